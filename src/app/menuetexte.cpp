@@ -1,0 +1,31 @@
+// Die Knopftexte der fünf Menüs; jedes Menü nimmt einen zusammenhängenden
+// Abschnitt, dessen letzter Punkt das Menü verlässt.
+#include "app/menuetexte.h"
+
+#include <array>
+#include <stdexcept>
+
+#include "ui/cp437.h"
+
+namespace {
+const std::array<const char*, 29> kTexte = {
+    "Kundenmenü", "Artikelmenü", "Tageskasse", "Artikel löschen", "Abrechnung", "Exit",
+    "Kunde nach Name auswählen", "Kunde nach Nummer auswählen", "neuer Kunde",
+    "Kunde bearbeiten", "Kunde löschen", "Kundendaten ansehen", "Kunde auszahlen",
+    "zurück zum Hauptmenü",
+    "Name ändern", "Adresse ändern", "Telefonnummer ändern", "Kundennummer ändern",
+    "zurück zum Kundenmenü",
+    "normale Liste", "Einkaufliste", "Verkaufliste", "zurück zum Hauptmenü",
+    "alle Artikel", "unverkaufte Artikel", "verkaufte Artikel",
+    "verkaufte unausgezahlte Art.", "verkaufte ausgezahlte Art.", "zurück zum Artikelmenü"};
+}  // namespace
+
+const std::string& Menuetext(int nummer) {
+  static const auto texte = [] {
+    std::array<std::string, 29> t;
+    for (std::size_t i = 0; i < t.size(); ++i) t[i] = CP437(kTexte[i]);
+    return t;
+  }();
+  if (nummer < 1 || nummer > 29) throw std::out_of_range("Menuetext");
+  return texte[nummer - 1];
+}

@@ -1,0 +1,31 @@
+// Die Artikelliste des gewählten Kunden: Listenzustand, Filter und der
+// Ablauf der Liste (Zeichnen, Taste, bis Esc; dann Speichern).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+struct Programm;
+class Artikel;
+
+// Listenart: 'b' normal, 'e' Einkauf, 'v' Verkauf.
+// Tabellentyp: 'a' alle, 'u' unverkauft, 'v' verkauft,
+//              'n' verkauft und nicht ausgezahlt, 'z' verkauft und ausgezahlt.
+bool ArtikelPasst(char tabellentyp, const Artikel& a);
+
+struct Listenzustand {
+  char Listenart = 'b';
+  char Tabellentyp = 'a';
+  long double AusgezahlterBetrag = 0;
+  std::int16_t AusgezahlteArtikel = 0;
+  std::array<std::int16_t, 19> Zeilen{};  // Index 1..18: Platz in Artikeltabelle
+  std::int16_t Anfang = 1;
+  std::string Eingabe;
+  std::uint8_t Taste = 0;
+  std::uint8_t Zeile = 1;
+  std::uint8_t Spalte = 2;
+};
+
+void Artikelliste(Programm& p, char listenart, char tabellentyp, long double betrag,
+                  std::int16_t anzahl);

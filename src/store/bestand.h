@@ -1,0 +1,73 @@
+// Der Datenbestand: Kundentabelle (Plätze 1–2001), Artikeltabelle (Plätze
+// 1–1000), AktuellerKunde und die Operationen, die Sätze zwischen Dateien
+// und Tabellen bewegen. Eine Tabelle endet am ersten Satz mit Nummer 0.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/datensatz.h"
+
+class Dateien;
+class Kalender;
+
+inline constexpr int kMaxKunden = 2000;
+inline constexpr int kMaxArtikel = 999;
+
+class Bestand {
+ public:
+  Bestand(Dateien& dateien, Kalender& kalender);
+
+  // Plätze ab 1; Kunde 1..2001, Artikel 1..1000.
+  Kunde& KundeIn(int platz);
+  const Kunde& KundeIn(int platz) const;
+  Artikel& ArtikelIn(int platz);
+  const Artikel& ArtikelIn(int platz) const;
+
+  // Platz des Endesatzes (Anzahl + 1).
+  int KundenEnde() const;
+  int ArtikelEnde() const;
+  int KundenAnzahl() const { return KundenEnde() - 1; }
+  int ArtikelAnzahl() const { return ArtikelEnde() - 1; }
+
+  // Platz des ersten Kunden mit dieser Nummer, 0 wenn keiner.
+  int KundenPlatz(std::int16_t nummer) const;
+  int ArtikelPlatz(std::int16_t nr) const;
+
+  std::int16_t AktuellerKunde = 0;
+
+  void DatenNeuLaden();
+  void ArtikelFreigeben();
+  void KundenLaden();
+  void KundenSpeichern();
+  void ArtikelLaden(std::string name);
+  void ArtikelSpeichern(std::string name);
+  // Löscht eine Artikeldatei (Namensprüfung, Auflösung der Schreibweise);
+  // ein Fehler endet über FehlerAbbruch.
+  void ArtikeldateiLoeschen(std::string name);
+
+  std::int16_t FreieKundennummer() const;
+  bool KundennummerFrei(std::int16_t n) const;
+  std::int16_t FreieArtikelnummer() const;
+  bool ArtikelnummerFrei(std::int16_t n) const;
+
+  Datum HeuteDatum() const;
+  void SystemdatumSetzen(Datum d);
+
+  Dateien& DateienSchicht() { return dateien_; }
+
+  // Protokoll der Ladevorgänge für Tests (nullptr: keins). Einträge:
+  // "DatenNeuLaden", "ArtikelFreigeben", "ArtikelLaden <name>",
+  // "ArtikelSpeichern <name>", "KundenSpeichern".
+  std::vector<std::string>* protokoll = nullptr;
+
+ private:
+  void Protokollieren(std::string eintrag);
+
+  Dateien& dateien_;
+  Kalender& kalender_;
+  std::vector<Kunde> kunden_;      // 2001 Plätze
+  std::vector<Artikel> artikel_;   // 1000 Plätze
+};

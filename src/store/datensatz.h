@@ -1,0 +1,102 @@
+// Die Datensätze Kunde (425 Byte), Artikel (54 Byte) und Datum (4 Byte):
+// jeder Satz behält seine gelesenen Bytes; ein Feld wird nur neu kodiert,
+// wenn ein Bildschirm es ändert. So kommen Reserviert, Bytes hinter einer
+// Textlänge und ungewöhnliche Real48-Bytes unverändert zurück in die Datei.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct Datum {
+  std::uint8_t Tag = 0;    // 0: Datum nicht gesetzt
+  std::uint8_t Monat = 0;
+  std::int16_t Jahr = 0;
+  bool Gesetzt() const { return Tag != 0; }
+  bool operator==(const Datum&) const = default;
+};
+
+// Ein Textfeld string[N] an Versatz V: ein Längenbyte, dann N Zeichen CP437.
+// Ein Längenbyte über N gilt als N und wird beim Zurückschreiben so gelassen.
+struct TextFeldLage {
+  int versatz;
+  int kapazitaet;
+};
+
+class Kunde {
+ public:
+  // Byte-Lage (Versatz, Größe):
+  //   0 31 Vorname string[30]     31 31 Name string[30]
+  //  62 31 Strasse string[30]     93 31 PlzOrt string[30]
+  // 124 31 Telefon string[30]    155  2 Kundennummer int16 LE
+  // 157 13 Artikeldatei string[12]  170 255 Reserviert
+  static constexpr int kGroesse = 425;
+  static constexpr TextFeldLage kVorname{0, 30}, kName{31, 30}, kStrasse{62, 30},
+      kPlzOrt{93, 30}, kTelefon{124, 30}, kArtikeldatei{157, 12};
+  static constexpr int kKundennummer = 155;
+  static constexpr int kReserviert = 170;
+
+  std::array<std::uint8_t, kGroesse> bytes{};
+
+  std::string Vorname() const { return Text(kVorname); }
+  std::string Name() const { return Text(kName); }
+  std::string Strasse() const { return Text(kStrasse); }
+  std::string PlzOrt() const { return Text(kPlzOrt); }
+  std::string Telefon() const { return Text(kTelefon); }
+  std::string Artikeldatei() const { return Text(kArtikeldatei); }
+  std::int16_t Kundennummer() const;
+
+  void SetzeVorname(std::string_view s) { SetzeText(kVorname, s); }
+  void SetzeName(std::string_view s) { SetzeText(kName, s); }
+  void SetzeStrasse(std::string_view s) { SetzeText(kStrasse, s); }
+  void SetzePlzOrt(std::string_view s) { SetzeText(kPlzOrt, s); }
+  void SetzeTelefon(std::string_view s) { SetzeText(kTelefon, s); }
+  void SetzeArtikeldatei(std::string_view s) { SetzeText(kArtikeldatei, s); }
+  void SetzeKundennummer(std::int16_t n);
+
+  std::string Text(TextFeldLage f) const;
+  // Schreibt Länge und Zeichen (gekürzt auf die Kapazität); Bytes hinter
+  // der neuen Länge bleiben, wie sie waren.
+  void SetzeText(TextFeldLage f, std::string_view s);
+};
+
+class Artikel {
+ public:
+  // Byte-Lage (Versatz, Größe):
+  //  0 23 Bezeichnung string[22]  23 2 Nr int16 LE
+  // 25  6 ePreis Real48           31 6 vPreis Real48
+  // 37  4 eDatum   41 4 vDatum   45 4 zDatum (Tag, Monat, Jahr int16 LE)
+  // 49  5 wo string[4]
+  static constexpr int kGroesse = 54;
+  static constexpr TextFeldLage kBezeichnung{0, 22}, kWo{49, 4};
+  static constexpr int kNr = 23, kePreis = 25, kvPreis = 31, keDatum = 37,
+                       kvDatum = 41, kzDatum = 45;
+
+  std::array<std::uint8_t, kGroesse> bytes{};
+
+  std::string Bezeichnung() const { return Text(kBezeichnung); }
+  std::string wo() const { return Text(kWo); }
+  std::int16_t Nr() const;
+  long double ePreis() const;
+  long double vPreis() const;
+  Datum eDatum() const { return DatumAn(keDatum); }
+  Datum vDatum() const { return DatumAn(kvDatum); }
+  Datum zDatum() const { return DatumAn(kzDatum); }
+
+  void SetzeBezeichnung(std::string_view s) { SetzeText(kBezeichnung, s); }
+  void Setzewo(std::string_view s) { SetzeText(kWo, s); }
+  void SetzeNr(std::int16_t n);
+  // Ein Betrag, den Real48 nicht fassen kann, beendet das Programm über
+  // FehlerAbbruch mit kReal48Ueberlauf.
+  void SetzeePreis(long double x);
+  void SetzevPreis(long double x);
+  void SetzeeDatum(Datum d) { SetzeDatum(keDatum, d); }
+  void SetzevDatum(Datum d) { SetzeDatum(kvDatum, d); }
+  void SetzezDatum(Datum d) { SetzeDatum(kzDatum, d); }
+
+  std::string Text(TextFeldLage f) const;
+  void SetzeText(TextFeldLage f, std::string_view s);
+  Datum DatumAn(int versatz) const;
+  void SetzeDatum(int versatz, Datum d);
+};

@@ -1,0 +1,46 @@
+// FehlerAbbruch: Zeile "Runtime error NNN at …." bilden und an die vom
+// Hauptprogramm eingestellte Behandlung geben; ohne sie stderr und Ende.
+#include "store/fehler.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+std::atomic<FehlerBehandlung> behandlung_{nullptr};
+
+}  // namespace
+
+std::string FehlerZeile(int code, std::string_view ort) {
+  char ziffern[16];
+  std::snprintf(ziffern, sizeof ziffern, "%03d", code);
+  std::string zeile = "Runtime error ";
+  zeile += ziffern;
+  zeile += " at ";
+  zeile += ort;
+  zeile += '.';
+  return zeile;
+}
+
+void FehlerBehandlungSetzen(FehlerBehandlung behandlung) { behandlung_.store(behandlung); }
+
+void FehlerAbbruch(int code, std::string_view ort) {
+  if (FehlerBehandlung b = behandlung_.load()) {
+    b(code, ort);
+    // Eine Behandlung, die zurückkehrt, darf das Programm nicht weiterlaufen lassen.
+    std::abort();
+  }
+  const std::string zeile = FehlerZeile(code, ort) + "\n";
+  std::size_t geschrieben = 0;
+  while (geschrieben < zeile.size()) {
+    const ssize_t n = ::write(STDERR_FILENO, zeile.data() + geschrieben, zeile.size() - geschrieben);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    geschrieben += static_cast<std::size_t>(n);
+  }
+  ::_exit(code);
+}

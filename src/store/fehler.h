@@ -1,0 +1,17 @@
+// FehlerAbbruch: der einzige Weg, auf dem das Programm wegen eines
+// Dateifehlers endet. Die eigentliche Ausgabe (Konsole, Terminal, stderr,
+// Prozessende) stellt das Hauptprogramm als Behandlung ein.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// "Runtime error 005 at KundenLaden Kunden.dat." (ohne Zeilenende).
+std::string FehlerZeile(int code, std::string_view ort);
+
+// Die Behandlung darf nicht zurückkehren (Prozessende; in Tests auch ein
+// Sprung zurück in den Test).
+using FehlerBehandlung = void (*)(int code, std::string_view ort);
+void FehlerBehandlungSetzen(FehlerBehandlung behandlung);
+
+[[noreturn]] void FehlerAbbruch(int code, std::string_view ort);

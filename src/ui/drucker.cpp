@@ -1,0 +1,188 @@
+// Der Druckerkanal: sammelt die Zeilen eines Ausdrucks und gibt sie als
+// einen Auftrag an den Druckspooler ("lp") oder hängt sie an die Datei
+// "LPT1" im Datenordner an.
+#include "ui/drucker.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "store/dateien.h"
+#include "ui/cp437.h"
+#include "ui/zahlformat.h"
+
+extern char** environ;
+
+// ---- Drucker ----
+
+bool Drucker::TextAusgeben(std::string_view s) {
+  // Steuercodes aus den Daten gehen als Leerzeichen hinaus; auch NUL, das
+  // sonst die Datei "LPT1" und den Spooler als Textende erreichte.
+  std::string text(s);
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  return Schreiben(text);
+}
+
+bool Drucker::ZeichenAusgeben(std::uint8_t c) {
+  const char z = static_cast<char>(c);
+  return TextAusgeben(std::string_view(&z, 1));
+}
+
+bool Drucker::ZahlAusgeben(long long n, int breite) { return TextAusgeben(ZahlText(n, breite)); }
+
+bool Drucker::BetragAusgeben(long double x, int breite, int stellen) {
+  return TextAusgeben(BetragText(x, breite, stellen));
+}
+
+bool Drucker::ZeilenEnde() { return Zeilenwechsel(); }
+
+bool Drucker::Schreiben(std::string_view text) {
+  zeile_ += text;
+  offeneZeile_ = true;
+  return true;
+}
+
+bool Drucker::Zeilenwechsel() {
+  zeilen_.push_back(std::move(zeile_));
+  zeile_.clear();
+  offeneZeile_ = false;
+  return true;
+}
+
+bool Drucker::DruckEnde() {
+  // Eine letzte Zeile ohne Zeilenende wird mitgedruckt.
+  if (offeneZeile_) Zeilenwechsel();
+  bool ok = true;
+  if (!zeilen_.empty()) ok = Abgeben(zeilen_);
+  Verwerfen();
+  return ok;
+}
+
+void Drucker::Verwerfen() {
+  zeilen_.clear();
+  zeile_.clear();
+  offeneZeile_ = false;
+}
+
+// ---- SystemDrucker ----
+
+namespace {
+
+// Der Befehl "lp" im Suchpfad; leer, wenn es keinen gibt. Nur absolute
+// Verzeichnisse zählen: ein leerer oder relativer Eintrag stünde für den
+// Datenordner, und aus dem wird nie ein Programm gestartet.
+std::string LpSuchen() {
+  const char* pfad = std::getenv("PATH");
+  if (!pfad) return {};
+  std::string_view rest(pfad);
+  while (true) {
+    const auto doppelpunkt = rest.find(':');
+    const std::string_view eintrag = rest.substr(0, doppelpunkt);
+    if (!eintrag.empty() && eintrag[0] == '/') {
+      std::string kandidat(eintrag);
+      if (kandidat.back() != '/') kandidat += '/';
+      kandidat += "lp";
+      struct stat st {};
+      if (stat(kandidat.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+          access(kandidat.c_str(), X_OK) == 0)
+        return kandidat;
+    }
+    if (doppelpunkt == std::string_view::npos) return {};
+    rest.remove_prefix(doppelpunkt + 1);
+  }
+}
+
+// Schreibt alles in die Pipe; ein vorzeitig beendeter Spooler ist ein
+// Fehler, kein Signal, das das Programm beendet.
+bool AllesSchreiben(int fd, std::string_view text) {
+  struct sigaction ignorieren {}, vorher {};
+  ignorieren.sa_handler = SIG_IGN;
+  sigemptyset(&ignorieren.sa_mask);
+  sigaction(SIGPIPE, &ignorieren, &vorher);
+  bool ok = true;
+  while (!text.empty()) {
+    const ssize_t n = write(fd, text.data(), text.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  sigaction(SIGPIPE, &vorher, nullptr);
+  return ok;
+}
+
+// Ein Auftrag an den Spooler: Text auf stdin, seine Ausgaben verworfen.
+bool AnSpooler(const std::string& lp, const std::string& text, int ordnerHandle) {
+  int rohr[2];
+  if (pipe2(rohr, O_CLOEXEC) != 0) return false;
+
+  posix_spawn_file_actions_t aktionen;
+  posix_spawn_file_actions_init(&aktionen);
+  posix_spawn_file_actions_adddup2(&aktionen, rohr[0], STDIN_FILENO);
+  posix_spawn_file_actions_addopen(&aktionen, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&aktionen, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  // Der Spooler erbt das Handle des Datenordners nicht (es trägt die Sperre).
+  if (ordnerHandle > STDERR_FILENO) posix_spawn_file_actions_addclose(&aktionen, ordnerHandle);
+
+  // Der Spooler beginnt mit den üblichen Signalen, nicht mit den vom
+  // Programm ignorierten.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t standard, leer;
+  sigemptyset(&standard);
+  sigaddset(&standard, SIGPIPE);
+  sigaddset(&standard, SIGXFSZ);
+  sigaddset(&standard, SIGINT);
+  sigaddset(&standard, SIGTERM);
+  sigaddset(&standard, SIGHUP);
+  sigemptyset(&leer);
+  posix_spawnattr_setsigdefault(&attr, &standard);
+  posix_spawnattr_setsigmask(&attr, &leer);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+  std::string name = "lp";
+  char* argv[] = {name.data(), nullptr};
+  pid_t pid = -1;
+  const int fehler = posix_spawn(&pid, lp.c_str(), &aktionen, &attr, argv, environ);
+  posix_spawn_file_actions_destroy(&aktionen);
+  posix_spawnattr_destroy(&attr);
+  close(rohr[0]);
+  if (fehler != 0) {
+    close(rohr[1]);
+    return false;
+  }
+
+  const bool geschrieben = AllesSchreiben(rohr[1], text);
+  close(rohr[1]);
+
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return geschrieben && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+SystemDrucker::SystemDrucker(Dateien& dateien) : dateien_(dateien) {}
+
+bool SystemDrucker::Abgeben(const std::vector<std::string>& zeilen) {
+  const std::string lp = LpSuchen();
+  if (!lp.empty()) {
+    std::string text;
+    for (const auto& z : zeilen) text += Cp437NachUtf8(z) + "\n";
+    return AnSpooler(lp, text, dateien_.Handle());
+  }
+  std::string bytes;
+  for (const auto& z : zeilen) bytes += z + "\r\n";
+  return dateien_.Anhaengen("LPT1", bytes) == kOk;
+}

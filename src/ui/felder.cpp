@@ -1,0 +1,176 @@
+// Die vier Eingabefelder und die Umwandlung ihrer Texte in Zahlen.
+#include "ui/felder.h"
+
+#include <cstdint>
+
+#include "app/programm.h"
+
+namespace {
+
+// Welche Tasten ein Feld annimmt; ein Komma zählt als Punkt.
+enum class Art { Text, Ziffern, Betrag, Datum };
+
+bool Ziffer(std::uint8_t c) { return c >= '0' && c <= '9'; }
+
+// Die gemeinsame Schleife: Puffer leeren, leer beginnen, bis Enter.
+std::string Feld(Programm& p, int spalte, int zeile, int maximal, Art art) {
+  Konsole& k = p.konsole;
+  Tastatur& t = p.tastatur;
+  t.TastenpufferLeeren();
+  k.CursorSetzen(spalte, zeile);
+  std::string text;
+  int punkte = 0;
+  for (;;) {
+    std::uint8_t c = t.TasteLesen();
+    if (c == 13) return text;
+    if (c == 0) {
+      // Sondertaste: im Textfeld wird der Scancode verworfen, sonst wird er
+      // wie eine getippte Taste beurteilt.
+      if (art == Art::Text) {
+        t.TasteLesen();
+        continue;
+      }
+      c = t.TasteLesen();
+      if (c == 13) return text;
+    }
+    if (c == 8) {
+      if (!text.empty()) {
+        if (text.back() == '.') --punkte;
+        text.pop_back();
+        const int sp = spalte + static_cast<int>(text.size());
+        k.CursorSetzen(sp, zeile);
+        k.ZeichenAusgeben(' ');
+        k.CursorSetzen(sp, zeile);
+      }
+      continue;
+    }
+    bool angenommen = false;
+    switch (art) {
+      case Art::Text:
+        angenommen = c != 0 && c != 8 && c != 13 && c != 27;
+        break;
+      case Art::Ziffern:
+        angenommen = Ziffer(c);
+        break;
+      case Art::Betrag:
+      case Art::Datum:
+        if (c == ',') c = '.';
+        angenommen = Ziffer(c) || c == '.';
+        // Ein dritter Punkt im Datum wird weder gespeichert noch gezeigt.
+        if (art == Art::Datum && c == '.' && punkte >= 2) angenommen = false;
+        break;
+    }
+    if (angenommen && static_cast<int>(text.size()) < maximal) {
+      if (c == '.') ++punkte;
+      text.push_back(static_cast<char>(c));
+      k.ZeichenAusgeben(c);
+    }
+  }
+}
+
+// Ein Teil des Datums als Zahl nach seinem ganzen getippten Wert; -1 wenn
+// leer.
+long Teilwert(const std::string& s) {
+  if (s.empty()) return -1;
+  long wert = 0;
+  for (char c : s) {
+    wert = wert * 10 + (c - '0');
+    if (wert > 100000) return 100000;  // jedenfalls ungültig
+  }
+  return wert;
+}
+
+}  // namespace
+
+void TextFeld(Programm& p, int spalte, int zeile, std::string& text, int maximal) {
+  text = Feld(p, spalte, zeile, maximal, Art::Text);
+}
+
+void ZiffernFeld(Programm& p, int spalte, int zeile, std::string& text, int maximal) {
+  text = Feld(p, spalte, zeile, maximal, Art::Ziffern);
+}
+
+void BetragFeld(Programm& p, int spalte, int zeile, std::string& text, int maximal) {
+  text = Feld(p, spalte, zeile, maximal, Art::Betrag);
+}
+
+void DatumFeld(Programm& p, int spalte, int zeile, Datum& datum) {
+  const std::string text = Feld(p, spalte, zeile, 10, Art::Datum);
+  const auto p1 = text.find('.');
+  if (p1 == std::string::npos) return;
+  const auto p2 = text.find('.', p1 + 1);
+  if (p2 == std::string::npos) return;
+  const long tag = Teilwert(text.substr(0, p1));
+  const long monat = Teilwert(text.substr(p1 + 1, p2 - p1 - 1));
+  const long jahr = Teilwert(text.substr(p2 + 1));
+  if (tag > 0 && tag < 32 && monat > 0 && monat < 13 && jahr > 0 && jahr < 10000) {
+    datum.Tag = static_cast<std::uint8_t>(tag);
+    datum.Monat = static_cast<std::uint8_t>(monat);
+    datum.Jahr = static_cast<std::int16_t>(jahr);
+  }
+}
+
+void ZeileAbwarten(Programm& p) {
+  Konsole& k = p.konsole;
+  const int zeile = k.CursorZeile();
+  const int anfang = k.CursorSpalte();
+  int laenge = 0;
+  for (;;) {
+    std::uint8_t c = p.tastatur.TasteLesen();
+    if (c == 13) return;
+    if (c == 0) {
+      p.tastatur.TasteLesen();
+      continue;
+    }
+    if (c == 8) {
+      if (laenge > 0) {
+        --laenge;
+        k.CursorSetzen(anfang + laenge, zeile);
+        k.ZeichenAusgeben(' ');
+        k.CursorSetzen(anfang + laenge, zeile);
+      }
+      continue;
+    }
+    // Das Echo bleibt in seiner Zeile, damit kein Einfügen den Schirm rollt.
+    if (c != 27 && anfang + laenge < Konsole::kSpalten) {
+      k.ZeichenAusgeben(c);
+      ++laenge;
+    }
+  }
+}
+
+std::int16_t ZahlAusText(const std::string& text, bool* ok) {
+  if (ok) *ok = false;
+  if (text.empty()) return 0;
+  long wert = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return 0;
+    wert = wert * 10 + (c - '0');
+    if (wert > 32767) return 0;
+  }
+  if (ok) *ok = true;
+  return static_cast<std::int16_t>(wert);
+}
+
+long double BetragAusText(const std::string& text, bool* ok) {
+  if (ok) *ok = false;
+  if (text.empty()) return 0;
+  // Alle Ziffern als eine ganze Zahl, geteilt durch 10^Nachkommastellen:
+  // eine einzige Rundung.
+  long double ganz = 0;
+  long double teiler = 1;
+  bool punkt = false;
+  for (char c : text) {
+    if (c == '.') {
+      if (punkt) return 0;
+      punkt = true;
+    } else if (c >= '0' && c <= '9') {
+      ganz = ganz * 10 + (c - '0');
+      if (punkt) teiler *= 10;
+    } else {
+      return 0;
+    }
+  }
+  if (ok) *ok = true;
+  return ganz / teiler;
+}

@@ -1,0 +1,27 @@
+// Die vier Eingabefelder (TextFeld, ZiffernFeld, BetragFeld, DatumFeld) und
+// die Umwandlung ihrer Texte in Zahlen, unabhängig vom Locale.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "store/datensatz.h"
+
+struct Programm;
+
+// Jedes Feld leert zuerst den Tastenpuffer, beginnt leer an (spalte, zeile)
+// und endet nur mit Enter; Esc bewirkt nichts.
+void TextFeld(Programm& p, int spalte, int zeile, std::string& text, int maximal);
+void ZiffernFeld(Programm& p, int spalte, int zeile, std::string& text, int maximal);
+void BetragFeld(Programm& p, int spalte, int zeile, std::string& text, int maximal);
+void DatumFeld(Programm& p, int spalte, int zeile, Datum& datum);
+
+// Liest eine Zeile mit Echo bis Enter und verwirft sie.
+void ZeileAbwarten(Programm& p);
+
+// Ziffern → 16-Bit-Zahl (mit Überlauf wie ein 16-Bit-Wert); leer oder
+// fehlerhaft gibt 0 und ok = false.
+std::int16_t ZahlAusText(const std::string& text, bool* ok = nullptr);
+// Ziffern, höchstens ein Punkt, beide Seiten dürfen fehlen ("12.", ".5",
+// "." = 0); leer oder ein zweiter Punkt gibt 0 und ok = false.
+long double BetragAusText(const std::string& text, bool* ok = nullptr);

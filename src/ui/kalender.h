@@ -1,0 +1,31 @@
+// Der Kalender: das heutige Datum nach der Systemuhr (Ortszeit), verschoben
+// um den Abstand in ganzen Tagen, den das Setzen des Datums festgelegt hat.
+// Die Uhr der Maschine wird nie verändert.
+#pragma once
+
+#include <functional>
+
+#include "store/datensatz.h"
+
+class Kalender {
+ public:
+  using Quelle = std::function<Datum()>;
+  // quelle liefert das Systemdatum; ohne Angabe die Ortszeit der Uhr.
+  explicit Kalender(Quelle quelle = Systemdatum);
+
+  Datum Heute() const;
+  // Setzt das Datum; ein Datum, das es nicht gibt (Tag 0, Tag über der
+  // Monatslänge, Monat 0 oder über 12), oder ein Jahr außerhalb 1980–2099
+  // lässt den Kalender unverändert (Rückgabe false, sonst keine Meldung).
+  bool Setzen(int tag, int monat, int jahr);
+
+  static Datum Systemdatum();
+  static bool DatumGueltig(int tag, int monat, int jahr);
+  // Tage seit dem 1.1.1970 (proleptisch gregorianisch).
+  static long TagNummer(int tag, int monat, int jahr);
+  static Datum AusTagNummer(long n);
+
+ private:
+  Quelle quelle_;
+  long versatz_ = 0;
+};

@@ -1,0 +1,169 @@
+// Rahmen, Befehlsfeld, Menüknöpfe, Menüschleife und Zwei-Knopf-Auswahl.
+#include "ui/rahmen.h"
+
+#include "app/menuetexte.h"
+#include "app/programm.h"
+#include "ui/cp437.h"
+#include "ui/zahlformat.h"
+
+namespace {
+const std::uint8_t kHalbblock = 223;  // "▀"
+
+void Wiederholen(Konsole& k, std::uint8_t c, int anzahl) {
+  for (int i = 0; i < anzahl; ++i) k.ZeichenAusgeben(c);
+}
+
+std::string Fusszeile(const Bestand& b) {
+  if (b.AktuellerKunde > 0) {
+    const Kunde& k = b.KundeIn(b.AktuellerKunde);
+    return CP437("Kunde: ") + k.Vorname() + " " + k.Name() + "   " + ZahlText(k.Kundennummer(), 0);
+  }
+  return CP437("Kunde: kein Kunde ausgewählt!");
+}
+}  // namespace
+
+void Farben(Konsole& k, int vg, int hg) {
+  k.Textfarbe(vg);
+  k.Hintergrundfarbe(hg);
+}
+
+void TextAn(Konsole& k, int spalte, int zeile, std::string_view utf8) {
+  k.CursorSetzen(spalte, zeile);
+  k.TextAusgeben(CP437(utf8));
+}
+
+std::string Zentriert(std::string_view text) {
+  const int laenge = static_cast<int>(text.size());
+  // (79 − L) / 2 − 1 als reelle Zahl, zur Null hin abgeschnitten.
+  const int n = static_cast<int>((79.0 - laenge) / 2.0 - 1.0);
+  std::string sterne(n > 0 ? n : 0, '*');
+  std::string zeile = sterne + " " + std::string(text) + " " + sterne;
+  if (laenge % 2 == 0) zeile += "*";
+  return zeile;
+}
+
+void Bildschirmrahmen(Programm& p, std::string_view ueberschrift) {
+  Konsole& k = p.konsole;
+  k.Hintergrundfarbe(1);
+  k.BildschirmLoeschen();
+  k.Textfarbe(7);
+  TextAn(k, 22, 1, "Bestandsverwaltung für Quendelmarkt");
+  const Datum heute = p.kalender.Heute();
+  k.CursorSetzen(70, 1);
+  k.TextAusgeben(ZahlText(heute.Tag, 2) + "." + ZahlText(heute.Monat, 2) + "." + ZahlText(heute.Jahr, 4));
+  k.Textfarbe(15);
+  k.CursorSetzen(1, 2);
+  k.TextAusgeben(Zentriert(ueberschrift));
+  k.CursorSetzen(1, 25);
+  k.TextAusgeben(Zentriert(Fusszeile(p.bestand)));
+}
+
+void Befehlsfeld(Konsole& k) {
+  Farben(k, 15, 7);
+  TextAn(k, 36, 5, "Befehle:");
+  Farben(k, 0, 1);
+  k.CursorSetzen(37, 6);
+  Wiederholen(k, kHalbblock, 8);
+  Farben(k, 1, 0);
+  k.CursorSetzen(44, 5);
+  k.ZeichenAusgeben(kHalbblock);
+}
+
+void MenueKnopf(Konsole& k, int knopf, std::string_view text, int c) {
+  const int r = 2 * knopf + 6;
+  k.Hintergrundfarbe(c);
+  k.Textfarbe(15);
+  k.CursorSetzen(24, r);
+  Wiederholen(k, ' ', 31);
+  k.CursorSetzen(26, r);
+  k.TextAusgeben(text);
+  Farben(k, 0, 1);
+  k.CursorSetzen(25, r + 1);
+  Wiederholen(k, kHalbblock, 31);
+  Farben(k, 1, 0);
+  k.CursorSetzen(55, r);
+  k.ZeichenAusgeben(kHalbblock);
+}
+
+void Menueschleife(Programm& p, std::string_view ueberschrift, int erster, int n,
+                   const std::function<void(int)>& aktion) {
+  int sel = 1;
+  for (;;) {
+    Bildschirmrahmen(p, ueberschrift);
+    Befehlsfeld(p.konsole);
+    for (int k = 1; k <= n; ++k) MenueKnopf(p.konsole, k, Menuetext(erster + k - 1), 6);
+    p.tastatur.TastenpufferLeeren();
+    std::uint8_t taste = 0;
+    do {
+      MenueKnopf(p.konsole, sel, Menuetext(erster + sel - 1), 3);
+      taste = p.tastatur.TasteLesen();
+      if (taste == 0) {
+        MenueKnopf(p.konsole, sel, Menuetext(erster + sel - 1), 6);
+        const std::uint8_t scan = p.tastatur.TasteLesen();
+        if (scan == 72) sel = sel == 1 ? n : sel - 1;
+        if (scan == 80) sel = sel == n ? 1 : sel + 1;
+        // Der Scancode ist verbraucht; er darf nicht als Enter oder Esc gelten.
+        continue;
+      }
+      if (taste == 27) sel = n;
+    } while (taste != 13 && taste != 27);
+    if (sel == n) return;
+    aktion(sel);
+  }
+}
+
+int JaNeinAuswahl(Programm& p, int zeile, std::string_view links, std::string_view rechts,
+                  int spalteRechts) {
+  Konsole& k = p.konsole;
+  int wahl = 1;
+  const int w = static_cast<int>(links.size());
+  for (;;) {
+    for (int knopf = 1; knopf <= 2; ++knopf) {
+      const int x = knopf == 1 ? 10 : spalteRechts;
+      k.Hintergrundfarbe(wahl == knopf ? 3 : 6);
+      k.Textfarbe(15);
+      k.CursorSetzen(x, zeile);
+      k.TextAusgeben(knopf == 1 ? links : rechts);
+      Farben(k, 1, 0);
+      k.CursorSetzen(x + w, zeile);
+      k.ZeichenAusgeben(kHalbblock);
+      Farben(k, 0, 1);
+      k.CursorSetzen(x + 1, zeile + 1);
+      Wiederholen(k, kHalbblock, w);
+    }
+    std::uint8_t taste = p.tastatur.TasteLesen();
+    if (taste == 0) {
+      const std::uint8_t scan = p.tastatur.TasteLesen();
+      if (scan == 75) wahl = 1;
+      if (scan == 77) wahl = 2;
+      continue;
+    }
+    if (taste == 13) return wahl;
+  }
+}
+
+bool JaGewaehlt(Programm& p, int zeile) {
+  return JaNeinAuswahl(p, zeile, CP437("  JA  "), CP437(" NEIN "), 20) == 1;
+}
+
+void Eingabekasten(Konsole& k, int spalte, int zeile, int breite) {
+  k.Hintergrundfarbe(6);
+  k.CursorSetzen(spalte, zeile);
+  Wiederholen(k, ' ', breite);
+  Farben(k, 1, 0);
+  k.CursorSetzen(spalte + breite, zeile);
+  k.ZeichenAusgeben(kHalbblock);
+  Farben(k, 0, 1);
+  k.CursorSetzen(spalte + 1, zeile + 1);
+  Wiederholen(k, kHalbblock, breite);
+}
+
+bool OhneKunde(Programm& p, std::string_view ueberschrift, std::string_view aufforderung) {
+  if (p.bestand.AktuellerKunde != 0) return false;
+  Bildschirmrahmen(p, ueberschrift);
+  TextAn(p.konsole, 1, 5, "Sie sollten erst einen Kunden auswählen!");
+  p.konsole.CursorSetzen(1, 7);
+  p.konsole.TextAusgeben(aufforderung);
+  p.tastatur.TasteLesen();
+  return true;
+}

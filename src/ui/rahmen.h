@@ -1,0 +1,50 @@
+// Bildschirmrahmen, Befehlsfeld, Menüknöpfe, die Menüschleife und die
+// Auswahl zwischen zwei Knöpfen: das gemeinsame Aussehen aller Bildschirme.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+struct Programm;
+class Konsole;
+
+// Sternchenrahmung für Überschrift und Fußzeile (Text in CP437).
+std::string Zentriert(std::string_view text);
+
+// Löscht den Bildschirm blau und zeichnet Titel, Datum, Überschrift
+// (CP437) und Fußzeile. Lässt Farbe 15 auf 1.
+void Bildschirmrahmen(Programm& p, std::string_view ueberschrift);
+// "Befehle:" mit Schatten. Lässt 1 auf 0.
+void Befehlsfeld(Konsole& k);
+// Knopf k (1–8) in Zeile 2k + 6 mit Hintergrund c. Lässt 1 auf 0.
+void MenueKnopf(Konsole& k, int knopf, std::string_view text, int c);
+
+// Führt ein Menü aus, bis sein letzter Punkt gewählt wird. aktion(k) für
+// die Punkte 1 … n − 1; der Text von Punkt k ist Menuetexte[erster + k − 1].
+void Menueschleife(Programm& p, std::string_view ueberschrift, int erster, int n,
+                   const std::function<void(int)>& aktion);
+
+// Zwei Knöpfe in Zeile zeile, links ab Spalte 10, rechts ab spalteRechts;
+// gibt 1 (links) oder 2 (rechts) zurück, nur Enter beendet. Lässt 0 auf 1.
+int JaNeinAuswahl(Programm& p, int zeile, std::string_view links, std::string_view rechts,
+                  int spalteRechts);
+// Die JA/NEIN-Frage: "  JA  " links, " NEIN " rechts in Spalte 20;
+// true bei JA.
+bool JaGewaehlt(Programm& p, int zeile);
+
+// Ein Eingabekasten: breite Zellen Hintergrund 6 ab (spalte, zeile), der
+// Schatten "▀" in 1 auf 0 dahinter und breite × "▀" in 0 auf 1 darunter,
+// eine Spalte weiter rechts. Lässt 0 auf 1.
+void Eingabekasten(Konsole& k, int spalte, int zeile, int breite);
+
+// Die Sperre der Bildschirme, die einen gewählten Kunden brauchen: Rahmen,
+// "Sie sollten erst einen Kunden auswählen!" in Zeile 5, die Aufforderung
+// (CP437) in Zeile 7, eine Taste. Gibt true zurück, wenn kein Kunde gewählt
+// war (der Aufrufer kehrt dann zurück).
+bool OhneKunde(Programm& p, std::string_view ueberschrift, std::string_view aufforderung);
+
+// Farben setzen (Vordergrund, Hintergrund).
+void Farben(Konsole& k, int vg, int hg);
+// Text (UTF-8 des Quelltexts) an (spalte, zeile) schreiben.
+void TextAn(Konsole& k, int spalte, int zeile, std::string_view utf8);

@@ -1,0 +1,36 @@
+// Die Tastatur: Tastencodes wie auf der Konsole (CP437-Code; eine
+// Sondertaste liefert 0 und beim nächsten Lesen ihren Scancode) und die
+// Pause Warten, die ebenfalls über die Plattform läuft.
+#pragma once
+
+#include <cstdint>
+
+namespace taste {
+inline constexpr std::uint8_t Sonder = 0;
+inline constexpr std::uint8_t Rueck = 8;
+inline constexpr std::uint8_t Enter = 13;
+inline constexpr std::uint8_t Esc = 27;
+// Scancodes nach einer 0.
+inline constexpr std::uint8_t Hoch = 72;
+inline constexpr std::uint8_t Runter = 80;
+inline constexpr std::uint8_t Links = 75;
+inline constexpr std::uint8_t Rechts = 77;
+inline constexpr std::uint8_t BildHoch = 73;
+inline constexpr std::uint8_t BildRunter = 81;
+inline constexpr std::uint8_t Entf = 83;
+}  // namespace taste
+
+class Tastatur {
+ public:
+  virtual ~Tastatur() = default;
+  // Wartet auf eine Taste; ohne Echo.
+  virtual std::uint8_t TasteLesen() = 0;
+  // true, wenn ein Tastencode schon wartet.
+  virtual bool TasteWartet() = 0;
+  virtual void Warten(int ms) = 0;
+
+  // Verwirft vorausgetippte Tasten.
+  void TastenpufferLeeren() {
+    while (TasteWartet()) TasteLesen();
+  }
+};

@@ -1,0 +1,421 @@
+// Das Terminal über ncursesw: Zellen als Unicode-Glyphen in den Farben des
+// Terminals, Tasten roh gelesen und selbst dekodiert, Wiederherstellung der
+// Betriebsart beim Ende, nach einem Abbruch und bei Signalen.
+#include "ui/terminal.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "ui/cp437.h"
+
+namespace {
+
+// ---- Zustand für die Signalbehandlung (ein Terminal je Prozess) ----
+
+int gEingabe = STDIN_FILENO;
+int gAusgabe = STDOUT_FILENO;
+struct termios gUrsprung {};
+// Rücksetzfolge (Attribute, Farben, Cursor sichtbar), beim Start berechnet,
+// damit der Signalweg nur noch write() braucht.
+char gRuecksetzen[256];
+std::size_t gRuecksetzenLaenge = 0;
+volatile sig_atomic_t gAktiv = 0;
+int gGroesseRohr[2] = {-1, -1};
+
+constexpr int kSignale[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction gAlteSignale[3];
+bool gSignalGesetzt[3] = {false, false, false};
+struct sigaction gAltesWinch {};
+
+constexpr long kZeichenAbstandMs = 100;
+
+long JetztMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// Signalsicherer Weg: Betriebsart und Attribute zurück, dann das Signal
+// mit seiner üblichen Wirkung erneut.
+void BeiSignal(int sig) {
+  if (gAktiv) {
+    tcsetattr(gEingabe, TCSANOW, &gUrsprung);
+    if (gRuecksetzenLaenge > 0) {
+      [[maybe_unused]] ssize_t n = write(gAusgabe, gRuecksetzen, gRuecksetzenLaenge);
+    }
+    gAktiv = 0;
+  }
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(sig, &standard, nullptr);
+  sigset_t s;
+  sigemptyset(&s);
+  sigaddset(&s, sig);
+  sigprocmask(SIG_UNBLOCK, &s, nullptr);
+  raise(sig);
+}
+
+void BeiGroessenwechsel(int) {
+  const int alt = errno;
+  const char c = 'g';
+  [[maybe_unused]] ssize_t n = write(gGroesseRohr[1], &c, 1);
+  errno = alt;
+}
+
+void RuecksetzenAnhaengen(const char* name) {
+  char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return;
+  const std::size_t n = std::strlen(s);
+  if (gRuecksetzenLaenge + n >= sizeof gRuecksetzen) return;
+  std::memcpy(gRuecksetzen + gRuecksetzenLaenge, s, n);
+  gRuecksetzenLaenge += n;
+}
+
+void AllesSchreiben(int fd, const char* s, std::size_t n) {
+  while (n > 0) {
+    const ssize_t w = write(fd, s, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    s += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+// Farbnummern der Konsole (0 schwarz, 1 blau, 2 grün, 3 cyan, 4 rot,
+// 5 magenta, 6 braun, 7 hellgrau) → Farbnummern des Terminals.
+constexpr short kTerminalFarbe[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// Farbpaare: 16 Farben → 1 + vg + 16·hg; 8 Farben → vg + 8·hg (Paar 0 ist
+// fest und bleibt ungenutzt).
+short Paar16(int vg, int hg) { return static_cast<short>(1 + vg + 16 * hg); }
+short Paar8(int vg, int hg) { return static_cast<short>(vg + 8 * hg); }
+
+}  // namespace
+
+Terminal::Terminal(Konsole& konsole) : konsole_(konsole) {}
+
+Terminal::~Terminal() {
+  if (aktiv_) Ende(false);
+}
+
+bool Terminal::Starten() {
+  if (aktiv_) return true;
+  if (!isatty(gEingabe) || !isatty(gAusgabe)) return false;
+  if (tcgetattr(gEingabe, &gUrsprung) != 0) return false;
+  if (gGroesseRohr[0] < 0 && pipe2(gGroesseRohr, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+
+  // Eigene Behandlung vor newterm: curses setzt dann keine eigene für diese
+  // Signale. Ein beim Start ignoriertes Signal bleibt ignoriert.
+  for (int i = 0; i < 3; ++i) {
+    struct sigaction alt {};
+    sigaction(kSignale[i], nullptr, &alt);
+    if (alt.sa_handler == SIG_IGN) continue;
+    struct sigaction neu {};
+    neu.sa_handler = BeiSignal;
+    sigemptyset(&neu.sa_mask);
+    sigaction(kSignale[i], &neu, &gAlteSignale[i]);
+    gSignalGesetzt[i] = true;
+  }
+  struct sigaction winch {};
+  winch.sa_handler = BeiGroessenwechsel;
+  sigemptyset(&winch.sa_mask);
+  winch.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &winch, &gAltesWinch);
+
+  SCREEN* schirm = newterm(nullptr, stdout, stdin);
+  if (schirm == nullptr) return false;
+  set_term(schirm);
+
+  // Kein Wechsel auf einen zweiten Bildschirm: der letzte Bildschirm soll
+  // nach dem Ende stehen bleiben. newterm hat schon umgeschaltet; zurück
+  // und beide Folgen abschalten.
+  if (exit_ca_mode != nullptr) putp(exit_ca_mode);
+  enter_ca_mode = nullptr;
+  exit_ca_mode = nullptr;
+
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, FALSE);  // die Folgen dekodiert der Tastendekoder
+  intrflush(stdscr, FALSE);
+  leaveok(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  typeahead(-1);  // jede Ausgabe vollständig, auch wenn Tasten warten
+
+  if (has_colors()) {
+    start_color();
+    farben_ = true;
+    sechzehnFarben_ = COLORS >= 16 && COLOR_PAIRS > 128;
+    for (int hg = 0; hg < 8; ++hg) {
+      if (sechzehnFarben_) {
+        for (int vg = 0; vg < 16; ++vg)
+          init_pair(Paar16(vg, hg),
+                    static_cast<short>(vg < 8 ? kTerminalFarbe[vg] : 8 + kTerminalFarbe[vg - 8]),
+                    kTerminalFarbe[hg]);
+      } else {
+        for (int vg = 0; vg < 8; ++vg)
+          if (Paar8(vg, hg) != 0 && Paar8(vg, hg) < COLOR_PAIRS)
+            init_pair(Paar8(vg, hg), kTerminalFarbe[vg], kTerminalFarbe[hg]);
+      }
+    }
+  }
+
+  gRuecksetzenLaenge = 0;
+  RuecksetzenAnhaengen("sgr0");
+  RuecksetzenAnhaengen("op");
+  RuecksetzenAnhaengen("cnorm");
+
+  aktiv_ = true;
+  gAktiv = 1;
+  allesNeu_ = true;
+  GroesseNeu();
+  konsole_.BeobachterSetzen(this);
+  return true;
+}
+
+bool Terminal::GrossGenug() const { return LINES >= Konsole::kZeilen && COLS >= Konsole::kSpalten; }
+
+void Terminal::GroesseNeu() {
+  winsize ws{};
+  if (ioctl(gAusgabe, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+    resize_term(ws.ws_row, ws.ws_col);
+  // Alles neu: auch was außerhalb der 80 × 25 Zellen steht, wird gelöscht.
+  attrset(A_NORMAL);
+  erase();
+  clearok(curscr, TRUE);
+  allesNeu_ = true;
+}
+
+void Terminal::Hinweiszeichnen() {
+  static const std::string kHinweis =
+      "Das Fenster ist zu klein: bitte auf mindestens 80 × 25 Zeichen vergrößern.";
+  attrset(A_NORMAL);
+  erase();
+  // Wortweise auf die Fensterbreite umbrechen.
+  const int breite = std::max(COLS, 1);
+  int zeile = 0, spalte = 0;
+  std::size_t pos = 0;
+  while (pos < kHinweis.size() && zeile < LINES) {
+    std::size_t ende = kHinweis.find(' ', pos);
+    if (ende == std::string::npos) ende = kHinweis.size();
+    const std::string wort = kHinweis.substr(pos, ende - pos);
+    int laenge = 0;
+    for (unsigned char c : wort)
+      if ((c & 0xC0) != 0x80) ++laenge;
+    if (spalte > 0 && spalte + 1 + laenge > breite) {
+      ++zeile;
+      spalte = 0;
+    }
+    if (zeile >= LINES) break;
+    if (spalte > 0) ++spalte;
+    mvaddstr(zeile, spalte, wort.c_str());
+    spalte += laenge;
+    pos = ende + 1;
+  }
+  curs_set(0);
+  refresh();
+  hinweisSichtbar_ = true;
+}
+
+void Terminal::Zeichnen(bool cursorZeigen) {
+  if (!aktiv_) return;
+  ungezeichnet_ = false;
+  if (!GrossGenug()) {
+    Hinweiszeichnen();
+    return;
+  }
+  if (hinweisSichtbar_) {
+    hinweisSichtbar_ = false;
+    attrset(A_NORMAL);
+    erase();
+    clearok(curscr, TRUE);
+    allesNeu_ = true;
+  }
+  for (int z = 1; z <= Konsole::kZeilen; ++z) {
+    for (int s = 1; s <= Konsole::kSpalten; ++s) {
+      const Zelle& zelle = konsole_.ZelleAn(s, z);
+      Zelle& alt = gesendet_[(z - 1) * Konsole::kSpalten + (s - 1)];
+      if (!allesNeu_ && zelle == alt) continue;
+      alt = zelle;
+
+      wchar_t glyphe[2] = {static_cast<wchar_t>(Cp437NachUnicode(zelle.zeichen)), L'\0'};
+      attr_t attr = zelle.blinken ? A_BLINK : A_NORMAL;
+      short paar = 0;
+      const int vg = zelle.vg & 15, hg = zelle.hg & 7;
+      if (farben_ && sechzehnFarben_) {
+        paar = Paar16(vg, hg);
+      } else if (farben_) {
+        // Acht Farben: die hellen als Grundfarbe und fett.
+        if (vg >= 8) attr |= A_BOLD;
+        paar = Paar8(vg & 7, hg);
+        if (paar == 0) {
+          // Schwarz auf Schwarz hat kein Paar: ein leeres Feld sieht gleich
+          // aus; Dunkelgrau auf Schwarz wird gedämpftes Hellgrau.
+          paar = Paar8(7, 0);
+          if (vg == 8) attr = (attr & ~A_BOLD) | A_DIM;
+          else glyphe[0] = L' ';
+        }
+      } else if (vg >= 8) {
+        attr |= A_BOLD;
+      }
+      cchar_t zeichen;
+      setcchar(&zeichen, glyphe, attr, paar, nullptr);
+      // In der letzten Zelle meldet curses einen Fehler, zeichnet aber.
+      mvadd_wch(z - 1, s - 1, &zeichen);
+    }
+  }
+  allesNeu_ = false;
+  const int cs = std::clamp(konsole_.CursorSpalte(), 1, Konsole::kSpalten);
+  const int cz = std::clamp(konsole_.CursorZeile(), 1, Konsole::kZeilen);
+  move(cz - 1, cs - 1);
+  curs_set(cursorZeigen ? 1 : 0);
+  refresh();
+}
+
+void Terminal::Geschrieben() {
+  if (!aktiv_) return;
+  // Gezeichnet wird erst, wenn seit 100 ms Ausgaben anstehen: ein Bildschirm,
+  // der sich rasch aufbaut, erscheint so ohne Zwischenbilder, ein langer
+  // Lauf mit Zähler trotzdem fortlaufend.
+  const long jetzt = JetztMs();
+  if (!ungezeichnet_) {
+    ungezeichnet_ = true;
+    ungezeichnetSeitMs_ = jetzt;
+  } else if (jetzt - ungezeichnetSeitMs_ >= kZeichenAbstandMs) {
+    Zeichnen(false);
+  }
+}
+
+bool Terminal::Einlesen(long timeoutMs) {
+  pollfd fds[2] = {{gEingabe, POLLIN, 0}, {gGroesseRohr[0], POLLIN, 0}};
+  const int n = poll(fds, 2, timeoutMs < 0 ? -1 : static_cast<int>(std::min(timeoutMs, 100000L)));
+  if (n < 0) return errno == EINTR;
+  if (n == 0) {
+    dekoder_.Zeitablauf(JetztMs());
+    return false;
+  }
+  if (fds[1].revents & POLLIN) {
+    char puffer[64];
+    while (read(gGroesseRohr[0], puffer, sizeof puffer) > 0) {
+    }
+    GroesseNeu();
+    return true;
+  }
+  if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+    unsigned char puffer[256];
+    const ssize_t r = read(gEingabe, puffer, sizeof puffer);
+    if (r < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+    if (r <= 0) {
+      // Das Terminal ist fort (aufgelegt): kein Warten ohne Ende auf Tasten.
+      Ende(false);
+      struct sigaction standard {};
+      standard.sa_handler = SIG_DFL;
+      sigemptyset(&standard.sa_mask);
+      sigaction(SIGHUP, &standard, nullptr);
+      raise(SIGHUP);
+      _exit(129);
+    }
+    const long jetzt = JetztMs();
+    for (ssize_t i = 0; i < r; ++i) dekoder_.Byte(puffer[i], jetzt);
+    return true;
+  }
+  return true;
+}
+
+std::uint8_t Terminal::TasteLesen() {
+  Zeichnen(true);
+  while (true) {
+    // Was bei zu kleinem Fenster getippt wurde, war blind getippt.
+    if (!GrossGenug())
+      while (dekoder_.TasteBereit()) dekoder_.Naechste();
+    if (dekoder_.TasteBereit()) return dekoder_.Naechste();
+    const bool groesse = hinweisSichtbar_ || allesNeu_;
+    Einlesen(dekoder_.RestMs(JetztMs()));
+    if (allesNeu_ || groesse != (hinweisSichtbar_ || allesNeu_)) Zeichnen(true);
+  }
+}
+
+bool Terminal::TasteWartet() {
+  if (!aktiv_) return false;
+  if (!dekoder_.TasteBereit()) Einlesen(0);
+  // Eine angefangene Escape-Folge abwarten (höchstens die Esc-Pause), damit
+  // sie als eine Taste zählt oder verworfen ist.
+  while (dekoder_.EscapeOffen()) Einlesen(dekoder_.RestMs(JetztMs()));
+  if (allesNeu_) Zeichnen(false);
+  if (!GrossGenug())
+    while (dekoder_.TasteBereit()) dekoder_.Naechste();
+  return dekoder_.TasteBereit();
+}
+
+void Terminal::Warten(int ms) {
+  Zeichnen(false);
+  const long ende = JetztMs() + std::max(ms, 0);
+  long rest;
+  while ((rest = ende - JetztMs()) > 0) {
+    // Tasten bleiben im Terminal, bis sie gelesen werden; nur ein
+    // Größenwechsel wird hier beantwortet.
+    pollfd fd{gGroesseRohr[0], POLLIN, 0};
+    if (poll(&fd, 1, static_cast<int>(rest)) > 0 && (fd.revents & POLLIN)) {
+      char puffer[64];
+      while (read(gGroesseRohr[0], puffer, sizeof puffer) > 0) {
+      }
+      GroesseNeu();
+      Zeichnen(false);
+    }
+  }
+}
+
+void Terminal::Beenden() { Ende(true); }
+
+void Terminal::Zuruecksetzen() {
+  if (!aktiv_) return;
+  Zeichnen(true);
+  konsole_.BeobachterSetzen(nullptr);
+  // Ohne endwin: das löschte die unterste Zeile. Der Bildschirm mit der
+  // Fehlerzeile bleibt, nur die Betriebsart wird zurückgesetzt.
+  gAktiv = 0;
+  AllesSchreiben(gAusgabe, gRuecksetzen, gRuecksetzenLaenge);
+  tcsetattr(gEingabe, TCSADRAIN, &gUrsprung);
+  aktiv_ = false;
+}
+
+#include <term.h>  // erst hier: seine Makros (lines, columns …) stören sonst
+
+void Terminal::Ende(bool zeichnen) {
+  if (!aktiv_) return;
+  if (zeichnen) Zeichnen(true);
+  konsole_.BeobachterSetzen(nullptr);
+  gAktiv = 0;
+  endwin();
+  // endwin lässt den Cursor unten links; er gehört an den Cursor der
+  // Konsole (nach dem Ende: oben links auf dem gelöschten Bildschirm).
+  if (GrossGenug() && cursor_address != nullptr) {
+    const int cs = std::clamp(konsole_.CursorSpalte(), 1, Konsole::kSpalten);
+    const int cz = std::clamp(konsole_.CursorZeile(), 1, Konsole::kZeilen);
+    const char* folge = tiparm(cursor_address, cz - 1, cs - 1);
+    if (folge != nullptr) AllesSchreiben(gAusgabe, folge, std::strlen(folge));
+  }
+  tcsetattr(gEingabe, TCSADRAIN, &gUrsprung);
+  for (int i = 0; i < 3; ++i)
+    if (gSignalGesetzt[i]) {
+      sigaction(kSignale[i], &gAlteSignale[i], nullptr);
+      gSignalGesetzt[i] = false;
+    }
+  sigaction(SIGWINCH, &gAltesWinch, nullptr);
+  aktiv_ = false;
+}

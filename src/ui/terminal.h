@@ -1,0 +1,55 @@
+// Das Terminal: zeigt die 80 × 25 Zellen der Konsole im echten Terminal
+// (UTF-8, Farben) und liefert die Tasten über den Tastendekoder. Die
+// einzige Einheit mit curses.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "ui/konsole.h"
+#include "ui/tastatur.h"
+#include "ui/tastendekoder.h"
+
+class Terminal : public Tastatur, public KonsolenBeobachter {
+ public:
+  explicit Terminal(Konsole& konsole);
+  ~Terminal() override;
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // Richtet das Terminal auf stdin/stdout ein (Rohmodus, kein Echo, Farben)
+  // und meldet sich bei der Konsole an; false, wenn das nicht geht.
+  bool Starten();
+  // Normales Ende: zeigt den letzten Bildschirm, stellt die Betriebsart des
+  // Terminals wieder her; der Bildschirm bleibt stehen.
+  void Beenden();
+  // Nach einem Programmabbruch: ebenso, ohne etwas zu löschen.
+  void Zuruecksetzen();
+
+  std::uint8_t TasteLesen() override;
+  bool TasteWartet() override;
+  void Warten(int ms) override;
+
+  void Geschrieben() override;
+
+ private:
+  void Zeichnen(bool cursorZeigen);
+  void Hinweiszeichnen();
+  void GroesseNeu();
+  // Liest, was das Terminal bereit hat, höchstens bis timeoutMs (-1: ohne
+  // Grenze) auf das erste Byte wartend; true, wenn ein Ereignis kam.
+  bool Einlesen(long timeoutMs);
+  void Ende(bool zeichnen);
+  bool GrossGenug() const;
+
+  Konsole& konsole_;
+  Tastendekoder dekoder_;
+  bool aktiv_ = false;
+  bool farben_ = false;
+  bool sechzehnFarben_ = false;
+  bool hinweisSichtbar_ = false;
+  bool allesNeu_ = true;
+  bool ungezeichnet_ = false;
+  long ungezeichnetSeitMs_ = 0;
+  std::array<Zelle, Konsole::kSpalten * Konsole::kZeilen> gesendet_{};
+};

@@ -1,0 +1,15 @@
+// Zahlen als Text, wie ZahlAusgeben und BetragAusgeben sie schreiben: für
+// Bildschirm, Drucker und die Arbeitsdatei der Abrechnung gleich, nie vom
+// Locale des Prozesses abhängig.
+#pragma once
+
+#include <string>
+
+// Dezimal, rechtsbündig in breite mit führenden Leerzeichen, nie gekürzt.
+std::string ZahlText(long long n, int breite);
+
+// Festkomma mit stellen Nachkommastellen und "." als Dezimalpunkt,
+// kaufmännisch gerundet (Hälften vom Nullpunkt weg, auf dem genauen
+// Binärwert), rechtsbündig in breite, nie gekürzt. Ein negativer Wert, der
+// auf 0 rundet, behält sein Vorzeichen ("-0.00").
+std::string BetragText(long double x, int breite, int stellen);

@@ -1,0 +1,426 @@
+// Der Datenbestand: Laden und Speichern der Kunden- und Artikeldateien mit
+// ihren Grenzen, Fehler beim Laden und Speichern, freie Nummern, Datum.
+#include "store/bestand.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "lager_hilfe.h"
+
+namespace {
+
+using lagertest::Abbruch;
+using lagertest::ArtikelMitNummern;
+using lagertest::ArtikelNr;
+using lagertest::Bytes;
+using lagertest::KundeNr;
+using lagertest::KundenMitNummern;
+using lagertest::LagerTest;
+
+std::vector<int> Eins_bis(int n) {
+  std::vector<int> v;
+  for (int i = 1; i <= n; ++i) v.push_back(i);
+  return v;
+}
+
+class BestandTest : public LagerTest {};
+
+// --- Kunden.dat laden und speichern ---
+
+TEST_F(BestandTest, OhneKundendateiEntstehtEineLeere) {
+  bestand.DatenNeuLaden();
+  ASSERT_TRUE(ordner.Existiert("Kunden.dat"));
+  EXPECT_EQ(ordner.Lesen("Kunden.dat"), "");
+  EXPECT_EQ(bestand.KundenEnde(), 1);
+  EXPECT_EQ(bestand.KundeIn(1).Kundennummer(), 0);
+  EXPECT_EQ(bestand.ArtikelEnde(), 1);
+}
+
+TEST_F(BestandTest, DreiKundenUndDerEndesatz) {
+  const auto kunden = KundenMitNummern({5, 9, 2});
+  ordner.Schreiben("Kunden.dat", Bytes(kunden));
+  bestand.DatenNeuLaden();
+  EXPECT_EQ(bestand.KundenAnzahl(), 3);
+  EXPECT_EQ(bestand.KundenEnde(), 4);
+  for (int platz = 1; platz <= 3; ++platz)
+    EXPECT_EQ(bestand.KundeIn(platz).bytes, kunden[static_cast<std::size_t>(platz - 1)].bytes);
+  EXPECT_EQ(bestand.KundeIn(4).Kundennummer(), 0);
+  EXPECT_EQ(bestand.KundenPlatz(9), 2);
+  EXPECT_EQ(bestand.KundenPlatz(7), 0);
+}
+
+TEST_F(BestandTest, SaetzeMitAllenBytesKommenUnveraendertZurueck) {
+  // Muster in Reserviert und hinter jeder Textlänge, Längenbytes über der
+  // Kapazität, ungewöhnliche Real48-Bytes (Exponent 0 mit Inhalt).
+  std::vector<Kunde> kunden = KundenMitNummern({1, 2});
+  kunden[0].bytes[Kunde::kName.versatz] = 3;
+  kunden[1].bytes[Kunde::kVorname.versatz] = 250;
+  std::vector<Artikel> artikel = ArtikelMitNummern({1, 2, 3});
+  artikel[0].bytes[Artikel::kePreis] = 0;
+  artikel[1].bytes[Artikel::kWo.versatz] = 9;
+  ordner.Schreiben("Kunden.dat", Bytes(kunden));
+  ordner.Schreiben("1.dat", Bytes(artikel));
+
+  bestand.DatenNeuLaden();
+  bestand.ArtikelLaden("1.dat");
+  EXPECT_EQ(bestand.ArtikelIn(1).ePreis(), 0.0L);
+  ordner.Schreiben("Kunden.dat", "");
+  ordner.Schreiben("1.dat", "");
+  bestand.KundenSpeichern();
+  bestand.ArtikelSpeichern("1.dat");
+  EXPECT_EQ(ordner.Lesen("Kunden.dat"), Bytes(kunden));
+  EXPECT_EQ(ordner.Lesen("1.dat"), Bytes(artikel));
+}
+
+TEST_F(BestandTest, HoechstensZweitausendKunden) {
+  const auto kunden = KundenMitNummern(Eins_bis(2001));
+  ordner.Schreiben("Kunden.dat", Bytes(kunden));
+  bestand.DatenNeuLaden();
+  EXPECT_EQ(bestand.KundenAnzahl(), kMaxKunden);
+  EXPECT_EQ(bestand.KundeIn(2000).Kundennummer(), 2000);
+  EXPECT_EQ(bestand.KundeIn(2001).Kundennummer(), 0);
+  EXPECT_TRUE(bestand.KundennummerFrei(2001));
+  bestand.KundenSpeichern();
+  EXPECT_EQ(ordner.Lesen("Kunden.dat"),
+            Bytes(std::vector<Kunde>(kunden.begin(), kunden.begin() + kMaxKunden)));
+}
+
+TEST_F(BestandTest, SpeichernHoechstensZweitausendAuchOhneEndesatz) {
+  bestand.DatenNeuLaden();
+  // Ein Bildschirm hat auch den letzten Platz belegt.
+  for (int platz = 1; platz <= kMaxKunden + 1; ++platz) bestand.KundeIn(platz) = KundeNr(platz);
+  EXPECT_EQ(bestand.KundenEnde(), kMaxKunden + 1);
+  bestand.KundenSpeichern();
+  EXPECT_EQ(ordner.Lesen("Kunden.dat").size(), 2000u * Kunde::kGroesse);
+}
+
+TEST_F(BestandTest, UnvollstaendigerSatzNachDemLetztenVollen) {
+  const Kunde erster = KundeNr(7);
+  ordner.Schreiben("Kunden.dat", Bytes(std::vector<Kunde>{erster}) + "x");
+  const Abbruch a = AbbruchVon([&] { bestand.DatenNeuLaden(); });
+  EXPECT_EQ(a.code, kLesefehler);
+  EXPECT_EQ(a.ort, "KundenLaden Kunden.dat");
+  EXPECT_EQ(bestand.KundeIn(1).bytes, erster.bytes);  // zuerst geladen
+  EXPECT_EQ(bestand.KundeIn(2).Kundennummer(), 0);
+}
+
+TEST_F(BestandTest, UnvollstaendigerSatzHinterDerGrenzeWirdNichtGelesen) {
+  const auto kunden = KundenMitNummern(Eins_bis(kMaxKunden));
+  ordner.Schreiben("Kunden.dat", Bytes(kunden) + std::string(10, 'x'));
+  bestand.DatenNeuLaden();
+  EXPECT_EQ(bestand.KundenAnzahl(), kMaxKunden);
+}
+
+TEST_F(BestandTest, KundendateiAlsOrdner) {
+  std::filesystem::create_directory(ordner.Pfad() / "Kunden.dat");
+  const Abbruch a = AbbruchVon([&] { bestand.DatenNeuLaden(); });
+  EXPECT_EQ(a.code, kZugriffVerweigert);
+  EXPECT_EQ(a.ort, "KundenLaden Kunden.dat");
+}
+
+TEST_F(BestandTest, NachDemLetztenGeloeschtenEineLeereDatei) {
+  ordner.Schreiben("Kunden.dat", Bytes(KundenMitNummern({1})));
+  bestand.DatenNeuLaden();
+  bestand.KundeIn(1).bytes.fill(0);  // der Endesatz rückt auf Platz 1
+  bestand.KundenSpeichern();
+  EXPECT_EQ(ordner.Lesen("Kunden.dat"), "");
+}
+
+TEST_F(BestandTest, DieTabelleEndetAmErstenSatzMitNummerNull) {
+  ordner.Schreiben("Kunden.dat", Bytes(KundenMitNummern({1, 0, 3})));
+  bestand.DatenNeuLaden();
+  EXPECT_EQ(bestand.KundenEnde(), 2);
+  EXPECT_EQ(bestand.KundenPlatz(3), 0);
+  EXPECT_TRUE(bestand.KundennummerFrei(3));
+  bestand.KundenSpeichern();
+  EXPECT_EQ(ordner.Lesen("Kunden.dat"), Bytes(KundenMitNummern({1})));
+}
+
+TEST_F(BestandTest, GrossgeschriebeneKundendatei) {
+  const auto kunden = KundenMitNummern({1, 2});
+  ordner.Schreiben("KUNDEN.DAT", Bytes(kunden));
+  bestand.DatenNeuLaden();
+  EXPECT_EQ(bestand.KundenAnzahl(), 2);
+  bestand.KundeIn(2).SetzeName("Neu");
+  bestand.KundenSpeichern();
+  EXPECT_EQ(ordner.Namen(), std::vector<std::string>{"KUNDEN.DAT"});
+  EXPECT_EQ(ordner.Lesen("KUNDEN.DAT").substr(Kunde::kGroesse + Kunde::kName.versatz, 4),
+            "\x03Neu");
+}
+
+TEST_F(BestandTest, NeuLadenBehaeltAktuellenKundenUndLeertArtikel) {
+  ordner.Schreiben("Kunden.dat", Bytes(KundenMitNummern({1, 2})));
+  ordner.Schreiben("2.dat", Bytes(ArtikelMitNummern({1, 2})));
+  bestand.DatenNeuLaden();
+  bestand.AktuellerKunde = 2;
+  bestand.ArtikelLaden("2.dat");
+  EXPECT_EQ(bestand.ArtikelAnzahl(), 2);
+  bestand.KundeIn(1).SetzeName("ungespeichert");
+  bestand.DatenNeuLaden();
+  EXPECT_EQ(bestand.AktuellerKunde, 2);
+  EXPECT_EQ(bestand.ArtikelEnde(), 1);
+  EXPECT_EQ(bestand.KundeIn(1).bytes, KundeNr(1).bytes);  // aus der Datei
+}
+
+// --- Artikeldateien ---
+
+TEST_F(BestandTest, FuenfArtikelHinUndZurueck) {
+  const std::string bytes = Bytes(ArtikelMitNummern({3, 1, 4, 2, 5}));
+  ASSERT_EQ(bytes.size(), 270u);
+  ordner.Schreiben("17.dat", bytes);
+  bestand.ArtikelLaden("17.dat");
+  EXPECT_EQ(bestand.ArtikelAnzahl(), 5);
+  EXPECT_EQ(bestand.ArtikelIn(6).Nr(), 0);
+  EXPECT_EQ(bestand.ArtikelPlatz(4), 3);
+  ordner.Schreiben("17.dat", "");
+  bestand.ArtikelSpeichern("17.dat");
+  EXPECT_EQ(ordner.Lesen("17.dat"), bytes);
+}
+
+TEST_F(BestandTest, ArtikelLadenErsetztDieTabelle) {
+  ordner.Schreiben("1.dat", Bytes(ArtikelMitNummern({1, 2, 3, 4})));
+  ordner.Schreiben("2.dat", Bytes(ArtikelMitNummern({7})));
+  bestand.ArtikelLaden("1.dat");
+  bestand.ArtikelLaden("2.dat");
+  EXPECT_EQ(bestand.ArtikelAnzahl(), 1);
+  EXPECT_EQ(bestand.ArtikelIn(1).Nr(), 7);
+  EXPECT_EQ(bestand.ArtikelPlatz(3), 0);
+}
+
+TEST_F(BestandTest, FehlendeArtikeldateiEntstehtLeer) {
+  bestand.ArtikelLaden("8.dat");
+  EXPECT_TRUE(ordner.Existiert("8.dat"));
+  EXPECT_EQ(ordner.Lesen("8.dat"), "");
+  EXPECT_EQ(bestand.ArtikelEnde(), 1);
+}
+
+TEST_F(BestandTest, HoechstensNeunhundertneunundneunzigArtikel) {
+  const auto artikel = ArtikelMitNummern(Eins_bis(1000));
+  ordner.Schreiben("3.dat", Bytes(artikel));
+  bestand.ArtikelLaden("3.dat");
+  EXPECT_EQ(bestand.ArtikelAnzahl(), kMaxArtikel);
+  EXPECT_EQ(bestand.ArtikelIn(1000).Nr(), 0);
+  bestand.ArtikelSpeichern("3.dat");
+  EXPECT_EQ(ordner.Lesen("3.dat"),
+            Bytes(std::vector<Artikel>(artikel.begin(), artikel.begin() + kMaxArtikel)));
+}
+
+TEST_F(BestandTest, UnvollstaendigerArtikelsatz) {
+  struct Fall {
+    const char* name;
+    int volle;
+    int rest;
+    bool abbruch;
+  };
+  const Fall faelle[] = {
+      {"ein Byte", 0, 1, true},
+      {"hinter fünf", 5, 53, true},
+      {"hinter 998", 998, 10, true},
+      {"hinter der Grenze", 999, 10, false},
+  };
+  for (const auto& fall : faelle) {
+    SCOPED_TRACE(fall.name);
+    ordner.Schreiben("4.dat", Bytes(ArtikelMitNummern(Eins_bis(fall.volle))) +
+                                  std::string(static_cast<std::size_t>(fall.rest), '\x01'));
+    if (fall.abbruch) {
+      const Abbruch a = AbbruchVon([&] { bestand.ArtikelLaden("4.dat"); });
+      EXPECT_EQ(a.code, kLesefehler);
+      EXPECT_EQ(a.ort, "ArtikelLaden 4.dat");
+    } else {
+      bestand.ArtikelLaden("4.dat");
+    }
+    EXPECT_EQ(bestand.ArtikelAnzahl(), fall.volle);
+  }
+}
+
+TEST_F(BestandTest, ArtikeldateiLoeschen) {
+  ordner.Schreiben("5.dat", "x");
+  ordner.Schreiben("6.DAT", "y");
+  bestand.ArtikeldateiLoeschen("5.dat");
+  bestand.ArtikeldateiLoeschen("6.dat");
+  EXPECT_TRUE(ordner.Namen().empty());
+  const Abbruch a = AbbruchVon([&] { bestand.ArtikeldateiLoeschen("5.dat"); });
+  EXPECT_EQ(a.code, kNichtGefunden);
+  EXPECT_EQ(a.ort, "ArtikeldateiLoeschen 5.dat");
+}
+
+// Artikeldatei-Namen stammen aus "Kunden.dat" und sind fremde Eingabe.
+TEST_F(BestandTest, UnzulaessigeArtikeldateiBeruehrtKeineDatei) {
+  lagertest::Ordner basis;
+  const auto daten = basis.Pfad() / "daten";
+  std::filesystem::create_directory(daten);
+  Dateien d(daten.string());
+  Bestand b(d, kalender);
+  const std::string kundenBytes = Bytes(KundenMitNummern({1}));
+  std::filesystem::path kundendatei = daten / "Kunden.dat";
+  {
+    std::ofstream f(kundendatei, std::ios::binary);
+    f << kundenBytes;
+  }
+  const std::string nebenan = (basis.Pfad() / "x.dat").string();
+  const bool tmpVorher = std::filesystem::exists("/tmp/x.dat");
+
+  const std::string namen[] = {"../x.dat", nebenan,      "/tmp/x.dat", "KUNDEN.DAT",
+                               "Kunden.dat", "rechen.dat", "lpt1",       "",
+                               ".."};
+  for (const std::string& name : namen) {
+    SCOPED_TRACE(name);
+    for (int op = 0; op < 3; ++op) {
+      SCOPED_TRACE(op);
+      const Abbruch a = AbbruchVon([&] {
+        if (op == 0) b.ArtikelLaden(name);
+        if (op == 1) b.ArtikelSpeichern(name);
+        if (op == 2) b.ArtikeldateiLoeschen(name);
+      });
+      EXPECT_EQ(a.code, kPfadNichtGefunden);
+    }
+  }
+  std::vector<std::string> inBasis;
+  for (const auto& e : std::filesystem::directory_iterator(basis.Pfad()))
+    inBasis.push_back(e.path().filename().string());
+  EXPECT_EQ(inBasis, std::vector<std::string>{"daten"});
+  std::vector<std::string> inDaten;
+  for (const auto& e : std::filesystem::directory_iterator(daten))
+    inDaten.push_back(e.path().filename().string());
+  EXPECT_EQ(inDaten, std::vector<std::string>{"Kunden.dat"});
+  std::ifstream f(kundendatei, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), kundenBytes);
+  EXPECT_EQ(std::filesystem::exists("/tmp/x.dat"), tmpVorher);
+}
+
+TEST_F(BestandTest, OrtDerFehlerzeileOhneSteuerzeichen) {
+  const Abbruch a = AbbruchVon([&] { bestand.ArtikelLaden("a/\x1b[2J"); });
+  EXPECT_EQ(a.code, kPfadNichtGefunden);
+  EXPECT_EQ(a.ort, "ArtikelLaden a/?[2J");
+}
+
+// --- Fehler im Kindprozess: voller Datenträger, Schreibschutz ---
+
+void DateigroesseBegrenzen(rlim_t grenze) {
+  struct rlimit r {grenze, grenze};
+  ::setrlimit(RLIMIT_FSIZE, &r);
+  ::signal(SIGXFSZ, SIG_IGN);
+}
+
+TEST_F(BestandTest, VollerDatentraegerBeimSpeichern) {
+  const std::string alt = Bytes(KundenMitNummern({1, 2}));
+  ordner.Schreiben("Kunden.dat", alt);
+  ordner.Schreiben("1.dat", Bytes(ArtikelMitNummern({1})));
+  bestand.DatenNeuLaden();
+  for (int platz = 3; platz <= 6; ++platz) bestand.KundeIn(platz) = KundeNr(platz);
+  EXPECT_EXIT(
+      {
+        FehlerBehandlungSetzen(nullptr);
+        DateigroesseBegrenzen(1000);
+        bestand.KundenSpeichern();
+      },
+      ::testing::ExitedWithCode(kSchreibfehler),
+      "Runtime error 101 at KundenSpeichern Kunden\\.dat\\.");
+  EXPECT_EQ(ordner.Lesen("Kunden.dat"), alt);
+
+  bestand.ArtikelLaden("1.dat");
+  for (int platz = 2; platz <= 40; ++platz) bestand.ArtikelIn(platz) = ArtikelNr(platz);
+  EXPECT_EXIT(
+      {
+        FehlerBehandlungSetzen(nullptr);
+        DateigroesseBegrenzen(1000);
+        bestand.ArtikelSpeichern("1.dat");
+      },
+      ::testing::ExitedWithCode(kSchreibfehler), "Runtime error 101 at ArtikelSpeichern 1\\.dat\\.");
+  EXPECT_EQ(ordner.Lesen("1.dat"), Bytes(ArtikelMitNummern({1})));
+  EXPECT_EQ(ordner.Namen(), (std::vector<std::string>{"1.dat", "Kunden.dat"}));
+}
+
+TEST_F(BestandTest, SchreibgeschuetzteArtikeldatei) {
+  if (::geteuid() == 0) GTEST_SKIP() << "als root halten Rechtebits kein Schreiben auf";
+  const std::string alt = Bytes(ArtikelMitNummern({1, 2}));
+  ordner.Schreiben("17.dat", alt);
+  ASSERT_EQ(::chmod(ordner.Name("17.dat").c_str(), 0444), 0);
+  bestand.ArtikelLaden("17.dat");
+  bestand.ArtikelIn(1).SetzeBezeichnung("geändert");
+  const Abbruch a = AbbruchVon([&] { bestand.ArtikelSpeichern("17.dat"); });
+  EXPECT_EQ(a.code, kZugriffVerweigert);
+  EXPECT_EQ(a.ort, "ArtikelSpeichern 17.dat");
+  EXPECT_EQ(ordner.Lesen("17.dat"), alt);
+  EXPECT_EQ(ordner.Namen(), std::vector<std::string>{"17.dat"});
+}
+
+// --- Protokoll ---
+
+TEST_F(BestandTest, ProtokollDerLadevorgaenge) {
+  std::vector<std::string> protokoll;
+  bestand.protokoll = &protokoll;
+  bestand.DatenNeuLaden();
+  bestand.ArtikelLaden("3.dat");
+  bestand.ArtikelSpeichern("3.dat");
+  bestand.ArtikelFreigeben();
+  bestand.KundenSpeichern();
+  EXPECT_EQ(protokoll, (std::vector<std::string>{"DatenNeuLaden", "ArtikelLaden 3.dat",
+                                                 "ArtikelSpeichern 3.dat", "ArtikelFreigeben",
+                                                 "KundenSpeichern"}));
+  EXPECT_EQ(bestand.ArtikelEnde(), 1);
+  bestand.protokoll = nullptr;
+}
+
+// --- freie Nummern ---
+
+TEST_F(BestandTest, FreieNummern) {
+  struct Fall {
+    const char* name;
+    std::vector<int> nummern;
+    int frei;
+  };
+  const Fall faelle[] = {
+      {"leer", {}, 1},
+      {"2, 3", {2, 3}, 1},
+      {"1, 2, 3", {1, 2, 3}, 4},
+      {"1, 2, 4", {1, 2, 4}, 3},
+      {"unsortiert", {4, 1, 3, 2, 6}, 5},
+      {"negativ und groß", {-1, 1, 32767}, 2},
+  };
+  for (const auto& fall : faelle) {
+    SCOPED_TRACE(fall.name);
+    ordner.Schreiben("Kunden.dat", Bytes(KundenMitNummern(fall.nummern)));
+    ordner.Schreiben("a.dat", Bytes(ArtikelMitNummern(fall.nummern)));
+    bestand.DatenNeuLaden();
+    bestand.ArtikelLaden("a.dat");
+    EXPECT_EQ(bestand.FreieKundennummer(), fall.frei);
+    EXPECT_EQ(bestand.FreieArtikelnummer(), fall.frei);
+    EXPECT_TRUE(bestand.KundennummerFrei(static_cast<std::int16_t>(fall.frei)));
+    EXPECT_TRUE(bestand.ArtikelnummerFrei(static_cast<std::int16_t>(fall.frei)));
+    for (int n : fall.nummern) {
+      EXPECT_FALSE(bestand.KundennummerFrei(static_cast<std::int16_t>(n))) << n;
+      EXPECT_FALSE(bestand.ArtikelnummerFrei(static_cast<std::int16_t>(n))) << n;
+    }
+    EXPECT_TRUE(bestand.KundennummerFrei(0));
+    EXPECT_TRUE(bestand.ArtikelnummerFrei(0));
+  }
+}
+
+TEST_F(BestandTest, VolleTabelleGibtDieNaechsteNummer) {
+  ordner.Schreiben("Kunden.dat", Bytes(KundenMitNummern(Eins_bis(kMaxKunden))));
+  ordner.Schreiben("a.dat", Bytes(ArtikelMitNummern(Eins_bis(kMaxArtikel))));
+  bestand.DatenNeuLaden();
+  bestand.ArtikelLaden("a.dat");
+  EXPECT_EQ(bestand.FreieKundennummer(), 2001);
+  EXPECT_EQ(bestand.FreieArtikelnummer(), 1000);
+}
+
+// --- Datum ---
+
+TEST_F(BestandTest, DatumUeberDenKalender) {
+  EXPECT_EQ(bestand.HeuteDatum(), (Datum{22, 12, 2026}));
+  bestand.SystemdatumSetzen(Datum{0, 1, 2000});
+  EXPECT_EQ(bestand.HeuteDatum(), (Datum{22, 12, 2026}));
+  bestand.SystemdatumSetzen(Datum{1, 13, 2000});
+  EXPECT_EQ(bestand.HeuteDatum(), (Datum{22, 12, 2026}));
+  bestand.SystemdatumSetzen(Datum{1, 1, 2000});
+  EXPECT_EQ(bestand.HeuteDatum(), (Datum{1, 1, 2000}));
+}
+
+}  // namespace

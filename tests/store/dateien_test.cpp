@@ -1,0 +1,286 @@
+// Die Dateischicht: Fehlercodes, bloße Namen, Schreibweise der Namen,
+// atomares Speichern, Rechte, Sperre und Aufräumen der Temporärdateien.
+#include "store/dateien.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "lager_hilfe.h"
+
+namespace {
+
+using lagertest::Ordner;
+
+class DateienTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(dateien.Oeffnen(), kOk); }
+
+  mode_t Rechte(const std::string& name) const {
+    struct stat st {};
+    EXPECT_EQ(::stat(ordner.Name(name).c_str(), &st), 0);
+    return st.st_mode & 07777;
+  }
+
+  Ordner ordner;
+  Dateien dateien{ordner.Pfad().string()};
+};
+
+TEST(DateienCodes, ErrnoZuFehlercode) {
+  struct Fall {
+    int err;
+    int oeffnen;
+    int schreiben;
+  };
+  const Fall faelle[] = {
+      {ENOENT, 2, 101},  {ENOTDIR, 3, 101}, {ENAMETOOLONG, 3, 101}, {ELOOP, 3, 101},
+      {EMFILE, 4, 101},  {ENFILE, 4, 101},  {EACCES, 5, 5},         {EPERM, 5, 5},
+      {EISDIR, 5, 5},    {EROFS, 5, 5},     {EBUSY, 5, 101},        {ENOSPC, 101, 101},
+      {EDQUOT, 101, 101}, {EFBIG, 101, 101}, {EIO, 5, 101},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.err);
+    EXPECT_EQ(FehlercodeOeffnen(f.err), f.oeffnen);
+    EXPECT_EQ(FehlercodeSchreiben(f.err), f.schreiben);
+  }
+}
+
+TEST(DateienNamen, BloserNameUndArtikeldatei) {
+  struct Fall {
+    const char* name;
+    std::string wert;
+    bool bloss;
+    bool artikeldatei;
+  };
+  const Fall faelle[] = {
+      {"17.dat", "17.dat", true, true},
+      {"leer", "", false, false},
+      {"Punkt", ".", false, false},
+      {"zwei Punkte", "..", false, false},
+      {"nach oben", "../x.dat", false, false},
+      {"absolut", "/tmp/x.dat", false, false},
+      {"Rückstrich", "a\\b", false, false},
+      {"NUL", std::string("a\0b", 3), false, false},
+      {"Kunden.dat", "Kunden.dat", true, false},
+      {"KUNDEN.DAT", "KUNDEN.DAT", true, false},
+      {"rechen.dat", "Rechen.Dat", true, false},
+      {"lpt1", "lpt1", true, false},
+      {"LPT1.dat ist erlaubt", "LPT1.dat", true, true},
+      {"Temporärdatei", ".bestand-tmp-1-2", true, false},
+      {"Punkt vorn", ".17.dat", true, true},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    EXPECT_EQ(BloserName(f.wert), f.bloss);
+    EXPECT_EQ(ArtikeldateiNameZulaessig(f.wert), f.artikeldatei);
+  }
+}
+
+TEST_F(DateienTest, UnzulaessigeNamenBeruehrenNichts) {
+  Ordner aussen;
+  const std::string fremd = aussen.Name("x.dat");
+  std::string inhalt;
+  for (const std::string& name : {std::string("../x.dat"), fremd, std::string("a/b")}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(dateien.Schreiben(name, "abc"), kPfadNichtGefunden);
+    EXPECT_EQ(dateien.LeerAnlegen(name), kPfadNichtGefunden);
+    EXPECT_EQ(dateien.Anhaengen(name, "abc"), kPfadNichtGefunden);
+    EXPECT_EQ(dateien.Lesen(name, inhalt), kPfadNichtGefunden);
+    EXPECT_EQ(dateien.Loeschen(name), kPfadNichtGefunden);
+    EXPECT_FALSE(dateien.Existiert(name));
+  }
+  EXPECT_TRUE(ordner.Namen().empty());
+  EXPECT_TRUE(aussen.Namen().empty());
+  EXPECT_FALSE(std::filesystem::exists(ordner.Pfad().parent_path() / "x.dat"));
+}
+
+TEST_F(DateienTest, LesenSchreibenAnhaengenLoeschen) {
+  std::string inhalt = "alt";
+  EXPECT_EQ(dateien.Lesen("fehlt.dat", inhalt), kNichtGefunden);
+  EXPECT_EQ(inhalt, "");
+
+  const std::string bytes("a\0b\xff", 4);
+  EXPECT_EQ(dateien.Schreiben("a.dat", bytes), kOk);
+  EXPECT_EQ(ordner.Lesen("a.dat"), bytes);
+  EXPECT_EQ(dateien.Lesen("a.dat", inhalt), kOk);
+  EXPECT_EQ(inhalt, bytes);
+  EXPECT_EQ(dateien.Schreiben("a.dat", ""), kOk);
+  EXPECT_EQ(ordner.Lesen("a.dat"), "");
+
+  EXPECT_EQ(dateien.Anhaengen("rechen.dat", "eins\r\n"), kOk);
+  EXPECT_EQ(dateien.Anhaengen("rechen.dat", "zwei\r\n"), kOk);
+  EXPECT_EQ(ordner.Lesen("rechen.dat"), "eins\r\nzwei\r\n");
+
+  EXPECT_EQ(dateien.Loeschen("rechen.dat"), kOk);
+  EXPECT_FALSE(ordner.Existiert("rechen.dat"));
+  EXPECT_EQ(dateien.Loeschen("rechen.dat"), kNichtGefunden);
+  EXPECT_EQ(ordner.Namen(), std::vector<std::string>{"a.dat"});
+}
+
+TEST_F(DateienTest, LeerAnlegenLaesstVorhandeneDateiStehen) {
+  EXPECT_EQ(dateien.LeerAnlegen("n.dat"), kOk);
+  EXPECT_TRUE(ordner.Existiert("n.dat"));
+  EXPECT_EQ(ordner.Lesen("n.dat"), "");
+  ordner.Schreiben("v.dat", "Inhalt");
+  EXPECT_EQ(dateien.LeerAnlegen("v.dat"), kOk);
+  EXPECT_EQ(ordner.Lesen("v.dat"), "Inhalt");
+}
+
+TEST_F(DateienTest, EinOrdnerIstKeineDatei) {
+  std::filesystem::create_directory(ordner.Pfad() / "Kunden.dat");
+  EXPECT_FALSE(dateien.Existiert("Kunden.dat"));
+  std::string inhalt;
+  EXPECT_EQ(dateien.Lesen("Kunden.dat", inhalt), kZugriffVerweigert);
+  EXPECT_EQ(dateien.LeerAnlegen("Kunden.dat"), kZugriffVerweigert);
+  EXPECT_EQ(dateien.Schreiben("Kunden.dat", "x"), kZugriffVerweigert);
+  EXPECT_EQ(dateien.Anhaengen("Kunden.dat", "x"), kZugriffVerweigert);
+  EXPECT_EQ(dateien.Loeschen("Kunden.dat"), kZugriffVerweigert);
+  EXPECT_TRUE(std::filesystem::is_directory(ordner.Pfad() / "Kunden.dat"));
+  EXPECT_EQ(ordner.Namen(), std::vector<std::string>{"Kunden.dat"});  // keine Temporärdatei
+}
+
+TEST_F(DateienTest, SchreibweiseDerNamen) {
+  ordner.Schreiben("KUNDEN.DAT", "gross");
+  EXPECT_EQ(dateien.Aufloesen("Kunden.dat"), "KUNDEN.DAT");
+  EXPECT_TRUE(dateien.Existiert("Kunden.dat"));
+  std::string inhalt;
+  EXPECT_EQ(dateien.Lesen("Kunden.dat", inhalt), kOk);
+  EXPECT_EQ(inhalt, "gross");
+  EXPECT_EQ(dateien.Schreiben("Kunden.dat", "neu"), kOk);
+  EXPECT_EQ(dateien.Anhaengen("kunden.dat", "+"), kOk);
+  EXPECT_EQ(ordner.Namen(), std::vector<std::string>{"KUNDEN.DAT"});
+  EXPECT_EQ(ordner.Lesen("KUNDEN.DAT"), "neu+");
+
+  // Der genaue Name geht vor.
+  ordner.Schreiben("Kunden.dat", "genau");
+  EXPECT_EQ(dateien.Aufloesen("Kunden.dat"), "Kunden.dat");
+  EXPECT_EQ(dateien.Lesen("Kunden.dat", inhalt), kOk);
+  EXPECT_EQ(inhalt, "genau");
+
+  // Mehrdeutig: eine neue Datei unter dem genauen Namen.
+  ordner.Schreiben("17.DAT", "a");
+  ordner.Schreiben("17.Dat", "b");
+  EXPECT_EQ(dateien.Aufloesen("17.dat"), "17.dat");
+  EXPECT_FALSE(dateien.Existiert("17.dat"));
+  EXPECT_EQ(dateien.Schreiben("17.dat", "c"), kOk);
+  EXPECT_EQ(ordner.Lesen("17.dat"), "c");
+  EXPECT_EQ(ordner.Lesen("17.DAT"), "a");
+
+  ordner.Schreiben("9.DAT", "weg");
+  EXPECT_EQ(dateien.Loeschen("9.dat"), kOk);
+  EXPECT_FALSE(ordner.Existiert("9.DAT"));
+  // Nur ASCII-Buchstaben: "ü" und "Ü" (CP437) sind verschiedene Namen.
+  ordner.Schreiben("\x81.dat", "x");
+  EXPECT_EQ(dateien.Aufloesen("\x9a.dat"), "\x9a.dat");
+}
+
+TEST_F(DateienTest, SchreibenBehaeltRechteDerAltenDatei) {
+  ordner.Schreiben("r.dat", "alt");
+  ASSERT_EQ(::chmod(ordner.Name("r.dat").c_str(), 0640), 0);
+  EXPECT_EQ(dateien.Schreiben("r.dat", "neu"), kOk);
+  EXPECT_EQ(Rechte("r.dat"), 0640u);
+
+  const mode_t maske = ::umask(0);
+  ::umask(maske);
+  EXPECT_EQ(dateien.Schreiben("neu.dat", "x"), kOk);
+  EXPECT_EQ(Rechte("neu.dat"), 0644u & ~maske);
+  EXPECT_EQ(dateien.LeerAnlegen("leer.dat"), kOk);
+  EXPECT_EQ(Rechte("leer.dat"), 0644u & ~maske);
+}
+
+TEST_F(DateienTest, SchreibgeschuetzteDateiBleibt) {
+  if (::geteuid() == 0) GTEST_SKIP() << "als root halten Rechtebits kein Schreiben auf";
+  ordner.Schreiben("17.dat", "alt");
+  ASSERT_EQ(::chmod(ordner.Name("17.dat").c_str(), 0444), 0);
+  EXPECT_EQ(dateien.Schreiben("17.dat", "neu"), kZugriffVerweigert);
+  EXPECT_EQ(ordner.Lesen("17.dat"), "alt");
+  EXPECT_EQ(ordner.Namen(), std::vector<std::string>{"17.dat"});
+}
+
+TEST_F(DateienTest, SperreGiltFuerDenOrdnerAuchNachDemSpeichern) {
+  ASSERT_TRUE(dateien.Sperren());
+  EXPECT_TRUE(dateien.Sperren());  // wiederholt: bleibt gesperrt
+  {
+    Dateien zweite(ordner.Pfad().string());
+    ASSERT_EQ(zweite.Oeffnen(), kOk);
+    EXPECT_FALSE(zweite.Sperren());
+    ASSERT_EQ(dateien.Schreiben("Kunden.dat", "x"), kOk);
+    ASSERT_EQ(dateien.Schreiben("Kunden.dat", "y"), kOk);
+    EXPECT_FALSE(zweite.Sperren());
+  }
+  // Erst wenn die erste Dateischicht ihr Handle schließt, ist der Ordner frei.
+  Dateien dritte(ordner.Pfad().string());
+  EXPECT_FALSE(dritte.Sperren());
+}
+
+TEST(DateienSperre, FreiNachDemSchliessen) {
+  Ordner ordner;
+  {
+    Dateien erste(ordner.Pfad().string());
+    ASSERT_TRUE(erste.Sperren());
+  }
+  Dateien zweite(ordner.Pfad().string());
+  EXPECT_TRUE(zweite.Sperren());
+}
+
+TEST_F(DateienTest, TemporaereAufraeumenNurUnterDerSperre) {
+  ordner.Schreiben(".bestand-tmp-4711-0", "rest");
+  ordner.Schreiben(".bestand-tmp-1-22", "rest");
+  ordner.Schreiben("17.dat", "bleibt");
+  ordner.Schreiben(".bestand-andere", "bleibt");
+  std::filesystem::create_directory(ordner.Pfad() / ".bestand-tmp-ordner");
+
+  dateien.TemporaereAufraeumen();  // ohne Sperre: nichts
+  EXPECT_EQ(ordner.Namen().size(), 5u);
+
+  ASSERT_TRUE(dateien.Sperren());
+  dateien.TemporaereAufraeumen();
+  EXPECT_EQ(ordner.Namen(),
+            (std::vector<std::string>{".bestand-andere", ".bestand-tmp-ordner", "17.dat"}));
+}
+
+TEST(DateienOrdner, FehlenderOrdner) {
+  Ordner basis;
+  Dateien d((basis.Pfad() / "fehlt").string());
+  EXPECT_EQ(d.Oeffnen(), kNichtGefunden);
+  std::string inhalt;
+  EXPECT_EQ(d.Lesen("Kunden.dat", inhalt), kNichtGefunden);
+  EXPECT_FALSE(d.Sperren());
+}
+
+}  // namespace
+
+namespace {
+
+// Im Kindprozess: höchstens `grenze` Bytes je Datei, SIGXFSZ ignoriert
+// (wie im Programm), so scheitert ein Schreiben darüber mit EFBIG.
+void DateigroesseBegrenzen(rlim_t grenze) {
+  struct rlimit r {grenze, grenze};
+  ::setrlimit(RLIMIT_FSIZE, &r);
+  ::signal(SIGXFSZ, SIG_IGN);
+}
+
+TEST_F(DateienTest, VollerDatentraegerLaesstAlteDateiStehen) {
+  const std::string alt(300, 'a');
+  ordner.Schreiben("a.dat", alt);
+  ordner.Schreiben("rechen.dat", "kopf\r\n");
+  EXPECT_EXIT(
+      {
+        DateigroesseBegrenzen(1000);
+        const int schreiben = dateien.Schreiben("a.dat", std::string(5000, 'n'));
+        const int anhaengen = dateien.Anhaengen("rechen.dat", std::string(5000, 'z'));
+        ::_exit(schreiben == kSchreibfehler && anhaengen == kSchreibfehler ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(ordner.Lesen("a.dat"), alt);
+  EXPECT_EQ(ordner.Namen(), (std::vector<std::string>{"a.dat", "rechen.dat"}));
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+// Die Testumgebung: Attrappen der Plattform und ein Temp-Ordner je Test.
+#include "support/umgebung.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "store/fehler.h"
+#include "ui/cp437.h"
+
+AbbruchAusgeloest::AbbruchAusgeloest(int c, std::string o)
+    : std::runtime_error("FehlerAbbruch " + std::to_string(c) + " at " + o), code(c), ort(std::move(o)) {}
+
+// ---- Tastatur ----
+
+SkriptTastatur& SkriptTastatur::Text(std::string_view utf8) {
+  for (unsigned char c : CP437(utf8)) tasten_.push_back({c, false});
+  return *this;
+}
+
+SkriptTastatur& SkriptTastatur::Code(std::uint8_t c) {
+  tasten_.push_back({c, false});
+  return *this;
+}
+
+SkriptTastatur& SkriptTastatur::Sonder(std::uint8_t scan) {
+  tasten_.push_back({0, false});
+  tasten_.push_back({scan, false});
+  return *this;
+}
+
+SkriptTastatur& SkriptTastatur::Voraus(std::string_view utf8) {
+  for (unsigned char c : CP437(utf8)) tasten_.push_back({c, true});
+  return *this;
+}
+
+std::uint8_t SkriptTastatur::TasteLesen() {
+  if (tasten_.empty()) throw SkriptLeer();
+  const std::uint8_t c = tasten_.front().code;
+  tasten_.pop_front();
+  return c;
+}
+
+bool SkriptTastatur::TasteWartet() { return !tasten_.empty() && tasten_.front().voraus; }
+
+// ---- Drucker ----
+
+bool TestDrucker::Schreiben(std::string_view text) {
+  ++schreibversuche;
+  if (fehlerAbSchreiben > 0 && schreibversuche >= fehlerAbSchreiben) return false;
+  return Drucker::Schreiben(text);
+}
+
+bool TestDrucker::Abgeben(const std::vector<std::string>& zeilen) {
+  schreibversuche = 0;
+  if (fehlendeAbgaben > 0) {
+    --fehlendeAbgaben;
+    return false;
+  }
+  auftraege.push_back(zeilen);
+  return true;
+}
+
+std::vector<std::string> TestDrucker::AuftragUtf8(std::size_t i) const {
+  std::vector<std::string> z;
+  for (const auto& zeile : auftraege.at(i)) z.push_back(Cp437NachUtf8(zeile));
+  return z;
+}
+
+// ---- Temp-Ordner ----
+
+TempOrdner::TempOrdner() {
+  std::string vorlage = (std::filesystem::temp_directory_path() / "bestand-test-XXXXXX").string();
+  if (!mkdtemp(vorlage.data())) throw std::runtime_error("mkdtemp");
+  pfad_ = vorlage;
+}
+
+TempOrdner::~TempOrdner() {
+  std::error_code fehler;
+  // Schreibgeschützte Dateien und Ordner aus Tests wieder freigeben.
+  std::filesystem::permissions(pfad_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, fehler);
+  for (auto& e : std::filesystem::recursive_directory_iterator(pfad_, fehler))
+    std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, fehler);
+  std::filesystem::remove_all(pfad_, fehler);
+}
+
+void TempOrdner::Schreiben(const std::string& name, std::string_view bytes) const {
+  std::ofstream f(pfad_ / name, std::ios::binary | std::ios::trunc);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!f) throw std::runtime_error("TempOrdner::Schreiben " + name);
+}
+
+std::string TempOrdner::Lesen(const std::string& name) const {
+  std::ifstream f(pfad_ / name, std::ios::binary);
+  if (!f) throw std::runtime_error("TempOrdner::Lesen " + name);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+bool TempOrdner::Existiert(const std::string& name) const {
+  return std::filesystem::exists(pfad_ / name);
+}
+
+std::vector<std::string> TempOrdner::Namen() const {
+  std::vector<std::string> n;
+  for (auto& e : std::filesystem::directory_iterator(pfad_)) n.push_back(e.path().filename().string());
+  std::sort(n.begin(), n.end());
+  return n;
+}
+
+// ---- Sätze ----
+
+Datum D(int tag, int monat, int jahr) {
+  return Datum{static_cast<std::uint8_t>(tag), static_cast<std::uint8_t>(monat),
+               static_cast<std::int16_t>(jahr)};
+}
+
+Kunde KundeMit(int nummer, std::string_view vorname, std::string_view name) {
+  Kunde k;
+  k.SetzeVorname(CP437(vorname));
+  k.SetzeName(CP437(name));
+  k.SetzeKundennummer(static_cast<std::int16_t>(nummer));
+  k.SetzeArtikeldatei(std::to_string(nummer) + ".dat");
+  return k;
+}
+
+Artikel ArtikelMit(int nr, std::string_view bezeichnung, long double ePreis, long double vPreis,
+                   Datum eDatum, Datum vDatum, Datum zDatum, std::string_view wo) {
+  Artikel a;
+  a.SetzeBezeichnung(CP437(bezeichnung));
+  a.SetzeNr(static_cast<std::int16_t>(nr));
+  a.SetzeePreis(ePreis);
+  a.SetzevPreis(vPreis);
+  a.SetzeeDatum(eDatum);
+  a.SetzevDatum(vDatum);
+  a.SetzezDatum(zDatum);
+  a.Setzewo(CP437(wo));
+  return a;
+}
+
+std::string KundenBytes(const std::vector<Kunde>& kunden) {
+  std::string s;
+  for (const auto& k : kunden) s.append(reinterpret_cast<const char*>(k.bytes.data()), k.bytes.size());
+  return s;
+}
+
+std::string ArtikelBytes(const std::vector<Artikel>& artikel) {
+  std::string s;
+  for (const auto& a : artikel) s.append(reinterpret_cast<const char*>(a.bytes.data()), a.bytes.size());
+  return s;
+}
+
+// ---- Umgebung ----
+
+namespace {
+void WerfendeBehandlung(int code, std::string_view ort) { throw AbbruchAusgeloest(code, std::string(ort)); }
+}  // namespace
+
+Umgebung::Umgebung(Datum heute)
+    : kalender([heute] { return heute; }),
+      dateien(ordner.Pfad().string()),
+      bestand(dateien, kalender),
+      p{konsole, tastatur, drucker, kalender, bestand} {
+  FehlerBehandlungSetzen(&WerfendeBehandlung);
+  if (dateien.Oeffnen() != 0) throw std::runtime_error("Dateien::Oeffnen");
+  bestand.protokoll = &protokoll;
+}
+
+Umgebung::~Umgebung() { FehlerBehandlungSetzen(nullptr); }
+
+void Umgebung::Kunden(const std::vector<Kunde>& kunden) {
+  ordner.Schreiben("Kunden.dat", KundenBytes(kunden));
+  for (const auto& k : kunden)
+    if (!ordner.Existiert(k.Artikeldatei())) ordner.Schreiben(k.Artikeldatei(), "");
+}
+
+void Umgebung::Artikel(int kundennummer, const std::vector<::Artikel>& artikel) {
+  ordner.Schreiben(std::to_string(kundennummer) + ".dat", ArtikelBytes(artikel));
+}
+
+void Umgebung::Laden(int aktuellerPlatz) {
+  bestand.DatenNeuLaden();
+  bestand.AktuellerKunde = static_cast<std::int16_t>(aktuellerPlatz);
+  if (aktuellerPlatz > 0) bestand.ArtikelLaden(bestand.KundeIn(aktuellerPlatz).Artikeldatei());
+  protokoll.clear();
+}
+
+std::string Umgebung::Zeile(int zeile, int spalte, int laenge) const {
+  std::string s;
+  const int bis = laenge > 0 ? std::min(Konsole::kSpalten, spalte + laenge - 1) : Konsole::kSpalten;
+  for (int sp = spalte; sp <= bis; ++sp) s += Utf8(Cp437NachUnicode(konsole.ZelleAn(sp, zeile).zeichen));
+  if (laenge == 0) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+  }
+  return s;
+}

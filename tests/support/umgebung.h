@@ -1,0 +1,138 @@
+// Testumgebung: Konsole im Speicher, Tastatur nach Skript, Drucker, der
+// seine Aufträge sammelt, Kalender mit festem Datum, eigener Temp-Ordner
+// als Datenordner, und ein Programmkontext darüber.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/programm.h"
+#include "store/bestand.h"
+#include "store/dateien.h"
+#include "store/datensatz.h"
+#include "ui/drucker.h"
+#include "ui/kalender.h"
+#include "ui/konsole.h"
+#include "ui/tastatur.h"
+
+// Geworfen, wenn ein Bildschirm mehr Tasten liest, als das Skript hat.
+struct SkriptLeer : std::runtime_error {
+  SkriptLeer() : std::runtime_error("Tastaturskript leer: der Bildschirm wartet auf eine weitere Taste") {}
+};
+
+// Geworfen von der Test-Fehlerbehandlung statt des Prozessendes.
+struct AbbruchAusgeloest : std::runtime_error {
+  int code;
+  std::string ort;
+  AbbruchAusgeloest(int c, std::string o);
+};
+
+class SkriptTastatur : public Tastatur {
+ public:
+  // Tasten, die erst beim Lesen kommen (TasteWartet ist für sie false).
+  SkriptTastatur& Text(std::string_view utf8);  // jedes Zeichen als CP437-Code
+  SkriptTastatur& Code(std::uint8_t c);
+  SkriptTastatur& Enter() { return Code(13); }
+  SkriptTastatur& Esc() { return Code(27); }
+  SkriptTastatur& Rueck() { return Code(8); }
+  SkriptTastatur& Sonder(std::uint8_t scan);  // 0, dann scan
+  SkriptTastatur& Hoch() { return Sonder(72); }
+  SkriptTastatur& Runter() { return Sonder(80); }
+  SkriptTastatur& Links() { return Sonder(75); }
+  SkriptTastatur& Rechts() { return Sonder(77); }
+  SkriptTastatur& BildHoch() { return Sonder(73); }
+  SkriptTastatur& BildRunter() { return Sonder(81); }
+  SkriptTastatur& Entf() { return Sonder(83); }
+  // Vorausgetippte Tasten: TasteWartet meldet sie, TastenpufferLeeren
+  // verwirft sie.
+  SkriptTastatur& Voraus(std::string_view utf8);
+
+  std::uint8_t TasteLesen() override;  // wirft SkriptLeer
+  bool TasteWartet() override;
+  void Warten(int ms) override { gewartetMs += ms; }
+
+  std::size_t Uebrig() const { return tasten_.size(); }
+  long gewartetMs = 0;
+
+ private:
+  struct Eintrag {
+    std::uint8_t code;
+    bool voraus;
+  };
+  std::deque<Eintrag> tasten_;
+};
+
+class TestDrucker : public Drucker {
+ public:
+  std::vector<std::vector<std::string>> auftraege;  // CP437-Zeilen je Auftrag
+  // Das n-te Schreiben (ab 1) und alle folgenden des Auftrags schlagen
+  // fehl; 0: keins.
+  int fehlerAbSchreiben = 0;
+  // So viele Abgaben schlagen fehl, bevor eine gelingt.
+  int fehlendeAbgaben = 0;
+  int schreibversuche = 0;
+  // Ein Auftrag als UTF-8-Zeilen.
+  std::vector<std::string> AuftragUtf8(std::size_t i) const;
+
+ protected:
+  bool Schreiben(std::string_view text) override;
+  bool Abgeben(const std::vector<std::string>& zeilen) override;
+};
+
+// Ein eigener temporärer Ordner, am Ende entfernt.
+class TempOrdner {
+ public:
+  TempOrdner();
+  ~TempOrdner();
+  const std::filesystem::path& Pfad() const { return pfad_; }
+  void Schreiben(const std::string& name, std::string_view bytes) const;
+  std::string Lesen(const std::string& name) const;
+  bool Existiert(const std::string& name) const;
+  std::vector<std::string> Namen() const;  // sortiert
+
+ private:
+  std::filesystem::path pfad_;
+};
+
+// Sätze bauen (Texte als UTF-8, werden CP437).
+Kunde KundeMit(int nummer, std::string_view vorname = "", std::string_view name = "");
+Artikel ArtikelMit(int nr, std::string_view bezeichnung = "", long double ePreis = 0,
+                   long double vPreis = 0, Datum eDatum = {}, Datum vDatum = {},
+                   Datum zDatum = {}, std::string_view wo = "");
+Datum D(int tag, int monat, int jahr);
+std::string KundenBytes(const std::vector<Kunde>& kunden);
+std::string ArtikelBytes(const std::vector<Artikel>& artikel);
+
+// Alles zusammen. Datum des Kalenders: 22.12.2026, wenn nicht anders gesetzt.
+class Umgebung {
+ public:
+  explicit Umgebung(Datum heute = Datum{22, 12, 2026});
+  ~Umgebung();
+
+  // Schreibt Kunden.dat und die Artikeldateien, lädt den Bestand und wählt
+  // optional einen Kunden (Platz) samt seiner Artikel.
+  void Kunden(const std::vector<Kunde>& kunden);
+  void Artikel(int kundennummer, const std::vector<::Artikel>& artikel);
+  void Laden(int aktuellerPlatz = 0);
+
+  // Text einer Bildschirmzeile (UTF-8), ab spalte, laenge Zeichen (0: bis
+  // Zeilenende, ohne folgende Leerzeichen).
+  std::string Zeile(int zeile, int spalte = 1, int laenge = 0) const;
+  const Zelle& ZelleAn(int spalte, int zeile) const { return konsole.ZelleAn(spalte, zeile); }
+
+  TempOrdner ordner;
+  Konsole konsole;
+  SkriptTastatur tastatur;
+  TestDrucker drucker;
+  Kalender kalender;
+  Dateien dateien;
+  Bestand bestand;
+  Programm p;
+  std::vector<std::string> protokoll;
+};
