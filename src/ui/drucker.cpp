@@ -121,7 +121,7 @@ bool AllesSchreiben(int fd, std::string_view text) {
 }
 
 // Ein Auftrag an den Spooler: Text auf stdin, seine Ausgaben verworfen.
-bool AnSpooler(const std::string& lp, const std::string& text, int ordnerHandle) {
+bool AnSpooler(const std::string& lp, const std::string& text) {
   int rohr[2];
   if (pipe2(rohr, O_CLOEXEC) != 0) return false;
 
@@ -130,8 +130,6 @@ bool AnSpooler(const std::string& lp, const std::string& text, int ordnerHandle)
   posix_spawn_file_actions_adddup2(&aktionen, rohr[0], STDIN_FILENO);
   posix_spawn_file_actions_addopen(&aktionen, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&aktionen, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  // Der Spooler erbt das Handle des Datenordners nicht (es trägt die Sperre).
-  if (ordnerHandle > STDERR_FILENO) posix_spawn_file_actions_addclose(&aktionen, ordnerHandle);
 
   // Der Spooler beginnt mit den üblichen Signalen, nicht mit den vom
   // Programm ignorierten.
@@ -180,7 +178,7 @@ bool SystemDrucker::Abgeben(const std::vector<std::string>& zeilen) {
   if (!lp.empty()) {
     std::string text;
     for (const auto& z : zeilen) text += Cp437NachUtf8(z) + "\n";
-    return AnSpooler(lp, text, dateien_.Handle());
+    return AnSpooler(lp, text);
   }
   std::string bytes;
   for (const auto& z : zeilen) bytes += z + "\r\n";

@@ -21,6 +21,7 @@ Kalender::Kalender(Quelle quelle) : quelle_(std::move(quelle)) {}
 Datum Kalender::Systemdatum() {
   const std::time_t jetzt = std::time(nullptr);
   std::tm ortszeit{};
+  // Ohne lesbare Uhr der früheste Tag, den der Kalender kennt.
   if (::localtime_r(&jetzt, &ortszeit) == nullptr) return Datum{1, 1, 1980};
   Datum d;
   d.Tag = static_cast<std::uint8_t>(ortszeit.tm_mday);

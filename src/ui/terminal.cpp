@@ -4,6 +4,7 @@
 #include "ui/terminal.h"
 
 #include <curses.h>
+#include <term.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -156,6 +157,13 @@ bool Terminal::Starten() {
   leaveok(stdscr, FALSE);
   scrollok(stdscr, FALSE);
   typeahead(-1);  // jede Ausgabe vollständig, auch wenn Tasten warten
+  // UTF-8 braucht alle acht Bits der Eingabe.
+  struct termios t {};
+  if (tcgetattr(gEingabe, &t) == 0 && (t.c_iflag & ISTRIP)) {
+    t.c_iflag &= ~static_cast<tcflag_t>(ISTRIP);
+    tcsetattr(gEingabe, TCSADRAIN, &t);
+    def_prog_mode();
+  }
 
   if (has_colors()) {
     start_color();
@@ -199,6 +207,7 @@ void Terminal::GroesseNeu() {
   erase();
   clearok(curscr, TRUE);
   allesNeu_ = true;
+  hinweisSichtbar_ = false;
 }
 
 void Terminal::Hinweiszeichnen() {
@@ -236,7 +245,7 @@ void Terminal::Zeichnen(bool cursorZeigen) {
   if (!aktiv_) return;
   ungezeichnet_ = false;
   if (!GrossGenug()) {
-    Hinweiszeichnen();
+    if (!hinweisSichtbar_) Hinweiszeichnen();
     return;
   }
   if (hinweisSichtbar_) {
@@ -344,9 +353,8 @@ std::uint8_t Terminal::TasteLesen() {
     if (!GrossGenug())
       while (dekoder_.TasteBereit()) dekoder_.Naechste();
     if (dekoder_.TasteBereit()) return dekoder_.Naechste();
-    const bool groesse = hinweisSichtbar_ || allesNeu_;
     Einlesen(dekoder_.RestMs(JetztMs()));
-    if (allesNeu_ || groesse != (hinweisSichtbar_ || allesNeu_)) Zeichnen(true);
+    if (allesNeu_) Zeichnen(true);  // nach einem Größenwechsel
   }
 }
 
@@ -393,8 +401,6 @@ void Terminal::Zuruecksetzen() {
   tcsetattr(gEingabe, TCSADRAIN, &gUrsprung);
   aktiv_ = false;
 }
-
-#include <term.h>  // erst hier: seine Makros (lines, columns …) stören sonst
 
 void Terminal::Ende(bool zeichnen) {
   if (!aktiv_) return;

@@ -1,0 +1,98 @@
+// Das Programm bestand: prüft Terminal und Datenordner, richtet Konsole,
+// Terminal, Drucker, Kalender und Bestand ein und startet den Ablauf.
+#include <langinfo.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "app/hauptprogramm.h"
+#include "app/programm.h"
+#include "store/bestand.h"
+#include "store/dateien.h"
+#include "store/fehler.h"
+#include "ui/cp437.h"
+#include "ui/drucker.h"
+#include "ui/kalender.h"
+#include "ui/konsole.h"
+#include "ui/terminal.h"
+
+namespace {
+
+Konsole* gKonsole = nullptr;
+Terminal* gTerminal = nullptr;
+
+void Ausgeben(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// Programmabbruch wegen eines Dateifehlers: die Zeile auf den Bildschirm,
+// der stehen bleibt, dieselbe Zeile auf stderr, Ende mit dem Fehlercode.
+void Abbruch(int code, std::string_view ort) {
+  const std::string zeile = FehlerZeile(code, ort);
+  gKonsole->TextAusgeben(zeile);
+  gKonsole->ZeilenEnde();
+  gTerminal->Zuruecksetzen();
+  Ausgeben(STDERR_FILENO, Cp437NachUtf8(zeile) + "\n");
+  _exit(code);
+}
+
+void ZeichensatzEinstellen() {
+  // Nur die Zeichenklassen folgen der Umgebung; Zahlen nie.
+  const char* ort = std::setlocale(LC_CTYPE, "");
+  const char* satz = ort ? nl_langinfo(CODESET) : nullptr;
+  if (satz == nullptr || std::strcmp(satz, "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+}  // namespace
+
+int main() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    Ausgeben(STDERR_FILENO, "bestand: kein Terminal – das Programm muss in einem Terminal laufen.\n");
+    return 1;
+  }
+  ZeichensatzEinstellen();
+  // Eine zu große Datei ist ein Schreibfehler der Dateischicht, kein Signal.
+  signal(SIGXFSZ, SIG_IGN);
+
+  // Sperre zuerst: ein zweites Programm im selben Ordner berührt nichts.
+  Dateien dateien(".");
+  if (const int code = dateien.Oeffnen(); code != kOk) {
+    Ausgeben(STDERR_FILENO, Cp437NachUtf8(FehlerZeile(code, "Datenordner")) + "\n");
+    return code;
+  }
+  if (!dateien.Sperren()) {
+    Ausgeben(STDERR_FILENO,
+             "bestand: In diesem Ordner läuft bereits ein anderes bestand-Programm.\n");
+    return 1;
+  }
+  dateien.TemporaereAufraeumen();
+
+  Konsole konsole;
+  Terminal terminal(konsole);
+  if (!terminal.Starten()) {
+    Ausgeben(STDERR_FILENO, "bestand: das Terminal lässt sich nicht einrichten.\n");
+    return 1;
+  }
+  SystemDrucker drucker(dateien);
+  Kalender kalender;
+  Bestand bestand(dateien, kalender);
+  Programm p{konsole, terminal, drucker, kalender, bestand};
+
+  gKonsole = &konsole;
+  gTerminal = &terminal;
+  FehlerBehandlungSetzen(Abbruch);
+
+  Hauptprogramm(p);
+  terminal.Beenden();
+  return 0;
+}

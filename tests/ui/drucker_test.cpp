@@ -1,0 +1,199 @@
+// Prüft den Druckerkanal: Zeilen eines Auftrags, Steuercodes als
+// Leerzeichen, Abgabe an einen Ersatz-Spooler "lp" (UTF-8) und ohne ihn an
+// die Datei "LPT1" (CP437, CR LF).
+#include "ui/drucker.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "store/dateien.h"
+#include "support/umgebung.h"
+#include "ui/cp437.h"
+
+namespace {
+
+// Nimmt Aufträge an; auf Wunsch scheitert die Abgabe.
+class ProbeDrucker : public Drucker {
+ public:
+  std::vector<std::vector<std::string>> auftraege;
+  bool scheitern = false;
+
+ protected:
+  bool Abgeben(const std::vector<std::string>& zeilen) override {
+    auftraege.push_back(zeilen);
+    return !scheitern;
+  }
+};
+
+// Setzt PATH für die Dauer eines Tests und stellt ihn danach wieder her.
+class Suchpfad {
+ public:
+  explicit Suchpfad(const std::string& neu) {
+    if (const char* p = std::getenv("PATH")) alt_ = p, hatte_ = true;
+    setenv("PATH", neu.c_str(), 1);
+  }
+  ~Suchpfad() {
+    if (hatte_) setenv("PATH", alt_.c_str(), 1);
+    else unsetenv("PATH");
+  }
+  static std::string Bisher() {
+    const char* p = std::getenv("PATH");
+    return p ? p : "/usr/bin:/bin";
+  }
+
+ private:
+  std::string alt_;
+  bool hatte_ = false;
+};
+
+// Ein Ersatz für den Spooler-Befehl: ein Shell-Skript "lp" in bin.
+void LpAnlegen(const TempOrdner& bin, const std::string& rumpf) {
+  bin.Schreiben("lp", "#!/bin/sh\n" + rumpf + "\n");
+  ASSERT_EQ(chmod((bin.Pfad() / "lp").c_str(), 0755), 0);
+}
+
+// Ein kleiner Ausdruck mit Umlaut, Block und einer Zahl.
+void Ausdruck(Drucker& d, const std::string& erste) {
+  d.TextAusgeben(CP437(erste));
+  d.ZeilenEnde();
+  d.TextAusgeben(CP437("Summe"));
+  d.BetragAusgeben(12.5L, 8, 2);
+  d.ZeilenEnde();
+}
+
+}  // namespace
+
+TEST(Drucker, ZeilenEinesAuftrags) {
+  ProbeDrucker d;
+  d.TextAusgeben("Nr");
+  d.ZahlAusgeben(42, 5);
+  d.ZeilenEnde();
+  d.ZeilenEnde();  // Leerzeile
+  d.BetragAusgeben(-3.25L, 7, 2);
+  d.TextAusgeben(" DM");  // letzte Zeile ohne Zeilenende
+  EXPECT_TRUE(d.DruckEnde());
+  ASSERT_EQ(d.auftraege.size(), 1u);
+  EXPECT_EQ(d.auftraege[0], (std::vector<std::string>{"Nr   42", "", "  -3.25 DM"}));
+
+  // Ein leerer Kanal gibt keinen Auftrag ab.
+  EXPECT_TRUE(d.DruckEnde());
+  EXPECT_EQ(d.auftraege.size(), 1u);
+}
+
+TEST(Drucker, SteuercodesGehenAlsLeerzeichen) {
+  ProbeDrucker d;
+  d.TextAusgeben(std::string("a\x0c" "b\x1b" "E\r\n\x00z", 9));
+  d.ZeichenAusgeben(13);
+  d.ZeichenAusgeben(132);  // ä bleibt
+  d.ZeichenAusgeben(127);  // ⌂ ist ein Zeichen, kein Steuercode
+  d.DruckEnde();
+  ASSERT_EQ(d.auftraege.size(), 1u);
+  ASSERT_EQ(d.auftraege[0].size(), 1u);
+  EXPECT_EQ(d.auftraege[0][0], "a b E   z \x84\x7f");
+}
+
+TEST(Drucker, NachEinemFehlerIstDerKanalLeer) {
+  ProbeDrucker d;
+  d.scheitern = true;
+  d.TextAusgeben("erster");
+  d.ZeilenEnde();
+  EXPECT_FALSE(d.DruckEnde());
+  d.scheitern = false;
+  d.TextAusgeben("zweiter");
+  d.ZeilenEnde();
+  EXPECT_TRUE(d.DruckEnde());
+  ASSERT_EQ(d.auftraege.size(), 2u);
+  EXPECT_EQ(d.auftraege[1], std::vector<std::string>{"zweiter"});
+
+  d.TextAusgeben("verworfen");
+  d.Verwerfen();
+  d.TextAusgeben("dritter");
+  d.DruckEnde();
+  EXPECT_EQ(d.auftraege.back(), std::vector<std::string>{"dritter"});
+}
+
+TEST(SystemDrucker, AuftragGehtAlsUtf8AnDenSpooler) {
+  TempOrdner daten, bin, ablage;
+  // Das Skript legt jeden Auftrag in eine eigene Datei und redet dabei auf
+  // stdout und stderr, was nie auf dem Bildschirm landen darf.
+  LpAnlegen(bin, "echo 'request id is lp-1'\necho 'lp: Warnung' >&2\ncat > '" +
+                     (ablage.Pfad() / "auftrag.").string() + "'$$ || exit 3\necho \"$#\" > '" +
+                     (ablage.Pfad() / "argumente").string() + "'");
+  Suchpfad pfad(bin.Pfad().string() + ":" + Suchpfad::Bisher());
+  Dateien dateien(daten.Pfad().string());
+  ASSERT_EQ(dateien.Oeffnen(), kOk);
+  SystemDrucker drucker(dateien);
+
+  Ausdruck(drucker, "Grüße ▀ ½");
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const bool ok = drucker.DruckEnde();
+  const std::string aus = testing::internal::GetCapturedStdout();
+  const std::string fehler = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(aus, "");
+  EXPECT_EQ(fehler, "");
+
+  std::vector<std::string> auftraege;
+  for (const auto& n : ablage.Namen())
+    if (n.rfind("auftrag.", 0) == 0) auftraege.push_back(n);
+  ASSERT_EQ(auftraege.size(), 1u);
+  EXPECT_EQ(ablage.Lesen(auftraege[0]), "Grüße ▀ ½\nSumme   12.50\n");
+  EXPECT_EQ(ablage.Lesen("argumente"), "0\n");
+  EXPECT_TRUE(daten.Namen().empty()) << "mit Spooler entsteht keine Datei LPT1";
+}
+
+TEST(SystemDrucker, OhneSpoolerWirdLpt1Angehaengt) {
+  TempOrdner daten, leer;
+  Suchpfad pfad(leer.Pfad().string());
+  Dateien dateien(daten.Pfad().string());
+  ASSERT_EQ(dateien.Oeffnen(), kOk);
+  SystemDrucker drucker(dateien);
+  EXPECT_TRUE(daten.Namen().empty()) << "beim Einrichten entsteht nichts";
+
+  Ausdruck(drucker, "Grüße ▀");
+  EXPECT_TRUE(drucker.DruckEnde());
+  drucker.TextAusgeben("zwei");
+  drucker.ZeilenEnde();
+  EXPECT_TRUE(drucker.DruckEnde());
+
+  EXPECT_EQ(daten.Lesen("LPT1"),
+            "Gr\x81\xE1" "e \xDF\r\nSumme   12.50\r\nzwei\r\n");
+}
+
+TEST(SystemDrucker, ScheiternderSpoolerIstEinFehler) {
+  struct Fall {
+    const char* name;
+    std::string rumpf;
+    std::size_t zeilen;
+  };
+  const std::vector<Fall> faelle = {
+      {"liest und meldet Fehler", "cat > /dev/null\nexit 1", 3},
+      // Beendet sich, ohne zu lesen: das Schreiben in die Pipe darf das
+      // Programm nicht mit einem Signal beenden.
+      {"liest nichts bei großem Auftrag", "exit 0", 20000},
+      {"stirbt an einem Signal", "cat > /dev/null\nkill -9 $$", 3},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    TempOrdner daten, bin;
+    LpAnlegen(bin, f.rumpf);
+    Suchpfad pfad(bin.Pfad().string() + ":" + Suchpfad::Bisher());
+    Dateien dateien(daten.Pfad().string());
+    ASSERT_EQ(dateien.Oeffnen(), kOk);
+    SystemDrucker drucker(dateien);
+    for (std::size_t i = 0; i < f.zeilen; ++i) {
+      drucker.TextAusgeben(std::string(60, 'x'));
+      drucker.ZeilenEnde();
+    }
+    EXPECT_FALSE(drucker.DruckEnde());
+    EXPECT_TRUE(daten.Namen().empty()) << "kein Ausweichen auf LPT1";
+    // Der Kanal ist danach bereit für den nächsten Auftrag.
+    drucker.TextAusgeben("x");
+    EXPECT_FALSE(drucker.DruckEnde());
+  }
+}
