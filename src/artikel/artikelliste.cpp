@@ -1,8 +1,58 @@
-// Vorläufig: kehrt sofort zurück, bis die Liste gebaut ist.
+// Die Artikelliste: Rahmen und Tabellenkopf einmal, dann Zeichnen und Taste
+// im Wechsel bis Esc; erst beim Verlassen wird die Artikeldatei geschrieben.
 #include "artikel/artikelliste.h"
 
 #include "app/programm.h"
+#include "artikel/editor.h"
+#include "artikel/tabelle.h"
+#include "store/datensatz.h"
+#include "ui/cp437.h"
+#include "ui/rahmen.h"
+#include "ui/tastatur.h"
 
-bool ArtikelPasst(char, const Artikel&) { return true; }
+bool ArtikelPasst(char tabellentyp, const Artikel& a) {
+  // Verkauft und ausgezahlt hängen allein am Tag-Byte (erstes Byte des Datums).
+  const bool verkauft = a.bytes[Artikel::kvDatum] != 0;
+  const bool ausgezahlt = a.bytes[Artikel::kzDatum] != 0;
+  switch (tabellentyp) {
+    case 'u': return !verkauft;
+    case 'v': return verkauft;
+    case 'n': return verkauft && !ausgezahlt;
+    case 'z': return verkauft && ausgezahlt;
+    default: return true;
+  }
+}
 
-void Artikelliste(Programm&, char, char, long double, std::int16_t) {}
+const char* ListenUeberschrift(char tabellentyp) {
+  switch (tabellentyp) {
+    case 'u': return "Liste unverkaufter Artikel  ESC to Exit";
+    case 'v': return "Liste verkaufter Artikel  ESC to Exit";
+    case 'n': return "Liste verkaufter aber nicht ausgezahlter Artikel  ESC to Exit";
+    case 'z': return "Liste verkaufter und ausgezahlter Artikel  ESC to Exit";
+    default: return "Liste aller Artikel  ESC to Exit";
+  }
+}
+
+void Artikelliste(Programm& p, char listenart, char tabellentyp, long double betrag,
+                  std::int16_t anzahl) {
+  Bildschirmrahmen(p, CP437(ListenUeberschrift(tabellentyp)));
+  Tabellenkopf(p, listenart);
+  p.tastatur.TastenpufferLeeren();
+
+  Listenzustand z;
+  z.Listenart = listenart;
+  z.Tabellentyp = tabellentyp;
+  z.AusgezahlterBetrag = betrag;
+  z.AusgezahlteArtikel = anzahl;
+  z.Anfang = 1;
+  z.Zeile = 1;
+  z.Spalte = 2;
+  do {
+    TabelleZeichnen(p, z);
+    TasteBearbeiten(p, z);
+  } while (z.Taste != taste::Esc);
+
+  // Alle Änderungen der Liste lagen bis hier nur im Speicher.
+  Bestand& b = p.bestand;
+  b.ArtikelSpeichern(b.KundeIn(b.AktuellerKunde).Artikeldatei());
+}

@@ -12,6 +12,8 @@ class Artikel;
 // Listenart: 'b' normal, 'e' Einkauf, 'v' Verkauf.
 // Tabellentyp: 'a' alle, 'u' unverkauft, 'v' verkauft,
 //              'n' verkauft und nicht ausgezahlt, 'z' verkauft und ausgezahlt.
+// Entscheidet allein nach dem Tag-Byte von vDatum und zDatum; ein
+// unbekannter Buchstabe lässt alles durch wie 'a'.
 bool ArtikelPasst(char tabellentyp, const Artikel& a);
 
 struct Listenzustand {
@@ -20,12 +22,17 @@ struct Listenzustand {
   long double AusgezahlterBetrag = 0;
   std::int16_t AusgezahlteArtikel = 0;
   std::array<std::int16_t, 19> Zeilen{};  // Index 1..18: Platz in Artikeltabelle
-  std::int16_t Anfang = 1;
+  std::int16_t Anfang = 1;                // Position (ab 1) in der gefilterten Liste, Zeile 1
   std::string Eingabe;
   std::uint8_t Taste = 0;
-  std::uint8_t Zeile = 1;
-  std::uint8_t Spalte = 2;
+  std::uint8_t Zeile = 1;   // 1..18
+  std::uint8_t Spalte = 2;  // 1 Nr. … 8 wo
 };
 
+// Überschrift der Liste nach dem Tabellentyp (UTF-8).
+const char* ListenUeberschrift(char tabellentyp);
+
+// Zeigt und bearbeitet die Liste, bis Esc; schreibt danach die Artikeldatei
+// des gewählten Kunden. Verlangt einen gewählten Kunden.
 void Artikelliste(Programm& p, char listenart, char tabellentyp, long double betrag,
                   std::int16_t anzahl);

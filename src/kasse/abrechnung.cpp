@@ -1,6 +1,149 @@
-// Vorläufig: kehrt sofort zurück, bis der Bildschirm gebaut ist.
+// Die Abrechnung: Zeitraum eingeben, Drucker bereit machen, dann je
+// Verkaufstag ein Durchlauf über alle Artikeldateien, der die Artikel
+// dieses Tages schreibt und den nächsten Verkaufstag findet.
 #include "kasse/abrechnung.h"
 
 #include "app/programm.h"
+#include "kasse/abrechnungsdruck.h"
+#include "ui/cp437.h"
+#include "ui/felder.h"
+#include "ui/rahmen.h"
 
-void Abrechnung(Programm&) {}
+namespace {
+
+// Ab so vielen Ladevorgängen wird der ganze Bestand neu geladen, statt nur
+// die Artikel freizugeben.
+constexpr long kLadegrenze = 70;
+
+// Ein Datum als Zahl zum Vergleichen: Tag + 32 × Monat + 416 × Jahr.
+long double Tageszahl(Datum d) {
+  return static_cast<long double>(d.Tag) + 32.0L * d.Monat + 416.0L * d.Jahr;
+}
+
+// Ein Datumsfeld, bis ein gültiges Datum eingegeben ist.
+void DatumAbfragen(Programm& p, int zeile, Datum& datum) {
+  datum.Tag = 0;
+  do {
+    Farben(p.konsole, 15, 6);
+    p.konsole.CursorSetzen(8, zeile);
+    p.konsole.TextAusgeben("          ");
+    DatumFeld(p, 8, zeile, datum);
+  } while (datum.Tag == 0);
+}
+
+// Der Zeitraum; false, wenn der Bediener zum Hauptmenü zurück will.
+bool ZeitraumAbfragen(Programm& p, Datum& von, Datum& bis) {
+  Konsole& k = p.konsole;
+  for (;;) {
+    Bildschirmrahmen(p, CP437("Abrechnung"));
+    TextAn(k, 1, 6, " von:");
+    TextAn(k, 1, 8, " bis:");
+    Eingabekasten(k, 8, 6, 10);
+    Eingabekasten(k, 8, 8, 10);
+    DatumAbfragen(p, 6, von);
+    DatumAbfragen(p, 8, bis);
+    // Ein Tag allein ist ein gültiger Zeitraum.
+    if (Tageszahl(bis) >= Tageszahl(von)) return true;
+    Farben(k, 15, 1);
+    TextAn(k, 1, 12, "Der angegebene Zeitraum ist ungültig.");
+    TextAn(k, 1, 13, "Wollen Sie einen neuen eingeben, oder zum Hauptmenü zurück?");
+    if (JaNeinAuswahl(p, 15, CP437("neuer Versuch"), CP437("zum Hauptmenü"), 30) == 2)
+      return false;
+  }
+}
+
+// Nach den Durchläufen: Kunden neu, die Artikel des gewählten Kunden.
+void BestandWiederherstellen(Bestand& b) {
+  b.DatenNeuLaden();
+  if (b.AktuellerKunde != 0) b.ArtikelLaden(b.KundeIn(b.AktuellerKunde).Artikeldatei());
+}
+
+// Die Durchläufe; false, wenn eine Zeile nicht geschrieben werden konnte.
+bool Durchlaeufe(Programm& p, Datum von, Datum bis, long double& einnahmen,
+                 long double& ausgaben, Abrechnungslauf& lauf) {
+  Konsole& k = p.konsole;
+  Bestand& b = p.bestand;
+  const std::string sortiert = CP437("Artikel sortiert: ");
+  const long double ende = Tageszahl(bis);
+  long sortierzaehler = 0;
+  // Zählt über alle Durchläufe weiter; nur hier gesetzt.
+  long ladezaehler = 1;
+  long double stichtag = Tageszahl(von);
+  while (stichtag != 0 && stichtag <= ende) {
+    ++lauf.durchlaeufe;
+    long double naechster = 0;
+    for (int platz = 1; b.KundeIn(platz).Kundennummer() != 0; ++platz) {
+      if (++ladezaehler > kLadegrenze) {
+        b.DatenNeuLaden();
+        ++lauf.neuLaden;
+        ladezaehler = 0;
+      } else {
+        b.ArtikelFreigeben();
+      }
+      // Nach DatenNeuLaden steht derselbe Kunde auf demselben Platz.
+      const Kunde& kunde = b.KundeIn(platz);
+      b.ArtikelLaden(kunde.Artikeldatei());
+      for (int a = 1; b.ArtikelIn(a).Nr() != 0; ++a) {
+        const Artikel& artikel = b.ArtikelIn(a);
+        const Datum v = artikel.vDatum();
+        if (v.Tag == 0) continue;
+        const long double t = Tageszahl(v);
+        if (t == stichtag) {
+          einnahmen += artikel.vPreis();
+          ausgaben += artikel.ePreis();
+          if (!AbrechnungZeile(p, kunde.Kundennummer(), artikel)) return false;
+          ++sortierzaehler;
+          ++lauf.zeilen;
+          k.CursorSetzen(1, 11);
+          k.TextAusgeben(sortiert);
+          k.ZahlAusgeben(sortierzaehler, 0);
+          k.ZeilenEnde();
+        } else if (t > stichtag && (naechster == 0 || naechster > t)) {
+          naechster = t;
+        }
+      }
+    }
+    stichtag = naechster;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool AbrechnungErrechnen(Programm& p, Datum von, Datum bis, Abrechnungslauf* lauf) {
+  Abrechnungslauf eigener;
+  Abrechnungslauf& l = lauf != nullptr ? *lauf : eigener;
+  Bildschirmrahmen(p, CP437("Abrechnung drucken"));
+  TextAn(p.konsole, 1, 10, "Die Abrechnung wird errechnet");
+  p.konsole.ZeilenEnde();
+  long double einnahmen = 0, ausgaben = 0;
+  const bool geschrieben =
+      AbrechnungKopf(p, von, bis) && Durchlaeufe(p, von, bis, einnahmen, ausgaben, l);
+  BestandWiederherstellen(p.bestand);
+  if (geschrieben && AbrechnungFuss(p, einnahmen, ausgaben)) return true;
+  AbrechnungVerwerfen(p);
+  return false;
+}
+
+void Abrechnung(Programm& p) {
+  Datum von, bis;
+  if (!ZeitraumAbfragen(p, von, bis)) return;
+
+  Bildschirmrahmen(p, CP437("Abrechnung drucken"));
+  Farben(p.konsole, 15, 1);
+  p.tastatur.TastenpufferLeeren();
+  TextAn(p.konsole, 1, 10, "Schalten Sie nun ihren Drucker ein!");
+  TextAn(p.konsole, 1, 11, "Wenn dieser bereit ist, drücken Sie eine Taste.");
+  TextAn(p.konsole, 1, 12, "Oder drücken Sie Esc, wenn sie nun doch nicht drucken wollen.");
+  if (p.tastatur.TasteLesen() == 27) return;
+
+  if (AbrechnungErrechnen(p, von, bis) && AbrechnungDrucken(p)) return;
+  // Die Versuche sind aufgebraucht: keine Datei ist verändert, der Bestand
+  // wiederhergestellt, "rechen.dat" gelöscht.
+  Konsole& k = p.konsole;
+  Farben(k, 15, 1);
+  p.tastatur.TastenpufferLeeren();
+  TextAn(k, 1, 16, "Die Abrechnung konnte nicht gedruckt werden.");
+  TextAn(k, 1, 17, "Drücken Sie eine Taste, um zum Hauptmenü zurückzukehren.");
+  p.tastatur.TasteLesen();
+}

@@ -1,6 +1,93 @@
-// Vorläufig: kehrt sofort zurück, bis der Bildschirm gebaut ist.
+// Artikel löschen: entfernt aus den Artikeldateien aller Kunden jeden
+// Artikel, der verkauft und bis zum eingegebenen Datum ausgezahlt wurde.
 #include "kasse/artikel_loeschen.h"
 
-#include "app/programm.h"
+#include <string>
 
-void ArtikelLoeschen(Programm&) {}
+#include "app/programm.h"
+#include "ui/cp437.h"
+#include "ui/felder.h"
+#include "ui/rahmen.h"
+#include "ui/zahlformat.h"
+
+namespace {
+
+// Ein Teil des Datums, bis sein Wert in [kleinster, groesster] liegt;
+// nur gegen diese Grenzen geprüft, nicht gegen den Kalender.
+int TeilAbfragen(Programm& p, int zeile, int breite, int kleinster, int groesster) {
+  int wert = 0;
+  do {
+    p.konsole.CursorSetzen(10, zeile);
+    p.konsole.TextAusgeben("    ");
+    std::string text;
+    ZiffernFeld(p, 10, zeile, text, breite);
+    wert = ZahlAusText(text);
+  } while (wert < kleinster || wert > groesster);
+  return wert;
+}
+
+// Verkauft und ausgezahlt, und zwar am Stichtag oder früher; nur das
+// Auszahlungsdatum wird verglichen (Jahr, Monat, Tag).
+bool Abgerechnet(const Artikel& a, Datum bis) {
+  const Datum z = a.zDatum();
+  if (z.Tag == 0 || a.vDatum().Tag == 0) return false;
+  if (z.Jahr != bis.Jahr) return z.Jahr < bis.Jahr;
+  if (z.Monat != bis.Monat) return z.Monat < bis.Monat;
+  return z.Tag <= bis.Tag;
+}
+
+// Entfernt den Artikel auf platz: die folgenden Sätze samt Endesatz rücken
+// einen Platz vor, der Platz des alten Endesatzes wird leer.
+void Entfernen(Bestand& b, int platz, int ende) {
+  for (int s = platz; s < ende; ++s) b.ArtikelIn(s) = b.ArtikelIn(s + 1);
+  b.ArtikelIn(ende).bytes.fill(0);
+}
+
+}  // namespace
+
+void ArtikelLoeschen(Programm& p) {
+  Konsole& k = p.konsole;
+  Bestand& b = p.bestand;
+  Bildschirmrahmen(p, CP437("Artikel löschen"));
+  TextAn(k, 1, 4, "Geben Sie das Datum ein, für das die Artikel, die bis zu diesem");
+  TextAn(k, 1, 5, "Datum verkauft und ausgezahlt wurden, gelöscht werden.");
+  TextAn(k, 1, 7, " Tag:");
+  TextAn(k, 1, 9, " Monat:");
+  TextAn(k, 1, 11, " Jahr:");
+  for (int zeile : {7, 9, 11}) Eingabekasten(k, 10, zeile, 4);
+  Farben(k, 15, 6);
+
+  Datum loeschdatum;
+  loeschdatum.Tag = static_cast<std::uint8_t>(TeilAbfragen(p, 7, 2, 1, 31));
+  loeschdatum.Monat = static_cast<std::uint8_t>(TeilAbfragen(p, 9, 2, 1, 12));
+  loeschdatum.Jahr = static_cast<std::int16_t>(TeilAbfragen(p, 11, 4, 1, 9999));
+
+  long loeschzaehler = 0;
+  for (int platz = 1; b.KundeIn(platz).Kundennummer() != 0; ++platz) {
+    // Neu geladen steht derselbe Kunde auf demselben Platz.
+    b.DatenNeuLaden();
+    const std::string datei = b.KundeIn(platz).Artikeldatei();
+    b.ArtikelLaden(datei);
+    int ende = b.ArtikelEnde();
+    for (int a = 1; a < ende;) {
+      if (Abgerechnet(b.ArtikelIn(a), loeschdatum)) {
+        // Derselbe Platz hält jetzt den nächsten Artikel.
+        Entfernen(b, a, ende);
+        --ende;
+        ++loeschzaehler;
+      } else {
+        ++a;
+      }
+    }
+    // Auch eine unveränderte Liste wird zurückgeschrieben.
+    b.ArtikelSpeichern(datei);
+  }
+  if (b.AktuellerKunde != 0) b.ArtikelLaden(b.KundeIn(b.AktuellerKunde).Artikeldatei());
+
+  p.tastatur.TastenpufferLeeren();
+  k.Hintergrundfarbe(1);
+  k.CursorSetzen(1, 18);
+  k.TextAusgeben(CP437("Es wurden ") + ZahlText(loeschzaehler, 0) + CP437(" Artikel gelöscht."));
+  TextAn(k, 1, 19, "Drücken Sie eine Taste, um zum Hauptmenü zurückzukehren.");
+  p.tastatur.TasteLesen();
+}

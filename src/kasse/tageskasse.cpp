@@ -1,6 +1,160 @@
-// Vorläufig: kehrt sofort zurück, bis der Bildschirm gebaut ist.
+// Die Tageskasse: Verkäufe über den Ladentisch für jeden Kunden, mit
+// laufender Summe des Besuchs; jeder Verkauf steht sofort in der Datei.
 #include "kasse/tageskasse.h"
 
-#include "app/programm.h"
+#include <cstdint>
+#include <string>
 
-void Tageskasse(Programm&) {}
+#include "app/programm.h"
+#include "ui/cp437.h"
+#include "ui/felder.h"
+#include "ui/rahmen.h"
+#include "ui/zahlformat.h"
+
+namespace {
+
+// Die Summe steht rechts oben, immer mit zwei Stellen und ohne Vorlauf.
+void GesamtZeigen(Konsole& k, long double gesamt) {
+  Farben(k, 15, 1);
+  k.CursorSetzen(50, 5);
+  k.TextAusgeben("Gesamt: ");
+  k.BetragAusgeben(gesamt, 0, 2);
+  k.TextAusgeben(" DM");
+}
+
+void Leerzellen(Konsole& k, int spalte, int zeile, int anzahl) {
+  k.CursorSetzen(spalte, zeile);
+  for (int i = 0; i < anzahl; ++i) k.ZeichenAusgeben(' ');
+}
+
+// Das Kundennummernfeld: wie ZiffernFeld, nur beendet Esc hier den Besuch.
+// Sonst gäbe es ohne einen einzigen Kunden keinen Weg zurück ins Hauptmenü.
+// false bei Esc.
+bool KundennummerLesen(Programm& p, int spalte, int zeile, std::string& text, int maximal) {
+  Konsole& k = p.konsole;
+  Tastatur& t = p.tastatur;
+  t.TastenpufferLeeren();
+  k.CursorSetzen(spalte, zeile);
+  text.clear();
+  for (;;) {
+    std::uint8_t c = t.TasteLesen();
+    if (c == taste::Esc) return false;
+    if (c == taste::Sonder) {
+      // Der Scancode zählt wie eine getippte Taste; eine Sondertaste ist
+      // aber nie Esc.
+      c = t.TasteLesen();
+      if (c == taste::Esc) continue;
+    }
+    if (c == taste::Enter) return true;
+    if (c == taste::Rueck) {
+      if (!text.empty()) {
+        text.pop_back();
+        const int sp = spalte + static_cast<int>(text.size());
+        k.CursorSetzen(sp, zeile);
+        k.ZeichenAusgeben(' ');
+        k.CursorSetzen(sp, zeile);
+      }
+      continue;
+    }
+    if (c >= '0' && c <= '9' && static_cast<int>(text.size()) < maximal) {
+      text.push_back(static_cast<char>(c));
+      k.ZeichenAusgeben(c);
+    }
+  }
+}
+
+// Ein Verkaufsgang, von der Kundennummer bis zur Frage nach dem nächsten
+// Artikel. false, wenn der Besuch endet (Esc oder NEIN).
+bool Verkaufsgang(Programm& p, long double& gesamt) {
+  Konsole& k = p.konsole;
+  Bestand& b = p.bestand;
+
+  Bildschirmrahmen(p, CP437("Tageskasse"));
+  GesamtZeigen(k, gesamt);
+  const Datum heute = b.HeuteDatum();
+  Farben(k, 15, 1);
+  TextAn(k, 1, 5, " Kundennummer:");
+  TextAn(k, 1, 7, " Artikelnummer:");
+  Eingabekasten(k, 17, 5, 4);
+  Eingabekasten(k, 17, 7, 4);
+  Farben(k, 15, 6);
+
+  // Gefragt wird, bis es die Nummer gibt; 0 und leer gelten als frei.
+  std::string eingabe;
+  std::int16_t kundennummer = 0;
+  do {
+    Leerzellen(k, 17, 5, 4);
+    if (!KundennummerLesen(p, 17, 5, eingabe, 4)) return false;
+    kundennummer = ZahlAusText(eingabe);
+  } while (b.KundennummerFrei(kundennummer));
+
+  // Das Neuladen hält die Plätze: die Datei steht immer in Platzordnung.
+  const int kundenplatz = b.KundenPlatz(kundennummer);
+  b.DatenNeuLaden();
+  const std::string datei = b.KundeIn(kundenplatz).Artikeldatei();
+  b.ArtikelLaden(datei);
+
+  k.Hintergrundfarbe(6);
+  Leerzellen(k, 17, 7, 4);
+  Farben(k, 15, 6);
+  ZiffernFeld(p, 17, 7, eingabe, 3);
+  const std::int16_t nr = ZahlAusText(eingabe);
+
+  if (b.ArtikelnummerFrei(nr)) {
+    Farben(k, 15, 1);
+    TextAn(k, 1, 10, "Diesen Artikel gibt es nicht!");
+  } else {
+    Artikel& a = b.ArtikelIn(b.ArtikelPlatz(nr));
+    // Verkauft ist verkauft, auch ein schon verkaufter oder ausgezahlter
+    // Artikel: nur vDatum wird neu gesetzt.
+    a.SetzevDatum(heute);
+
+    Farben(k, 15, 1);
+    k.CursorSetzen(1, 10);
+    k.TextAusgeben(CP437("Preis: "));
+    k.BetragAusgeben(a.vPreis(), 0, 2);
+    k.TextAusgeben(CP437(" DM   Ist dies korrekt?"));
+    if (!JaGewaehlt(p, 12)) {
+      Farben(k, 15, 1);
+      TextAn(k, 2, 15, "neuer Preis:");
+      Eingabekasten(k, 17, 15, 6);
+      bool gueltig = false;
+      for (;;) {
+        Farben(k, 15, 6);
+        BetragFeld(p, 17, 15, eingabe, 6);
+        const long double preis = BetragAusText(eingabe, &gueltig);
+        if (gueltig) {
+          a.SetzevPreis(preis);
+          break;
+        }
+        // Der ungültige Text bliebe sonst stehen und mischte sich mit der
+        // neuen Eingabe.
+        Leerzellen(k, 17, 15, 6);
+      }
+    }
+
+    b.ArtikelSpeichern(datei);
+    // Gezählt wird der gespeicherte Real48-Wert, nicht der getippte.
+    gesamt += a.vPreis();
+    GesamtZeigen(k, gesamt);
+  }
+
+  Farben(k, 15, 1);
+  TextAn(k, 1, 18, "Wollen Sie einen weiteren Artikel als verkauft deklarieren?");
+  return JaGewaehlt(p, 20);
+}
+
+}  // namespace
+
+void Tageskasse(Programm& p) {
+  long double gesamt = 0;
+  while (Verkaufsgang(p, gesamt)) {
+  }
+  // Die Artikeltabelle gehört wieder dem gewählten Kunden; sonst könnte ein
+  // späteres Speichern fremde Artikel in seine Datei schreiben.
+  Bestand& b = p.bestand;
+  if (b.AktuellerKunde != 0) {
+    b.DatenNeuLaden();
+    b.ArtikelLaden(b.KundeIn(b.AktuellerKunde).Artikeldatei());
+  }
+}

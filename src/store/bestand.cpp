@@ -27,15 +27,12 @@ std::size_t Index(int platz, int plaetze) {
   return static_cast<std::size_t>(platz - 1);
 }
 
-// Ein Artikeldatei-Name kommt aus "Kunden.dat": Steuerzeichen gehören
-// nicht in die Fehlerzeile.
+// Der Name bleibt, wie er in "Kunden.dat" steht: Konsole und stderr zeigen
+// Steuercodes als ihre Glyphen, so erreicht keiner das Terminal.
 std::string OrtMit(std::string_view operation, std::string_view name) {
   std::string ort(operation);
   ort += ' ';
-  for (char c : name) {
-    const auto u = static_cast<unsigned char>(c);
-    ort += (u < 32 || u == 127) ? '?' : c;
-  }
+  ort += name;
   return ort;
 }
 

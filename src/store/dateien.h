@@ -68,6 +68,15 @@ class Dateien {
   // "rechen.dat".
   virtual int Anhaengen(std::string_view name, std::string_view bytes);
 
+  // Die Arbeitsdatei der Abrechnung ("rechen.dat"): offen vom Anlegen bis
+  // zum Schließen, höchstens eine zur Zeit. Anlegen ersetzt eine vorhandene
+  // Datei durch eine leere; Anfuegen schreibt alle Bytes oder nimmt einen
+  // geschriebenen Teil zurück, so dass eine Wiederholung nichts doppelt
+  // schreibt. Fehlercode. (Umsetzung in store/arbeitsdatei.cpp.)
+  virtual int ArbeitsdateiAnlegen(std::string_view name);
+  virtual int ArbeitsdateiAnfuegen(std::string_view bytes);
+  virtual int ArbeitsdateiSchliessen();
+
   const std::string& Ordner() const { return ordner_; }
   int Handle() const { return fd_; }
 
@@ -82,6 +91,14 @@ class Dateien {
   std::string ordner_;
   int fd_ = -1;
   bool gesperrt_ = false;
+
+  // Die offene Arbeitsdatei; schließt sich mit dem Objekt.
+  struct Arbeitsdatei {
+    int fd = -1;
+    long long laenge = 0;
+    ~Arbeitsdatei();
+  };
+  Arbeitsdatei arbeit_;
 };
 
 // Anfang der Namen eigener Temporärdateien im Datenordner.

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -96,6 +97,15 @@ void AllesSchreiben(int fd, const char* s, std::size_t n) {
   }
 }
 
+void SignaleZurueck() {
+  for (int i = 0; i < 3; ++i)
+    if (gSignalGesetzt[i]) {
+      sigaction(kSignale[i], &gAlteSignale[i], nullptr);
+      gSignalGesetzt[i] = false;
+    }
+  sigaction(SIGWINCH, &gAltesWinch, nullptr);
+}
+
 // Farbnummern der Konsole (0 schwarz, 1 blau, 2 grün, 3 cyan, 4 rot,
 // 5 magenta, 6 braun, 7 hellgrau) → Farbnummern des Terminals.
 constexpr short kTerminalFarbe[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -139,15 +149,21 @@ bool Terminal::Starten() {
   sigaction(SIGWINCH, &winch, &gAltesWinch);
 
   SCREEN* schirm = newterm(nullptr, stdout, stdin);
-  if (schirm == nullptr) return false;
+  if (schirm == nullptr) {
+    SignaleZurueck();
+    return false;
+  }
   set_term(schirm);
 
-  // Kein Wechsel auf einen zweiten Bildschirm: der letzte Bildschirm soll
-  // nach dem Ende stehen bleiben. newterm hat schon umgeschaltet; zurück
-  // und beide Folgen abschalten.
-  if (exit_ca_mode != nullptr) putp(exit_ca_mode);
-  enter_ca_mode = nullptr;
-  exit_ca_mode = nullptr;
+  // Kein zweiter Bildschirm: der letzte Bildschirm soll nach dem Ende
+  // stehen bleiben. newterm hat schon umgeschaltet; nach dem Senden seiner
+  // Ausgabe sofort zurück. Der Rückweg von endwin findet dann nur noch den
+  // ersten Bildschirm vor und lässt ihn stehen.
+  refresh();
+  if (char* zurueck = tigetstr("rmcup"); zurueck != nullptr && zurueck != reinterpret_cast<char*>(-1)) {
+    std::fflush(stdout);
+    AllesSchreiben(gAusgabe, zurueck, std::strlen(zurueck));
+  }
 
   raw();
   noecho();
@@ -417,11 +433,6 @@ void Terminal::Ende(bool zeichnen) {
     if (folge != nullptr) AllesSchreiben(gAusgabe, folge, std::strlen(folge));
   }
   tcsetattr(gEingabe, TCSADRAIN, &gUrsprung);
-  for (int i = 0; i < 3; ++i)
-    if (gSignalGesetzt[i]) {
-      sigaction(kSignale[i], &gAlteSignale[i], nullptr);
-      gSignalGesetzt[i] = false;
-    }
-  sigaction(SIGWINCH, &gAltesWinch, nullptr);
+  SignaleZurueck();
   aktiv_ = false;
 }

@@ -3,6 +3,9 @@
 #include "store/bestand.h"
 
 #include <gtest/gtest.h>
+
+#include "store/fehler.h"
+#include "ui/cp437.h"
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -293,10 +296,14 @@ TEST_F(BestandTest, UnzulaessigeArtikeldateiBeruehrtKeineDatei) {
   EXPECT_EQ(std::filesystem::exists("/tmp/x.dat"), tmpVorher);
 }
 
-TEST_F(BestandTest, OrtDerFehlerzeileOhneSteuerzeichen) {
+TEST_F(BestandTest, OrtDerFehlerzeileZeigtSteuerzeichenAlsGlyphen) {
+  // Der Name bleibt im Ort, wie er gespeichert ist; auf stderr und am
+  // Schirm wird das Esc zur Glyphe "←" und erreicht das Terminal nie.
   const Abbruch a = AbbruchVon([&] { bestand.ArtikelLaden("a/\x1b[2J"); });
   EXPECT_EQ(a.code, kPfadNichtGefunden);
-  EXPECT_EQ(a.ort, "ArtikelLaden a/?[2J");
+  EXPECT_EQ(a.ort, "ArtikelLaden a/\x1b[2J");
+  const std::string ausgabe = Cp437NachUtf8(FehlerZeile(a.code, a.ort));
+  EXPECT_EQ(ausgabe, "Runtime error 003 at ArtikelLaden a/←[2J.");
 }
 
 // --- Fehler im Kindprozess: voller Datenträger, Schreibschutz ---

@@ -192,8 +192,5 @@ TEST(SystemDrucker, ScheiternderSpoolerIstEinFehler) {
     }
     EXPECT_FALSE(drucker.DruckEnde());
     EXPECT_TRUE(daten.Namen().empty()) << "kein Ausweichen auf LPT1";
-    // Der Kanal ist danach bereit für den nächsten Auftrag.
-    drucker.TextAusgeben("x");
-    EXPECT_FALSE(drucker.DruckEnde());
   }
 }

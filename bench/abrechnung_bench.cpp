@@ -1,0 +1,194 @@
+// Messungen von Abrechnung und Artikel löschen an einem erzeugten Bestand
+// (2000 Kunden × 100 Artikel, Verkäufe an 300 Tagen), jeweils neben dem
+// Boden: der Zeit, jede Datendatei einmal zu lesen (und zu speichern).
+// Größe über BESTAND_BENCH_KUNDEN, _ARTIKEL und _TAGE; von Hand laufen
+// lassen, etwa mit --benchmark_filter=Abrechnung.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "kasse/abrechnung.h"
+#include "kasse/abrechnungsdruck.h"
+#include "kasse/artikel_loeschen.h"
+#include "store/dateien.h"
+#include "support/erzeuger.h"
+#include "support/umgebung.h"
+
+namespace {
+
+using Uhr = std::chrono::steady_clock;
+
+int Groesse(const char* name, int vorgabe) {
+  const char* wert = std::getenv(name);
+  return wert != nullptr && *wert != '\0' ? std::atoi(wert) : vorgabe;
+}
+
+double Sekunden(Uhr::time_point von) {
+  return std::chrono::duration<double>(Uhr::now() - von).count();
+}
+
+// Der Messbestand, einmal erzeugt; Protokoll aus, damit nur die Arbeit zählt.
+struct Messbestand {
+  Umgebung u;
+  std::vector<ErzeugterKunde> bestand;
+  Messbestand() {
+    Erzeugerwahl w;
+    w.kunden = Groesse("BESTAND_BENCH_KUNDEN", 2000);
+    w.artikel = Groesse("BESTAND_BENCH_ARTIKEL", 100);
+    w.tage = Groesse("BESTAND_BENCH_TAGE", 300);
+    w.samen = 7;
+    w.beginn = D(1, 1, 2026);
+    bestand = BestandErzeugenIn(u.ordner.Pfad(), w);
+    u.bestand.protokoll = nullptr;
+    u.bestand.DatenNeuLaden();
+  }
+  std::string Pfad(const std::string& name) const { return (u.ordner.Pfad() / name).string(); }
+};
+
+Messbestand& Bestand() {
+  static Messbestand m;
+  return m;
+}
+
+// Liest eine Datei ganz mit den bloßen Systemaufrufen.
+void RohLesen(const std::string& pfad, std::string& puffer) {
+  const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) std::abort();
+  std::size_t gelesen = 0;
+  for (;;) {
+    if (puffer.size() < gelesen + 65536) puffer.resize(gelesen + 65536);
+    const ssize_t n = ::read(fd, puffer.data() + gelesen, puffer.size() - gelesen);
+    if (n <= 0) break;
+    gelesen += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  benchmark::DoNotOptimize(gelesen);
+}
+
+// Der Boden: die beste von fünf Zeiten für einmal "Kunden.dat" und für
+// einmal alle Artikeldateien.
+struct Boden {
+  double kunden = 0;
+  double artikel = 0;
+};
+
+Boden BodenMessen(Messbestand& m) {
+  std::string puffer;
+  std::vector<std::string> pfade;
+  for (const auto& ek : m.bestand) pfade.push_back(m.Pfad(ek.kunde.Artikeldatei()));
+  const std::string kunden = m.Pfad("Kunden.dat");
+  Boden b{1e9, 1e9};
+  for (int runde = 0; runde < 6; ++runde) {
+    auto t = Uhr::now();
+    for (int i = 0; i < 20; ++i) RohLesen(kunden, puffer);
+    const double k = Sekunden(t) / 20;
+    t = Uhr::now();
+    for (const auto& p : pfade) RohLesen(p, puffer);
+    const double a = Sekunden(t);
+    if (runde == 0) continue;  // Aufwärmen
+    b.kunden = std::min(b.kunden, k);
+    b.artikel = std::min(b.artikel, a);
+  }
+  return b;
+}
+
+void BM_AbrechnungBoden(benchmark::State& state) {
+  Messbestand& m = Bestand();
+  Boden b;
+  for (auto _ : state) b = BodenMessen(m);
+  state.counters["Kunden.dat_ms"] = b.kunden * 1e3;
+  state.counters["Artikeldateien_ms"] = b.artikel * 1e3;
+  state.counters["alles_ms"] = (b.kunden + b.artikel) * 1e3;
+}
+
+// Die Berechnung bis zum Ende von AbrechnungFuss; der Druck getrennt
+// gemessen (die Sekunde Pause läuft über die Testtastatur und schläft nicht).
+void Abrechnen(benchmark::State& state, Datum von, Datum bis) {
+  Messbestand& m = Bestand();
+  const Boden b = BodenMessen(m);
+  Abrechnungslauf lauf;
+  double rechnen = 0, drucken = 0;
+  for (auto _ : state) {
+    lauf = Abrechnungslauf{};
+    auto t = Uhr::now();
+    if (!AbrechnungErrechnen(m.u.p, von, bis, &lauf)) state.SkipWithError("nicht geschrieben");
+    rechnen = Sekunden(t);
+    state.PauseTiming();
+    t = Uhr::now();
+    if (!AbrechnungDrucken(m.u.p)) state.SkipWithError("nicht gedruckt");
+    drucken = Sekunden(t);
+    m.u.drucker.auftraege.clear();
+    state.ResumeTiming();
+  }
+  // DatenNeuLaden in den Durchläufen und einmal danach.
+  const double neuLaden = static_cast<double>(lauf.neuLaden + 1);
+  const double boden = static_cast<double>(lauf.durchlaeufe) * b.artikel + neuLaden * b.kunden;
+  state.counters["Durchlaeufe"] = static_cast<double>(lauf.durchlaeufe);
+  state.counters["NeuLaden"] = neuLaden;
+  state.counters["Zeilen"] = static_cast<double>(lauf.zeilen);
+  state.counters["Drucken_ms"] = drucken * 1e3;
+  state.counters["Boden_ms"] = boden * 1e3;
+  state.counters["Zeit_durch_Boden"] = rechnen / boden;
+}
+
+void BM_AbrechnungJahr(benchmark::State& state) { Abrechnen(state, D(1, 1, 2026), D(31, 12, 2026)); }
+void BM_AbrechnungMonat(benchmark::State& state) { Abrechnen(state, D(1, 3, 2026), D(31, 3, 2026)); }
+
+// Artikel löschen bis zum 30.6.2026; vor jeder Runde wird der Bestand neu
+// geschrieben. Der Boden: je Kunde einmal "Kunden.dat" und ihre Datei
+// lesen und sie speichern, einmal mit dem Speichern der Dateischicht
+// (Zwischendatei, fsync, rename), einmal als bloßes Überschreiben.
+void BM_ArtikelLoeschen(benchmark::State& state) {
+  Messbestand& m = Bestand();
+  const std::string kunden = m.Pfad("Kunden.dat");
+  std::string puffer;
+  auto t = Uhr::now();
+  for (const auto& ek : m.bestand) {
+    RohLesen(kunden, puffer);
+    std::string inhalt;
+    m.u.dateien.Lesen(ek.kunde.Artikeldatei(), inhalt);
+    m.u.dateien.Schreiben(ek.kunde.Artikeldatei(), inhalt);
+  }
+  const double bodenSicher = Sekunden(t);
+  t = Uhr::now();
+  for (const auto& ek : m.bestand) {
+    RohLesen(kunden, puffer);
+    const std::string pfad = m.Pfad(ek.kunde.Artikeldatei());
+    RohLesen(pfad, puffer);
+    const int fd = ::open(pfad.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    const std::size_t laenge = ek.artikel.size() * Artikel::kGroesse;
+    if (fd < 0 || ::write(fd, puffer.data(), laenge) != static_cast<ssize_t>(laenge)) std::abort();
+    ::close(fd);
+  }
+  const double bodenRoh = Sekunden(t);
+
+  double loeschen = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    BestandSchreiben(m.u.ordner.Pfad(), m.bestand);
+    m.u.tastatur.Text("30").Enter().Text("6").Enter().Text("2026").Enter().Code('x');
+    state.ResumeTiming();
+    t = Uhr::now();
+    ArtikelLoeschen(m.u.p);
+    loeschen = Sekunden(t);
+  }
+  state.counters["Boden_sicher_ms"] = bodenSicher * 1e3;
+  state.counters["Boden_roh_ms"] = bodenRoh * 1e3;
+  state.counters["Zeit_durch_Boden_sicher"] = loeschen / bodenSicher;
+  state.counters["Zeit_durch_Boden_roh"] = loeschen / bodenRoh;
+  // Danach wieder der erzeugte Bestand für die anderen Messungen.
+  BestandSchreiben(m.u.ordner.Pfad(), m.bestand);
+}
+
+BENCHMARK(BM_AbrechnungBoden)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AbrechnungJahr)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AbrechnungMonat)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ArtikelLoeschen)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

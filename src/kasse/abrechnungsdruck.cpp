@@ -1,0 +1,167 @@
+// Die Abrechnung als Text in "rechen.dat" und ihr Ausdruck: die Datei
+// enthält genau die gedruckte Seite, Zeichen in CP437, Zeilenende CR LF.
+#include "kasse/abrechnungsdruck.h"
+
+#include <string>
+#include <string_view>
+
+#include "app/programm.h"
+#include "store/dateien.h"
+#include "store/fehler.h"
+#include "ui/cp437.h"
+#include "ui/zahlformat.h"
+
+namespace {
+
+constexpr std::string_view kName = "rechen.dat";
+// So oft wird ein Schreiben, das Lesen der Datei und ein Druckauftrag
+// versucht; danach gilt die Abrechnung als nicht gedruckt.
+constexpr int kVersuche = 3;
+// Pause vor einem neuen Druckauftrag (der Drucker wird vielleicht gerade
+// eingeschaltet).
+constexpr int kDruckpauseMs = 500;
+// Eine Zeile wird höchstens so lang gelesen, der Rest der Zeile verworfen.
+constexpr std::size_t kZeilenlaenge = 255;
+
+const std::string& Senkrecht() {
+  static const std::string s = CP437("║");
+  return s;
+}
+
+// Eine Rahmenzeile der Tabelle über die sechs Spalten.
+std::string Rahmenzeile(std::string_view links, std::string_view mitte, std::string_view rechts) {
+  static const std::string waagrecht = CP437("═");
+  std::string z = CP437(links);
+  const int breiten[] = {5, 5, 22, 13, 13, 13};
+  for (int i = 0; i < 6; ++i) {
+    for (int n = 0; n < breiten[i]; ++n) z += waagrecht;
+    z += CP437(i < 5 ? mitte : rechts);
+  }
+  return z;
+}
+
+// Hängt eine Zeile samt CR LF an; ein misslungenes Schreiben wird wiederholt.
+bool ZeileSchreiben(Programm& p, std::string zeile) {
+  zeile += "\r\n";
+  Dateien& d = p.bestand.DateienSchicht();
+  for (int versuch = 0; versuch < kVersuche; ++versuch)
+    if (d.ArbeitsdateiAnfuegen(zeile) == kOk) return true;
+  return false;
+}
+
+std::string Zeitraum(Datum von, Datum bis) {
+  return "Abrechnung vom " + ZahlText(von.Tag, 0) + "." + ZahlText(von.Monat, 0) + "." +
+         ZahlText(von.Jahr, 0) + " bis zum " + ZahlText(bis.Tag, 0) + "." + ZahlText(bis.Monat, 0) +
+         "." + ZahlText(bis.Jahr, 0);
+}
+
+// Eine Zeile an den Drucker, Text und Zeilenende je mit Wiederholung.
+bool ZeileDrucken(Drucker& d, std::string_view zeile) {
+  bool ok = false;
+  for (int versuch = 0; versuch < kVersuche && !ok; ++versuch) ok = d.TextAusgeben(zeile);
+  if (!ok) return false;
+  ok = false;
+  for (int versuch = 0; versuch < kVersuche && !ok; ++versuch) ok = d.ZeilenEnde();
+  return ok;
+}
+
+// Ein Druckauftrag aus dem Inhalt der Datei, Zeile für Zeile.
+bool AuftragDrucken(Drucker& d, std::string_view inhalt) {
+  std::size_t anfang = 0;
+  while (anfang < inhalt.size()) {
+    std::size_t ende = inhalt.find('\n', anfang);
+    const std::size_t naechste = ende == std::string_view::npos ? inhalt.size() : ende + 1;
+    if (ende == std::string_view::npos) ende = inhalt.size();
+    std::string_view zeile = inhalt.substr(anfang, ende - anfang);
+    if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
+    if (zeile.size() > kZeilenlaenge) zeile = zeile.substr(0, kZeilenlaenge);
+    if (!ZeileDrucken(d, zeile)) {
+      d.Verwerfen();
+      return false;
+    }
+    anfang = naechste;
+  }
+  return d.DruckEnde();
+}
+
+}  // namespace
+
+bool AbrechnungKopf(Programm& p, Datum von, Datum bis) {
+  if (int code = p.bestand.DateienSchicht().ArbeitsdateiAnlegen(kName))
+    FehlerAbbruch(code, "AbrechnungKopf rechen.dat");
+  return ZeileSchreiben(p, "") && ZeileSchreiben(p, Zeitraum(von, bis)) &&
+         ZeileSchreiben(p, Rahmenzeile("╔", "╦", "╗")) &&
+         ZeileSchreiben(p, CP437("║Kunde║A.Nr.║               Artikel║Einkaufspreis║"
+                                 "Verkaufspreis║Verkaufsdatum║")) &&
+         ZeileSchreiben(p, Rahmenzeile("╠", "╬", "╣"));
+}
+
+bool AbrechnungZeile(Programm& p, std::int16_t kundennummer, const Artikel& a) {
+  const std::string& senkrecht = Senkrecht();
+  std::string bezeichnung = a.Bezeichnung();
+  // Ein Steuercode aus den Daten (etwa 10 oder 13) darf die Zeile nicht teilen.
+  for (char& c : bezeichnung) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 1 && u <= 31) c = ' ';
+  }
+  const Datum v = a.vDatum();
+  std::string z;
+  z.reserve(96);
+  z += senkrecht;
+  z += ZahlText(kundennummer, 5);
+  z += senkrecht;
+  z += ZahlText(a.Nr(), 5);
+  z += senkrecht;
+  if (bezeichnung.size() < 22) z.append(22 - bezeichnung.size(), ' ');
+  z += bezeichnung;
+  z += senkrecht;
+  z += BetragText(a.ePreis(), 13, 2);
+  z += senkrecht;
+  z += BetragText(a.vPreis(), 13, 2);
+  z += senkrecht;
+  z += ZahlText(v.Tag, 5);
+  z += '.';
+  z += ZahlText(v.Monat, 2);
+  z += '.';
+  z += ZahlText(v.Jahr, 4);
+  z += senkrecht;
+  return ZeileSchreiben(p, std::move(z));
+}
+
+bool AbrechnungFuss(Programm& p, long double einnahmen, long double ausgaben) {
+  const bool ok = ZeileSchreiben(p, Rahmenzeile("╚", "╩", "╝")) &&
+                  ZeileSchreiben(p, "Gesamteinnahmen: " + BetragText(einnahmen, 0, 2)) &&
+                  ZeileSchreiben(p, "Gesamtausgaben:  " + BetragText(ausgaben, 0, 2)) &&
+                  ZeileSchreiben(p, "Gesamtgewinn:    " + BetragText(einnahmen - ausgaben, 0, 2)) &&
+                  ZeileSchreiben(p, "");
+  if (!ok) return false;
+  if (int code = p.bestand.DateienSchicht().ArbeitsdateiSchliessen())
+    FehlerAbbruch(code, "AbrechnungFuss rechen.dat");
+  return true;
+}
+
+bool AbrechnungDrucken(Programm& p) {
+  Konsole& k = p.konsole;
+  k.ZeilenEnde();
+  k.TextAusgeben(CP437("Die Abrechnung wird gedruckt"));
+  k.ZeilenEnde();
+  p.tastatur.Warten(1000);
+
+  Dateien& d = p.bestand.DateienSchicht();
+  bool gedruckt = false;
+  for (int versuch = 0; versuch < kVersuche && !gedruckt; ++versuch) {
+    if (versuch > 0) p.tastatur.Warten(kDruckpauseMs);
+    // Jeder Versuch liest die Datei neu: der Drucker bekommt sie ganz.
+    std::string inhalt;
+    if (d.Lesen(kName, inhalt) != kOk) continue;
+    gedruckt = AuftragDrucken(p.drucker, inhalt);
+  }
+  if (int code = d.Loeschen(kName)) FehlerAbbruch(code, "AbrechnungDrucken rechen.dat");
+  return gedruckt;
+}
+
+void AbrechnungVerwerfen(Programm& p) {
+  Dateien& d = p.bestand.DateienSchicht();
+  if (int code = d.ArbeitsdateiSchliessen()) FehlerAbbruch(code, "Abrechnung rechen.dat");
+  if (int code = d.Loeschen(kName)) FehlerAbbruch(code, "Abrechnung rechen.dat");
+}

@@ -1,0 +1,8 @@
+// Straße sowie PLZ und Ort des gewählten Kunden neu eingeben.
+#include "app/programm.h"
+#include "kunden/kunde_bearbeiten.h"
+#include "kunden/kundenformular.h"
+
+void AdresseAendern(Programm& p) {
+  KundentexteAendern(p, "Adresse ändern", {kStrasseFeld, kPlzOrtFeld});
+}

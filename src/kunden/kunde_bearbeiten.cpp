@@ -1,0 +1,22 @@
+// Das Untermenü "Kunde bearbeiten": Name, Adresse, Telefonnummer oder
+// Kundennummer des gewählten Kunden ändern.
+#include "kunden/kunde_bearbeiten.h"
+
+#include "app/programm.h"
+#include "ui/cp437.h"
+#include "ui/rahmen.h"
+
+void KundeBearbeiten(Programm& p) {
+  p.tastatur.TastenpufferLeeren();
+  const std::string ueberschrift = CP437("Kunde bearbeiten");
+  if (OhneKunde(p, ueberschrift, CP437("DRÜCKEN SIE EINE TASTE UM ZUM KUNDENMENÜ ZURÜCKZUKEHREN!")))
+    return;
+  Menueschleife(p, ueberschrift, 15, 5, [&p](int punkt) {
+    switch (punkt) {
+      case 1: NameAendern(p); break;
+      case 2: AdresseAendern(p); break;
+      case 3: TelefonnummerAendern(p); break;
+      case 4: KundennummerAendern(p); break;
+    }
+  });
+}

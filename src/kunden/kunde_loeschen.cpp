@@ -1,0 +1,45 @@
+// Kunde löschen: nach einer Frage, bei der NEIN vorgewählt ist, verschwinden
+// seine Artikeldatei und sein Satz; die Kunden dahinter rücken auf.
+#include "kunden/kunde_loeschen.h"
+
+#include "app/programm.h"
+#include "ui/cp437.h"
+#include "ui/rahmen.h"
+
+namespace {
+
+// Jeder Satz hinter dem gelöschten rückt um einen Platz auf, der Endesatz
+// zuletzt; dessen alter Platz gehört danach nicht mehr zur Tabelle.
+void LueckeSchliessen(Bestand& b, int platz) {
+  const int ende = b.KundenEnde();
+  for (int i = platz; i < ende; ++i) b.KundeIn(i) = b.KundeIn(i + 1);
+  b.KundeIn(ende).bytes.fill(0);
+}
+
+}  // namespace
+
+void KundeLoeschen(Programm& p) {
+  Konsole& k = p.konsole;
+  Bestand& b = p.bestand;
+  p.tastatur.TastenpufferLeeren();
+  const std::string ueberschrift = CP437("Kunde löschen");
+  if (OhneKunde(p, ueberschrift, CP437("DRÜCKEN SIE EINE TASTE UM ZUM KUNDENMENÜ ZURÜCKZUKEHREN!")))
+    return;
+  Bildschirmrahmen(p, ueberschrift);
+  const Kunde& kunde = b.KundeIn(b.AktuellerKunde);
+  TextAn(k, 1, 5, "Sind sie sich wirklich ganz sicher,");
+  TextAn(k, 1, 6, "daß der Kunde ");
+  k.TextAusgeben(kunde.Vorname() + " " + kunde.Name());
+  TextAn(k, 1, 7, "unwiederuflich gelöscht werden soll?");
+  // NEIN steht links und ist vorgewählt: Enter allein behält den Kunden.
+  if (JaNeinAuswahl(p, 10, CP437(" NEIN "), CP437("  JA  "), 20) != 2) return;
+
+  const int platz = b.AktuellerKunde;
+  // Mit allen Artikeln, auch unverkauften und nicht ausgezahlten.
+  b.ArtikeldateiLoeschen(b.KundeIn(platz).Artikeldatei());
+  b.KundenSpeichern();
+  b.DatenNeuLaden();
+  LueckeSchliessen(b, platz);
+  b.AktuellerKunde = 0;
+  b.KundenSpeichern();
+}

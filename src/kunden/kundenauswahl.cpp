@@ -1,0 +1,28 @@
+// Übernahme einer Kundenwahl und der Vergleich des Namensanfangs, die beide
+// Auswahlbildschirme gemeinsam haben.
+#include "kunden/kundenauswahl.h"
+
+#include <cstdint>
+
+#include "app/programm.h"
+
+namespace {
+// Nur ASCII-Buchstaben werden groß; ein Umlaut bleibt, wie er ist.
+char Gross(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+}  // namespace
+
+bool NamensanfangPasst(std::string_view suchtext, std::string_view name) {
+  if (suchtext.size() > name.size()) return false;
+  for (std::size_t i = 0; i < suchtext.size(); ++i)
+    if (Gross(suchtext[i]) != Gross(name[i])) return false;
+  return true;
+}
+
+void AuswahlUebernehmen(Programm& p, int platz) {
+  Bestand& b = p.bestand;
+  b.AktuellerKunde = static_cast<std::int16_t>(platz);
+  if (b.AktuellerKunde == 0) return;
+  // Neu laden hält die Plätze, weil "Kunden.dat" in Platzfolge steht.
+  b.DatenNeuLaden();
+  b.ArtikelLaden(b.KundeIn(b.AktuellerKunde).Artikeldatei());
+}

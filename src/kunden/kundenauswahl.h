@@ -1,0 +1,18 @@
+// Die Wahl des Kunden, auf dem alle Kunden- und Artikelbildschirme arbeiten:
+// nach Nummer, nach Namensanfang, und die Übernahme, die beide beendet.
+#pragma once
+
+#include <string_view>
+
+struct Programm;
+
+void KundeNachNummer(Programm& p);
+void KundeNachName(Programm& p);
+
+// Namensanfang (CP437): nur a–z werden zu A–Z; Umlaute, ß und alles
+// andere müssen genau gleich sein.
+bool NamensanfangPasst(std::string_view suchtext, std::string_view name);
+
+// AktuellerKunde := platz; ist dann ein Kunde gewählt, werden der Bestand
+// neu geladen und seine Artikel gelesen, auch wenn es derselbe war.
+void AuswahlUebernehmen(Programm& p, int platz);

@@ -1,0 +1,40 @@
+// Kundendaten ansehen: Beschriftung in Spalte 1, Wert in Spalte 17; ändert
+// nichts und wartet auf eine Taste.
+#include "kunden/kundendaten_ansehen.h"
+
+#include <string>
+
+#include "app/programm.h"
+#include "ui/cp437.h"
+#include "ui/rahmen.h"
+#include "ui/zahlformat.h"
+
+void KundendatenAnsehen(Programm& p) {
+  Konsole& k = p.konsole;
+  p.tastatur.TastenpufferLeeren();
+  const std::string ueberschrift = CP437("Kundendaten ansehen");
+  const std::string aufforderung = CP437("DRÜCKEN SIE EINE TASTE UM ZUM KUNDENMENÜ ZURÜCKZUKEHREN!");
+  if (OhneKunde(p, ueberschrift, aufforderung)) return;
+  Bildschirmrahmen(p, ueberschrift);
+  const Kunde& kunde = p.bestand.KundeIn(p.bestand.AktuellerKunde);
+  const struct {
+    int zeile;
+    const char* beschriftung;
+    std::string wert;  // CP437
+  } zeilen[] = {
+      {5, " Vorname:", kunde.Vorname()},
+      {7, " Name:", kunde.Name()},
+      {9, " Straße:", kunde.Strasse()},
+      {11, " PLZ und Ort:", kunde.PlzOrt()},
+      {13, " Telefon:", kunde.Telefon()},
+      {15, " Kundennummer:", ZahlText(kunde.Kundennummer(), 0)},
+  };
+  for (const auto& z : zeilen) {
+    TextAn(k, 1, z.zeile, z.beschriftung);
+    k.CursorSetzen(17, z.zeile);
+    k.TextAusgeben(z.wert);
+  }
+  k.CursorSetzen(1, 18);
+  k.TextAusgeben(aufforderung);
+  p.tastatur.TasteLesen();
+}

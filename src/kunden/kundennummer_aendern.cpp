@@ -1,0 +1,60 @@
+// Die Kundennummer des gewählten Kunden ändern; seine Artikel ziehen in die
+// Datei der neuen Nummer um.
+#include <cstdint>
+#include <string>
+
+#include "app/programm.h"
+#include "kunden/kunde_bearbeiten.h"
+#include "store/dateien.h"
+#include "ui/cp437.h"
+#include "ui/felder.h"
+#include "ui/rahmen.h"
+#include "ui/zahlformat.h"
+
+namespace {
+
+// Die Reihenfolge hält die Artikel bei jedem Abbruch auf der Platte: erst
+// die neue Datei, dann "Kunden.dat", die alte Datei zuletzt. Bricht es
+// dazwischen ab, liegen die Artikel schlimmstenfalls doppelt vor.
+void NummerUmstellen(Programm& p, std::int16_t nummer) {
+  Bestand& b = p.bestand;
+  Kunde& kunde = b.KundeIn(b.AktuellerKunde);
+  const std::string alt = kunde.Artikeldatei();
+  const std::string neu = ZahlText(nummer, 0) + ".dat";
+  b.ArtikelLaden(alt);
+  b.ArtikelSpeichern(neu);
+  kunde.SetzeKundennummer(nummer);
+  kunde.SetzeArtikeldatei(neu);
+  b.KundenSpeichern();
+  // Dieselbe Nummer (oder ein alter Name, der dieselbe Datei meint): die
+  // Datei wurde an Ort und Stelle neu geschrieben und bleibt.
+  Dateien& dateien = b.DateienSchicht();
+  if (dateien.Aufloesen(alt) != dateien.Aufloesen(neu)) b.ArtikeldateiLoeschen(alt);
+}
+
+}  // namespace
+
+void KundennummerAendern(Programm& p) {
+  Konsole& k = p.konsole;
+  Bestand& b = p.bestand;
+  for (;;) {
+    Bildschirmrahmen(p, CP437("Kundennummer ändern"));
+    TextAn(k, 1, 15, "Kundennummer:");
+    Eingabekasten(k, 17, 15, 7);
+    Farben(k, 15, 6);
+    std::string text;
+    ZiffernFeld(p, 17, 15, text, 4);
+    const std::int16_t nummer = ZahlAusText(text);
+    // 0 ist die Endemarke der Kundentabelle: gespeichert verlöre sie alle
+    // Kunden dahinter. Leer oder 0 kehrt ohne Änderung zurück.
+    if (nummer == 0) return;
+    if (nummer == b.KundeIn(b.AktuellerKunde).Kundennummer() || b.KundennummerFrei(nummer)) {
+      NummerUmstellen(p, nummer);
+      return;
+    }
+    Farben(k, 15, 1);
+    TextAn(k, 1, 18, "Diese Kundennummer wird bereits von einem anderen Kunden verwendet!");
+    TextAn(k, 1, 19, "Neuer Versuch?");
+    if (!JaGewaehlt(p, 21)) return;
+  }
+}

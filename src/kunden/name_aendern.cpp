@@ -1,0 +1,6 @@
+// Vorname und Name des gewählten Kunden neu eingeben.
+#include "app/programm.h"
+#include "kunden/kunde_bearbeiten.h"
+#include "kunden/kundenformular.h"
+
+void NameAendern(Programm& p) { KundentexteAendern(p, "Name ändern", {kVornameFeld, kNameFeld}); }

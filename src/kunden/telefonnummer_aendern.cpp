@@ -1,0 +1,8 @@
+// Die Telefonnummer des gewählten Kunden neu eingeben.
+#include "app/programm.h"
+#include "kunden/kunde_bearbeiten.h"
+#include "kunden/kundenformular.h"
+
+void TelefonnummerAendern(Programm& p) {
+  KundentexteAendern(p, "Telefonnummer ändern", {kTelefonFeld});
+}

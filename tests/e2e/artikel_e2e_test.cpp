@@ -1,0 +1,228 @@
+// Die Artikelliste im echten Programm: eine Kundin aus einer vorbereiteten
+// "Kunden.dat" nach Nummer wählen, fünf Artikel mit Kommapreisen anlegen,
+// einen mit "v" verkaufen, blättern, mit "d" über ein Ersatz-"lp" drucken
+// und die Artikeldatei Byte für Byte prüfen.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/tmux.h"
+#include "support/umgebung.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kCyan = 6;   // Farbnummern des Terminals
+constexpr int kBraun = 3;
+
+struct Heute {
+  int tag, monat, jahr;
+};
+
+Heute HeuteLokal() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return {tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900};
+}
+
+std::string Breit(int n, int breite) {
+  std::string s = std::to_string(n);
+  return std::string(s.size() < static_cast<std::size_t>(breite) ? breite - s.size() : 0, ' ') + s;
+}
+
+std::string DatumZelle(const Heute& h) {
+  return Breit(h.tag, 2) + "." + Breit(h.monat, 2) + "." + Breit(h.jahr, 4);
+}
+
+std::vector<std::string> Zeilen(const std::string& text) {
+  std::vector<std::string> z;
+  std::istringstream in(text);
+  for (std::string s; std::getline(in, s);) z.push_back(s);
+  return z;
+}
+
+std::string Lesen(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+std::vector<int> Bytes(const std::string& s, std::size_t von, std::size_t n) {
+  std::vector<int> b;
+  for (std::size_t i = von; i < von + n && i < s.size(); ++i) b.push_back(static_cast<unsigned char>(s[i]));
+  return b;
+}
+
+// Wartet, bis die Zelle den Hintergrund hat (Terminalfarbe).
+bool Hintergrund(Tmux& t, int spalte, int zeile, int farbe) {
+  return t.Bis([&] { return t.Farbe(spalte, zeile).hg == farbe; });
+}
+
+}  // namespace
+
+TEST(ArtikellisteE2e, AnlegenVerkaufenBlaetternDruckenSpeichern) {
+  TempOrdner daten;
+  TempOrdner werkzeug;
+  daten.Schreiben("Kunden.dat", KundenBytes({KundeMit(3, "Hans", "Vorher"), KundeMit(7, "Erika", "Muster")}));
+  const std::filesystem::path druck = werkzeug.Pfad() / "druck.txt";
+  // Das Ersatz-"lp" legt seine Eingabe erst vollständig ab, dann unter dem Namen.
+  werkzeug.Schreiben("lp", "#!/bin/sh\ncat > '" + druck.string() + ".tmp' && mv '" + druck.string() +
+                               ".tmp' '" + druck.string() + "'\n");
+  chmod((werkzeug.Pfad() / "lp").c_str(), 0755);
+
+  TmuxStart start;
+  start.ordner = daten.Pfad();
+  start.pfadVorne = werkzeug.Pfad();
+  start.ohneBce = true;
+  Tmux t(start);
+  const Heute heute = HeuteLokal();
+
+  ASSERT_TRUE(t.Warten("Ist dieses Datum korrekt? : ", 4, 10)) << t.BildText();
+  t.Taste("Enter");
+  ASSERT_TRUE(t.Warten("Kundenmenü", 26, 8)) << t.BildText();
+  // Kundenmenü, Knopf 2: nach Nummer.
+  t.Taste("Enter");
+  ASSERT_TRUE(t.Warten("Kunde nach Nummer auswählen", 26, 10)) << t.BildText();
+  ASSERT_TRUE(Hintergrund(t, 24, 8, kCyan)) << t.BildText();
+  t.Taste("Down");
+  ASSERT_TRUE(Hintergrund(t, 24, 10, kCyan)) << t.BildText();
+  t.Taste("Enter");
+  ASSERT_TRUE(t.Warten("Kundennummer:", 1, 15)) << t.BildText();
+  t.Text("7");
+  ASSERT_TRUE(t.Warten("7", 17, 15)) << t.BildText();
+  t.Taste("Enter");
+  ASSERT_TRUE(t.WartenIrgendwo("Kunde: Erika Muster   7")) << t.BildText();
+  ASSERT_TRUE(t.Warten("zurück zum Hauptmenü", 26, 22)) << t.BildText();
+  t.Taste("Escape");
+  // Hauptmenü, Knopf 2: Artikelmenü; dort normale Liste, alle Artikel.
+  ASSERT_TRUE(t.Warten("Artikelmenü", 26, 10)) << t.BildText();
+  ASSERT_TRUE(Hintergrund(t, 24, 8, kCyan)) << t.BildText();
+  t.Taste("Down");
+  ASSERT_TRUE(Hintergrund(t, 24, 10, kCyan)) << t.BildText();
+  t.Taste("Enter");
+  ASSERT_TRUE(t.WartenIrgendwo("A R T I K E L M E N Ü")) << t.BildText();
+  ASSERT_TRUE(Hintergrund(t, 24, 8, kCyan)) << t.BildText();
+  t.Taste("Enter");
+  ASSERT_TRUE(t.WartenIrgendwo("Liste editieren Ein-u.Verkauf")) << t.BildText();
+  ASSERT_TRUE(Hintergrund(t, 24, 8, kCyan)) << t.BildText();
+  t.Taste("Enter");
+  ASSERT_TRUE(t.WartenIrgendwo("Liste aller Artikel  ESC to Exit")) << t.BildText();
+  ASSERT_TRUE(Hintergrund(t, 6, 6, kBraun)) << t.BildText();
+
+  struct Neu {
+    const char* bezeichnung;
+    const char* preis;  // mit Komma getippt
+    const char* zelle;
+  } neu[] = {{"Vase", "12,5", " 12.50"},
+             {"Lampe", "10", " 10.00"},
+             {"Krug", "0,5", "  0.50"},
+             {"Teller", "1,25", "  1.25"},
+             {"Uhr", "100", "100.00"}};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(neu[i].bezeichnung);
+    const int zeile = 6 + i;
+    t.Taste("Enter");  // leere Zeile: neuer Artikel, Feld der Bezeichnung
+    ASSERT_TRUE(Hintergrund(t, 6, zeile, kCyan)) << t.BildText();
+    t.Text(neu[i].bezeichnung);
+    ASSERT_TRUE(t.Warten(neu[i].bezeichnung, 6, zeile)) << t.BildText();
+    t.Taste("Enter");
+    ASSERT_TRUE(t.Warten(DatumZelle(heute), 29, zeile)) << t.BildText();
+    t.Taste("Right");
+    t.Taste("Right");
+    ASSERT_TRUE(Hintergrund(t, 40, zeile, kBraun)) << t.BildText();
+    t.Taste("Enter");
+    ASSERT_TRUE(Hintergrund(t, 40, zeile, kCyan)) << t.BildText();
+    t.Text(neu[i].preis);
+    t.Taste("Enter");
+    ASSERT_TRUE(Hintergrund(t, 40, zeile, kBraun)) << t.BildText();
+    ASSERT_TRUE(t.Warten(neu[i].zelle, 40, zeile)) << t.BildText();
+    t.Taste("Left");
+    t.Taste("Left");
+    t.Taste("Down");
+    ASSERT_TRUE(Hintergrund(t, 6, zeile + 1, kBraun)) << t.BildText();
+  }
+
+  // Lampe (Zeile 2) verkauft.
+  for (int i = 0; i < 4; ++i) t.Taste("Up");
+  ASSERT_TRUE(Hintergrund(t, 6, 7, kBraun)) << t.BildText();
+  t.Text("v");
+  ASSERT_TRUE(t.Warten(DatumZelle(heute), 47, 7)) << t.BildText();
+  EXPECT_EQ(t.Zeile(6, 47, 10), "unverkauft");
+
+  // Blättern: mit fünf Artikeln auf die leere Zeile und zurück auf Zeile 1.
+  t.Taste("NPage");
+  ASSERT_TRUE(Hintergrund(t, 6, 11, kBraun)) << t.BildText();
+  t.Taste("PPage");
+  ASSERT_TRUE(Hintergrund(t, 6, 6, kBraun)) << t.BildText();
+  EXPECT_EQ(t.Zeile(6, 1, 80),
+            "║  1║Vase                  ║" + DatumZelle(heute) + "║ 12.50║unverkauft║  0.00║ unbezahlt║    ║");
+
+  // Drucken: ein Auftrag an "lp", der Schirm bleibt.
+  t.Text("d");
+  ASSERT_TRUE(t.Bis([&] { return std::filesystem::exists(druck); })) << t.BildText();
+  const std::string datum = DatumZelle(heute);
+  const std::string stand = std::to_string(heute.tag) + "." + std::to_string(heute.monat) + "." +
+                            std::to_string(heute.jahr);
+  const std::vector<std::string> soll = {
+      "",
+      "Kunde:        Erika Muster",
+      "Kundennummer: 7",
+      "Stand:        " + stand,
+      "Tabellentyp:  alle Artikel",
+      "╔═══╦══════════════════════╦══════════╦══════╦══════════╦══════╦══════════╗",
+      "║Nr.║               Artikel║    eDatum║ePreis║    vDatum║vPreis║    zDatum║",
+      "╠═══╬══════════════════════╬══════════╬══════╬══════════╬══════╬══════════╣",
+      "║  1║                  Vase║" + datum + "║ 12.50║unverkauft║  0.00║ unbezahlt║",
+      "║  2║                 Lampe║" + datum + "║ 10.00║" + datum + "║  0.00║ unbezahlt║",
+      "║  3║                  Krug║" + datum + "║  0.50║unverkauft║  0.00║ unbezahlt║",
+      "║  4║                Teller║" + datum + "║  1.25║unverkauft║  0.00║ unbezahlt║",
+      "║  5║                   Uhr║" + datum + "║100.00║unverkauft║  0.00║ unbezahlt║",
+      "╚═══╩══════════════════════╩══════════╩══════╩══════════╩══════╩══════════╝",
+  };
+  EXPECT_EQ(Zeilen(Lesen(druck)), soll);
+  EXPECT_NE(t.Zeile(2).find("Liste aller Artikel  ESC to Exit"), std::string::npos);
+
+  // Esc schreibt die Artikeldatei.
+  t.Taste("Escape");
+  ASSERT_TRUE(t.WartenIrgendwo("Liste editieren Ein-u.Verkauf")) << t.BildText();
+  const std::string bytes = Lesen(daten.Pfad() / "7.dat");
+  ASSERT_EQ(bytes.size(), 5u * 54u);
+  const std::vector<int> real48[] = {{0x84, 0, 0, 0, 0, 0x48},
+                                     {0x84, 0, 0, 0, 0, 0x20},
+                                     {0x80, 0, 0, 0, 0, 0x00},
+                                     {0x81, 0, 0, 0, 0, 0x20},
+                                     {0x87, 0, 0, 0, 0, 0x48}};
+  const std::vector<int> heuteBytes = {heute.tag, heute.monat, heute.jahr & 0xFF, heute.jahr >> 8};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(neu[i].bezeichnung);
+    const std::size_t satz = static_cast<std::size_t>(i) * 54;
+    const std::string name = neu[i].bezeichnung;
+    EXPECT_EQ(bytes[satz], static_cast<char>(name.size()));
+    EXPECT_EQ(bytes.substr(satz + 1, name.size()), name);
+    EXPECT_EQ(Bytes(bytes, satz + 23, 2), (std::vector<int>{i + 1, 0}));   // Nr
+    EXPECT_EQ(Bytes(bytes, satz + 25, 6), real48[i]);                      // ePreis
+    EXPECT_EQ(Bytes(bytes, satz + 31, 6), (std::vector<int>(6, 0)));       // vPreis 0
+    EXPECT_EQ(Bytes(bytes, satz + 37, 4), heuteBytes);                     // eDatum
+    EXPECT_EQ(Bytes(bytes, satz + 41, 4), i == 1 ? heuteBytes : std::vector<int>(4, 0));
+    EXPECT_EQ(Bytes(bytes, satz + 45, 4), (std::vector<int>(4, 0)));       // zDatum
+    EXPECT_EQ(Bytes(bytes, satz + 49, 1), (std::vector<int>{0}));          // wo leer
+  }
+  // Die andere Kundin hat keine Datei bekommen.
+  EXPECT_FALSE(std::filesystem::exists(daten.Pfad() / "3.dat"));
+
+  t.Taste("Escape");
+  ASSERT_TRUE(t.WartenIrgendwo("A R T I K E L M E N Ü")) << t.BildText();
+  t.Taste("Escape");
+  ASSERT_TRUE(t.Warten("Exit", 26, 18)) << t.BildText();
+  t.Taste("Escape");
+  const auto status = t.Status();
+  ASSERT_TRUE(status.has_value()) << t.BildText();
+  EXPECT_EQ(*status, 0);
+}

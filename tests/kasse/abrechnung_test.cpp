@@ -1,0 +1,311 @@
+// Die Abrechnung als Bildschirm: Zeitraum, ungültiger Zeitraum, Drucker-
+// frage, Reihenfolge der Zeilen, Umgang mit dem Bestand, Fehlschläge.
+#include "kasse/abrechnung.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kasse/abrechnung_hilfe.h"
+#include "support/umgebung.h"
+
+using abrechnungstest::Dateibild;
+using abrechnungstest::GestoerteUmgebung;
+using abrechnungstest::Tabellennummern;
+using abrechnungstest::Zeilennummern;
+
+namespace {
+
+using Nummern = std::vector<std::pair<int, int>>;
+
+// Zeitraum, Enter an der Druckerfrage.
+void Abrechnen(Umgebung& u, std::string_view von, std::string_view bis) {
+  u.tastatur.Text(von).Enter().Text(bis).Enter().Enter();
+  Abrechnung(u.p);
+  EXPECT_EQ(u.tastatur.Uebrig(), 0u);
+}
+
+long Anzahl(const std::vector<std::string>& protokoll, const std::string& eintrag) {
+  return std::count(protokoll.begin(), protokoll.end(), eintrag);
+}
+
+// Drei Kunden in der Dateireihenfolge 30, 10, 20: der erste verkaufte am
+// 5., der zweite am 2., der dritte am 5. Juli.
+void DreiKunden(Umgebung& u) {
+  u.Kunden({KundeMit(30), KundeMit(10), KundeMit(20)});
+  u.Artikel(30, {
+                    ArtikelMit(4, "Vase", 5, 12, {}, D(5, 7, 2026)),
+                    ArtikelMit(9, "unverkauft", 1, 2),
+                    ArtikelMit(2, "Tisch", 20, 45.5, {}, D(5, 7, 2026)),
+                    ArtikelMit(5, "nach Bis", 1, 1, {}, D(11, 7, 2026)),
+                    ArtikelMit(7, "ausgezahlt", 3, 4, {}, D(5, 7, 2026), D(6, 7, 2026)),
+                });
+  u.Artikel(10, {
+                    ArtikelMit(1, "Stuhl", 2.5, 6, {}, D(2, 7, 2026)),
+                    ArtikelMit(3, "vor Von", 1, 1, {}, D(30, 6, 2026)),
+                });
+  u.Artikel(20, {ArtikelMit(1, "Uhr", 10, 8, {}, D(5, 7, 2026))});
+}
+
+}  // namespace
+
+TEST(Abrechnung, ZeitraumBildschirm) {
+  Umgebung u;
+  EXPECT_THROW(Abrechnung(u.p), SkriptLeer);
+  EXPECT_NE(u.Zeile(2).find(" Abrechnung "), std::string::npos);
+  EXPECT_EQ(u.Zeile(6, 1, 5), " von:");
+  EXPECT_EQ(u.Zeile(8, 1, 5), " bis:");
+  for (int zeile : {6, 8}) {
+    SCOPED_TRACE(zeile);
+    for (int sp = 8; sp <= 17; ++sp) EXPECT_EQ(u.ZelleAn(sp, zeile).hg, 6) << sp;
+    EXPECT_EQ(u.ZelleAn(18, zeile), (Zelle{223, 1, 0, false}));
+    for (int sp = 9; sp <= 18; ++sp) EXPECT_EQ(u.ZelleAn(sp, zeile + 1), (Zelle{223, 0, 1, false})) << sp;
+  }
+  EXPECT_EQ(u.konsole.CursorSpalte(), 8);
+  EXPECT_EQ(u.konsole.CursorZeile(), 6);
+}
+
+TEST(Abrechnung, UngueltigesDatumWirdOhneMeldungNeuGefragt) {
+  Umgebung u;
+  u.tastatur.Text("32.7.2026").Enter();
+  EXPECT_THROW(Abrechnung(u.p), SkriptLeer);
+  // Dasselbe Feld, wieder leer, und keine Meldung.
+  EXPECT_EQ(u.Zeile(6, 8, 10), std::string(10, ' '));
+  EXPECT_EQ(u.ZelleAn(8, 6).hg, 6);
+  EXPECT_EQ(u.konsole.CursorZeile(), 6);
+  EXPECT_EQ(u.Zeile(12), "");
+
+  Umgebung v;
+  v.tastatur.Text("1.13.2026").Enter();
+  Abrechnen(v, "3.7.2026", "4.7.2026");
+  ASSERT_EQ(v.drucker.auftraege.size(), 1u);
+  EXPECT_EQ(v.drucker.auftraege[0][1], "Abrechnung vom 3.7.2026 bis zum 4.7.2026");
+}
+
+TEST(Abrechnung, ReihenfolgeNachVerkaufstagDannKundeDannDatei) {
+  Umgebung u;
+  DreiKunden(u);
+  u.Laden();
+  Abrechnen(u, "1.7.2026", "10.7.2026");
+  ASSERT_EQ(u.drucker.auftraege.size(), 1u);
+  const std::vector<std::string>& z = u.drucker.auftraege[0];
+  EXPECT_EQ(Zeilennummern(z), (Nummern{{10, 1}, {30, 4}, {30, 2}, {30, 7}, {20, 1}}));
+  EXPECT_EQ(z[z.size() - 4], "Gesamteinnahmen: 75.50");
+  EXPECT_EQ(z[z.size() - 3], "Gesamtausgaben:  40.50");
+  EXPECT_EQ(z[z.size() - 2], "Gesamtgewinn:    35.00");
+  // Durchläufe für den 1., den 2. und den 5.; der 11. liegt nach Bis.
+  EXPECT_EQ(Anzahl(u.protokoll, "ArtikelLaden 30.dat"), 3);
+  EXPECT_EQ(Anzahl(u.protokoll, "ArtikelLaden 20.dat"), 3);
+}
+
+TEST(Abrechnung, EinTagAlsZeitraum) {
+  Umgebung u;
+  DreiKunden(u);
+  u.Laden();
+  Abrechnen(u, "5.7.2026", "5.7.2026");
+  ASSERT_EQ(u.drucker.auftraege.size(), 1u);
+  EXPECT_EQ(Zeilennummern(u.drucker.auftraege[0]), (Nummern{{30, 4}, {30, 2}, {30, 7}, {20, 1}}));
+  EXPECT_EQ(Anzahl(u.protokoll, "ArtikelLaden 30.dat"), 1);
+}
+
+TEST(Abrechnung, BisVorVonGibtDieAuswahl) {
+  struct Fall {
+    const char* name;
+    bool neuerVersuch;
+  } faelle[] = {{"zum Hauptmenü", false}, {"neuer Versuch", true}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Umgebung u;
+    DreiKunden(u);
+    u.Laden();
+    const auto vorher = Dateibild(u.ordner);
+    u.tastatur.Text("6.7.2026").Enter().Text("5.7.2026").Enter();
+    if (!f.neuerVersuch) u.tastatur.Rechts();
+    u.tastatur.Enter();
+    if (f.neuerVersuch) u.tastatur.Text("5.7.2026").Enter().Text("5.7.2026").Enter().Enter();
+    Abrechnung(u.p);
+    EXPECT_EQ(u.tastatur.Uebrig(), 0u);
+    if (f.neuerVersuch) {
+      ASSERT_EQ(u.drucker.auftraege.size(), 1u);
+      EXPECT_EQ(u.drucker.auftraege[0][1], "Abrechnung vom 5.7.2026 bis zum 5.7.2026");
+    } else {
+      EXPECT_TRUE(u.drucker.auftraege.empty());
+      EXPECT_TRUE(u.protokoll.empty());
+      EXPECT_EQ(Dateibild(u.ordner), vorher);
+      EXPECT_EQ(u.Zeile(12), "Der angegebene Zeitraum ist ungültig.");
+      EXPECT_EQ(u.Zeile(13), "Wollen Sie einen neuen eingeben, oder zum Hauptmenü zurück?");
+      EXPECT_EQ(u.Zeile(15, 10, 34), "neuer Versuch▀      zum Hauptmenü▀");
+      EXPECT_EQ(u.ZelleAn(10, 15).hg, 6);
+      EXPECT_EQ(u.ZelleAn(30, 15).hg, 3);
+      EXPECT_EQ(u.ZelleAn(11, 16), (Zelle{223, 0, 1, false}));
+    }
+  }
+}
+
+TEST(Abrechnung, DieAuswahlBeginntMitNeuerVersuch) {
+  Umgebung u;
+  u.tastatur.Text("6.7.2026").Enter().Text("5.7.2026").Enter();
+  EXPECT_THROW(Abrechnung(u.p), SkriptLeer);
+  EXPECT_EQ(u.ZelleAn(10, 15).hg, 3);
+  EXPECT_EQ(u.ZelleAn(30, 15).hg, 6);
+  EXPECT_EQ(u.ZelleAn(23, 15), (Zelle{223, 1, 0, false}));
+  EXPECT_EQ(u.ZelleAn(43, 15), (Zelle{223, 1, 0, false}));
+}
+
+TEST(Abrechnung, DruckerfrageVerwirftVorausgetippteTastenUndEscBrichtAb) {
+  Umgebung u;
+  DreiKunden(u);
+  u.Laden();
+  const auto vorher = Dateibild(u.ordner);
+  u.tastatur.Text("1.7.2026").Enter().Text("31.7.2026").Enter().Voraus("xy");
+  EXPECT_THROW(Abrechnung(u.p), SkriptLeer);
+  EXPECT_NE(u.Zeile(2).find(" Abrechnung drucken "), std::string::npos);
+  EXPECT_EQ(u.Zeile(10), "Schalten Sie nun ihren Drucker ein!");
+  EXPECT_EQ(u.Zeile(11), "Wenn dieser bereit ist, drücken Sie eine Taste.");
+  EXPECT_EQ(u.Zeile(12), "Oder drücken Sie Esc, wenn sie nun doch nicht drucken wollen.");
+
+  u.tastatur.Text("1.7.2026").Enter().Text("31.7.2026").Enter().Esc();
+  Abrechnung(u.p);
+  EXPECT_EQ(u.tastatur.Uebrig(), 0u);
+  EXPECT_TRUE(u.drucker.auftraege.empty());
+  EXPECT_TRUE(u.protokoll.empty());
+  EXPECT_EQ(Dateibild(u.ordner), vorher);
+}
+
+TEST(Abrechnung, RechenbildschirmZaehltUndMeldetDenDruck) {
+  struct Fall {
+    const char* name;
+    const char* von;
+    const char* bis;
+    const char* zaehler;
+    int druckzeile;
+  } faelle[] = {
+      {"mit Zeilen", "1.7.2026", "10.7.2026", "Artikel sortiert: 5", 13},
+      {"ohne Zeilen", "1.8.2026", "10.8.2026", "", 12},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Umgebung u;
+    DreiKunden(u);
+    u.Laden();
+    Abrechnen(u, f.von, f.bis);
+    EXPECT_EQ(u.Zeile(10), "Die Abrechnung wird errechnet");
+    EXPECT_EQ(u.Zeile(11), f.zaehler);
+    EXPECT_EQ(u.Zeile(f.druckzeile), "Die Abrechnung wird gedruckt");
+    EXPECT_EQ(u.Zeile(f.druckzeile - 1), "");
+    EXPECT_EQ(u.konsole.CursorZeile(), f.druckzeile + 1);
+    EXPECT_EQ(u.tastatur.gewartetMs, 1000);
+    EXPECT_FALSE(u.ordner.Existiert("rechen.dat"));
+  }
+}
+
+// Ladezähler beginnt bei 1 und zählt über die Durchläufe weiter: beim
+// Laden, das ihn über 70 bringt, wird der ganze Bestand neu geladen.
+TEST(Abrechnung, NeuLadenBeimSiebzigstenUndJedemEinundsiebzigsten) {
+  struct Fall {
+    const char* name;
+    int kunden;
+    bool zweiterTag;  // ein Verkauf am zweiten Tag gibt einen zweiten Durchlauf
+    std::vector<std::pair<int, int>> neuLaden;  // (Durchlauf, Kunde)
+  } faelle[] = {
+      {"150 Kunden, ein Durchlauf", 150, false, {{1, 70}, {1, 141}}},
+      {"50 Kunden, zwei Durchläufe", 50, true, {{2, 20}}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Umgebung u;
+    std::vector<Kunde> kunden;
+    for (int n = 1; n <= f.kunden; ++n) kunden.push_back(KundeMit(n));
+    u.Kunden(kunden);
+    if (f.zweiterTag) u.Artikel(f.kunden, {ArtikelMit(1, "x", 1, 1, {}, D(2, 7, 2026))});
+    u.Laden();
+    Abrechnen(u, "1.7.2026", "31.7.2026");
+
+    std::vector<std::string> erwartet;
+    const int durchlaeufe = f.zweiterTag ? 2 : 1;
+    for (int d = 1; d <= durchlaeufe; ++d) {
+      for (int k = 1; k <= f.kunden; ++k) {
+        const bool neu = std::find(f.neuLaden.begin(), f.neuLaden.end(), std::make_pair(d, k)) !=
+                         f.neuLaden.end();
+        erwartet.push_back(neu ? "DatenNeuLaden" : "ArtikelFreigeben");
+        erwartet.push_back("ArtikelLaden " + std::to_string(k) + ".dat");
+      }
+    }
+    erwartet.push_back("DatenNeuLaden");
+    EXPECT_EQ(u.protokoll, erwartet);
+  }
+}
+
+TEST(Abrechnung, DanachHaeltDieTabelleDieArtikelDesGewaehltenKunden) {
+  struct Fall {
+    const char* name;
+    int platz;
+    std::vector<int> tabelle;
+  } faelle[] = {
+      {"Kunde 10 gewählt", 2, {1, 3}},
+      {"kein Kunde gewählt", 0, {}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Umgebung u;
+    DreiKunden(u);
+    u.Laden(f.platz);
+    Abrechnen(u, "1.7.2026", "31.7.2026");
+    EXPECT_EQ(Tabellennummern(u.bestand), f.tabelle);
+    EXPECT_EQ(u.bestand.AktuellerKunde, f.platz);
+    ASSERT_GE(u.protokoll.size(), 2u);
+    // Der Durchlauf endet mit dem Neuladen und, wenn gewählt, seinen Artikeln.
+    if (f.platz != 0) {
+      EXPECT_EQ(u.protokoll.back(), "ArtikelLaden 10.dat");
+      EXPECT_EQ(u.protokoll[u.protokoll.size() - 2], "DatenNeuLaden");
+    } else {
+      EXPECT_EQ(u.protokoll.back(), "DatenNeuLaden");
+    }
+  }
+}
+
+TEST(Abrechnung, DruckerLehntImmerAbMeldungUndNichtsVeraendert) {
+  Umgebung u;
+  DreiKunden(u);
+  u.Laden(3);
+  const auto vorher = Dateibild(u.ordner);
+  u.drucker.fehlendeAbgaben = 1000;
+  u.tastatur.Text("1.7.2026").Enter().Text("31.7.2026").Enter().Enter();
+  EXPECT_THROW(Abrechnung(u.p), SkriptLeer);
+  EXPECT_EQ(u.Zeile(16), "Die Abrechnung konnte nicht gedruckt werden.");
+  EXPECT_EQ(u.Zeile(17), "Drücken Sie eine Taste, um zum Hauptmenü zurückzukehren.");
+  u.tastatur.Text("1.7.2026").Enter().Text("31.7.2026").Enter().Enter().Code('x');
+  Abrechnung(u.p);
+  EXPECT_EQ(u.tastatur.Uebrig(), 0u);
+  EXPECT_TRUE(u.drucker.auftraege.empty());
+  EXPECT_FALSE(u.ordner.Existiert("rechen.dat"));
+  EXPECT_EQ(Dateibild(u.ordner), vorher);
+  EXPECT_EQ(Tabellennummern(u.bestand), (std::vector<int>{1}));
+}
+
+TEST(Abrechnung, SchreibfehlerBeendetDieDurchlaeufe) {
+  GestoerteUmgebung g;
+  DreiKunden(g.u);
+  g.Laden(3);
+  const auto vorher = Dateibild(g.u.ordner);
+  // Fünf Kopfzeilen, dann die erste Zeile (Kunde 10 im zweiten Durchlauf);
+  // die zweite (Kunde 30 im dritten) lässt sich nicht schreiben.
+  g.dateien.anfuegenFehlerAb = 7;
+  g.u.tastatur.Text("1.7.2026").Enter().Text("31.7.2026").Enter().Enter().Code('x');
+  Abrechnung(g.p);
+  EXPECT_EQ(g.u.tastatur.Uebrig(), 0u);
+  EXPECT_EQ(g.u.Zeile(16), "Die Abrechnung konnte nicht gedruckt werden.");
+  EXPECT_TRUE(g.u.drucker.auftraege.empty());
+  EXPECT_FALSE(g.u.ordner.Existiert("rechen.dat"));
+  EXPECT_EQ(Dateibild(g.u.ordner), vorher);
+  // Nach dem gescheiterten Kunden 30 wird kein weiterer geladen, nur noch
+  // der Bestand wiederhergestellt.
+  ASSERT_GE(g.u.protokoll.size(), 3u);
+  const std::vector<std::string> ende(g.u.protokoll.end() - 3, g.u.protokoll.end());
+  EXPECT_EQ(ende, (std::vector<std::string>{"ArtikelLaden 30.dat", "DatenNeuLaden", "ArtikelLaden 20.dat"}));
+  EXPECT_EQ(std::count(g.u.protokoll.begin(), g.u.protokoll.end(), "ArtikelLaden 30.dat"), 3);
+  EXPECT_EQ(Tabellennummern(g.bestand), (std::vector<int>{1}));
+}
