@@ -51,19 +51,20 @@ struct Messbestand {
   std::string Pfad(const std::string& name) const { return (u.ordner.Pfad() / name).string(); }
 };
 
-Messbestand& Bestand() {
+Messbestand& Messung() {
   static Messbestand m;
   return m;
 }
 
-// Liest eine Datei ganz mit den bloßen Systemaufrufen.
+// Liest eine Datei ganz mit den bloßen Systemaufrufen, in Stücken von
+// 64 KiB in einen Puffer, der im Cache bleibt: das Wenigste, was Lesen kostet.
 void RohLesen(const std::string& pfad, std::string& puffer) {
   const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) std::abort();
+  if (puffer.size() < 65536) puffer.resize(65536);
   std::size_t gelesen = 0;
   for (;;) {
-    if (puffer.size() < gelesen + 65536) puffer.resize(gelesen + 65536);
-    const ssize_t n = ::read(fd, puffer.data() + gelesen, puffer.size() - gelesen);
+    const ssize_t n = ::read(fd, puffer.data(), puffer.size());
     if (n <= 0) break;
     gelesen += static_cast<std::size_t>(n);
   }
@@ -99,7 +100,7 @@ Boden BodenMessen(Messbestand& m) {
 }
 
 void BM_AbrechnungBoden(benchmark::State& state) {
-  Messbestand& m = Bestand();
+  Messbestand& m = Messung();
   Boden b;
   for (auto _ : state) b = BodenMessen(m);
   state.counters["Kunden.dat_ms"] = b.kunden * 1e3;
@@ -110,7 +111,7 @@ void BM_AbrechnungBoden(benchmark::State& state) {
 // Die Berechnung bis zum Ende von AbrechnungFuss; der Druck getrennt
 // gemessen (die Sekunde Pause läuft über die Testtastatur und schläft nicht).
 void Abrechnen(benchmark::State& state, Datum von, Datum bis) {
-  Messbestand& m = Bestand();
+  Messbestand& m = Messung();
   const Boden b = BodenMessen(m);
   Abrechnungslauf lauf;
   double rechnen = 0, drucken = 0;
@@ -134,6 +135,8 @@ void Abrechnen(benchmark::State& state, Datum von, Datum bis) {
   state.counters["Zeilen"] = static_cast<double>(lauf.zeilen);
   state.counters["Drucken_ms"] = drucken * 1e3;
   state.counters["Boden_ms"] = boden * 1e3;
+  state.counters["Boden_Kunden.dat_us"] = b.kunden * 1e6;
+  state.counters["Boden_Artikeldateien_ms"] = b.artikel * 1e3;
   state.counters["Zeit_durch_Boden"] = rechnen / boden;
 }
 
@@ -145,7 +148,7 @@ void BM_AbrechnungMonat(benchmark::State& state) { Abrechnen(state, D(1, 3, 2026
 // lesen und sie speichern, einmal mit dem Speichern der Dateischicht
 // (Zwischendatei, fsync, rename), einmal als bloßes Überschreiben.
 void BM_ArtikelLoeschen(benchmark::State& state) {
-  Messbestand& m = Bestand();
+  Messbestand& m = Messung();
   const std::string kunden = m.Pfad("Kunden.dat");
   std::string puffer;
   auto t = Uhr::now();
@@ -160,6 +163,7 @@ void BM_ArtikelLoeschen(benchmark::State& state) {
   for (const auto& ek : m.bestand) {
     RohLesen(kunden, puffer);
     const std::string pfad = m.Pfad(ek.kunde.Artikeldatei());
+    // Eine Artikeldatei (höchstens 999 × 54 Byte) passt ganz in den Puffer.
     RohLesen(pfad, puffer);
     const int fd = ::open(pfad.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     const std::size_t laenge = ek.artikel.size() * Artikel::kGroesse;
@@ -186,6 +190,51 @@ void BM_ArtikelLoeschen(benchmark::State& state) {
   BestandSchreiben(m.u.ordner.Pfad(), m.bestand);
 }
 
+// Wofür ein Durchlauf seine Zeit braucht: die Bausteine einzeln, je
+// Aufruf, über alle Kunden gemittelt.
+void BM_AbrechnungBausteine(benchmark::State& state) {
+  Messbestand& m = Messung();
+  Bestand& b = m.u.bestand;
+  const int n = static_cast<int>(m.bestand.size());
+  std::string puffer, inhalt;
+  double roh = 1, lesen = 1, existiert = 1, laden = 1, freigeben = 1, neuLaden = 1, zeile = 1;
+  // Die beste von fünf Runden: ein warmer Seitencache wie in den Durchläufen.
+  for (auto _ : state) {
+    auto t = Uhr::now();
+    for (const auto& ek : m.bestand) RohLesen(m.Pfad(ek.kunde.Artikeldatei()), puffer);
+    roh = std::min(roh, Sekunden(t) / n);
+    t = Uhr::now();
+    for (const auto& ek : m.bestand) m.u.dateien.Lesen(ek.kunde.Artikeldatei(), inhalt);
+    lesen = std::min(lesen, Sekunden(t) / n);
+    t = Uhr::now();
+    for (const auto& ek : m.bestand) benchmark::DoNotOptimize(m.u.dateien.Existiert(ek.kunde.Artikeldatei()));
+    existiert = std::min(existiert, Sekunden(t) / n);
+    t = Uhr::now();
+    for (const auto& ek : m.bestand) b.ArtikelLaden(ek.kunde.Artikeldatei());
+    laden = std::min(laden, Sekunden(t) / n);
+    t = Uhr::now();
+    for (int i = 0; i < n; ++i) b.ArtikelFreigeben();
+    freigeben = std::min(freigeben, Sekunden(t) / n);
+    t = Uhr::now();
+    for (int i = 0; i < 20; ++i) b.DatenNeuLaden();
+    neuLaden = std::min(neuLaden, Sekunden(t) / 20);
+    AbrechnungKopf(m.u.p, D(1, 1, 2026), D(31, 12, 2026));
+    b.ArtikelLaden(m.bestand.front().kunde.Artikeldatei());
+    t = Uhr::now();
+    for (int i = 0; i < n; ++i) AbrechnungZeile(m.u.p, 1, b.ArtikelIn(1));
+    zeile = std::min(zeile, Sekunden(t) / n);
+    AbrechnungVerwerfen(m.u.p);
+  }
+  state.counters["roh_lesen_us"] = roh * 1e6;
+  state.counters["Dateien_Lesen_us"] = lesen * 1e6;
+  state.counters["Existiert_us"] = existiert * 1e6;
+  state.counters["ArtikelLaden_us"] = laden * 1e6;
+  state.counters["ArtikelFreigeben_us"] = freigeben * 1e6;
+  state.counters["DatenNeuLaden_us"] = neuLaden * 1e6;
+  state.counters["AbrechnungZeile_us"] = zeile * 1e6;
+}
+
+BENCHMARK(BM_AbrechnungBausteine)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AbrechnungBoden)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AbrechnungJahr)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AbrechnungMonat)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -23,6 +23,9 @@ bool ArtikelPasst(char tabellentyp, const Artikel& a) {
   }
 }
 
+namespace {
+// Die Überschrift der Liste nach dem Tabellentyp; vor "ESC" stehen zwei
+// Leerzeichen.
 const char* ListenUeberschrift(char tabellentyp) {
   switch (tabellentyp) {
     case 'u': return "Liste unverkaufter Artikel  ESC to Exit";
@@ -32,6 +35,7 @@ const char* ListenUeberschrift(char tabellentyp) {
     default: return "Liste aller Artikel  ESC to Exit";
   }
 }
+}  // namespace
 
 void Artikelliste(Programm& p, char listenart, char tabellentyp, long double betrag,
                   std::int16_t anzahl) {

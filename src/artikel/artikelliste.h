@@ -29,9 +29,6 @@ struct Listenzustand {
   std::uint8_t Spalte = 2;  // 1 Nr. … 8 wo
 };
 
-// Überschrift der Liste nach dem Tabellentyp (UTF-8).
-const char* ListenUeberschrift(char tabellentyp);
-
 // Zeigt und bearbeitet die Liste, bis Esc; schreibt danach die Artikeldatei
 // des gewählten Kunden. Verlangt einen gewählten Kunden.
 void Artikelliste(Programm& p, char listenart, char tabellentyp, long double betrag,

@@ -1,7 +1,7 @@
 // Der Unterschied zweier Bildschirmstände: die geänderten Zellen und die
 // Steuerfolge, mit der ein Terminal (16 Farben, CSI-Folgen, UTF-8) genau
-// diese Zellen neu bekommt. Rein, ohne curses; so lässt sich messen, was
-// ein Neuzeichnen über die Leitung schickt.
+// diese Zellen neu bekommt. Rein, ohne Terminalbibliothek; so lässt sich
+// messen, was ein Neuzeichnen über die Leitung schickt.
 #pragma once
 
 #include <array>

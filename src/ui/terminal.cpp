@@ -326,26 +326,28 @@ void Terminal::Geschrieben() {
   }
 }
 
+void Terminal::BlindesVerwerfen() {
+  // Bei zu kleinem Fenster steht nur der Hinweis da: blind Getipptes zählt
+  // nicht.
+  if (!GrossGenug())
+    while (dekoder_.TasteBereit()) dekoder_.Naechste();
+}
+
 bool Terminal::Einlesen(long timeoutMs) {
   pollfd fds[2] = {{gEingabe, POLLIN, 0}, {gGroesseRohr[0], POLLIN, 0}};
   const int n = poll(fds, 2, timeoutMs < 0 ? -1 : static_cast<int>(std::min(timeoutMs, 100000L)));
   if (n < 0) return errno == EINTR;
   if (n == 0) {
     dekoder_.Zeitablauf(JetztMs());
+    BlindesVerwerfen();
     return false;
   }
-  if (fds[1].revents & POLLIN) {
-    char puffer[64];
-    while (read(gGroesseRohr[0], puffer, sizeof puffer) > 0) {
-    }
-    GroesseNeu();
-    return true;
-  }
+  // Zuerst die Tasten: was vor einem Größenwechsel kam, gilt für die alte
+  // Größe.
   if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
     unsigned char puffer[256];
     const ssize_t r = read(gEingabe, puffer, sizeof puffer);
-    if (r < 0 && (errno == EINTR || errno == EAGAIN)) return true;
-    if (r <= 0) {
+    if (r == 0 || (r < 0 && errno != EINTR && errno != EAGAIN)) {
       // Das Terminal ist fort (aufgelegt): kein Warten ohne Ende auf Tasten.
       Ende(false);
       struct sigaction standard {};
@@ -357,7 +359,13 @@ bool Terminal::Einlesen(long timeoutMs) {
     }
     const long jetzt = JetztMs();
     for (ssize_t i = 0; i < r; ++i) dekoder_.Byte(puffer[i], jetzt);
-    return true;
+    BlindesVerwerfen();
+  }
+  if (fds[1].revents & POLLIN) {
+    char puffer[64];
+    while (read(gGroesseRohr[0], puffer, sizeof puffer) > 0) {
+    }
+    GroesseNeu();
   }
   return true;
 }
@@ -365,10 +373,7 @@ bool Terminal::Einlesen(long timeoutMs) {
 std::uint8_t Terminal::TasteLesen() {
   Zeichnen(true);
   while (true) {
-    // Was bei zu kleinem Fenster getippt wurde, war blind getippt.
-    if (!GrossGenug())
-      while (dekoder_.TasteBereit()) dekoder_.Naechste();
-    if (dekoder_.TasteBereit()) return dekoder_.Naechste();
+    if (dekoder_.TasteBereit() && GrossGenug()) return dekoder_.Naechste();
     Einlesen(dekoder_.RestMs(JetztMs()));
     if (allesNeu_) Zeichnen(true);  // nach einem Größenwechsel
   }
@@ -381,9 +386,7 @@ bool Terminal::TasteWartet() {
   // sie als eine Taste zählt oder verworfen ist.
   while (dekoder_.EscapeOffen()) Einlesen(dekoder_.RestMs(JetztMs()));
   if (allesNeu_) Zeichnen(false);
-  if (!GrossGenug())
-    while (dekoder_.TasteBereit()) dekoder_.Naechste();
-  return dekoder_.TasteBereit();
+  return dekoder_.TasteBereit() && GrossGenug();
 }
 
 void Terminal::Warten(int ms) {
@@ -415,6 +418,7 @@ void Terminal::Zuruecksetzen() {
   gAktiv = 0;
   AllesSchreiben(gAusgabe, gRuecksetzen, gRuecksetzenLaenge);
   tcsetattr(gEingabe, TCSADRAIN, &gUrsprung);
+  SignaleZurueck();
   aktiv_ = false;
 }
 

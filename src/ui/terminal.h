@@ -39,6 +39,7 @@ class Terminal : public Tastatur, public KonsolenBeobachter {
   // Liest, was das Terminal bereit hat, höchstens bis timeoutMs (-1: ohne
   // Grenze) auf das erste Byte wartend; true, wenn ein Ereignis kam.
   bool Einlesen(long timeoutMs);
+  void BlindesVerwerfen();
   void Ende(bool zeichnen);
   bool GrossGenug() const;
 

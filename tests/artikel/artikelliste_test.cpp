@@ -187,3 +187,18 @@ TEST(Artikelliste, VorausgetippteTastenVerfallenUndStart) {
   EXPECT_EQ(u.ZelleAn(6, 6).hg, 6);
   EXPECT_EQ(u.Zeile(6, 6, 9), "Artikel 1");
 }
+
+TEST(Artikelliste, AusDerAuszahlungMitDenSummenImDruck) {
+  Umgebung u;
+  KundinMit(u, Nummeriert(2));
+  u.tastatur.Code('d').Esc();
+  Artikelliste(u.p, 'e', 'a', 4.5, 2);
+  EXPECT_EQ(Ueberschrift(u), "Liste aller Artikel  ESC to Exit");
+  EXPECT_EQ(u.Zeile(4, 58, 6), "      ");  // Einkaufliste: ohne vPreis
+  ASSERT_EQ(u.drucker.auftraege.size(), 1u);
+  const auto zeilen = u.drucker.AuftragUtf8(0);
+  ASSERT_EQ(zeilen.size(), 5u + 3u + 2u + 1u + 2u);
+  EXPECT_EQ(zeilen[5], "╔═══╦══════════════════════╦══════════╦══════╦══════════╦══════════╗");
+  EXPECT_EQ(zeilen[11], "Ausgezahlte Artikel: 2");
+  EXPECT_EQ(zeilen[12], "Ausgezahlter Betrag: 4.50");
+}

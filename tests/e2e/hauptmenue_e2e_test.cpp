@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "support/tmux.h"
 #include "support/umgebung.h"
@@ -252,6 +253,7 @@ TEST(Hauptmenue, ZuKleinesFensterZeigtEinenHinweis) {
   EXPECT_TRUE(t.WartenIrgendwo("Das Fenster ist zu klein: bitte auf mindestens 80 × 25")) << t.BildText();
   // Was blind getippt wird, zählt nicht.
   t.Taste("Down");
+  std::this_thread::sleep_for(300ms);
   t.Befehl({"resize-window", "-t", "e2e", "-x", "80", "-y", "25"});
   ASSERT_TRUE(t.Warten(kUeberschrift, 1, 2)) << t.BildText();
   EXPECT_EQ(t.Zeile(25), kFusszeile);

@@ -24,9 +24,9 @@ void Legen(std::array<std::uint8_t, N>& soll, int versatz, std::initializer_list
 
 template <std::size_t N>
 void TextLegen(std::array<std::uint8_t, N>& soll, int versatz, const std::string& s) {
-  soll[static_cast<std::size_t>(versatz)] = static_cast<std::uint8_t>(s.size());
+  soll.at(static_cast<std::size_t>(versatz)) = static_cast<std::uint8_t>(s.size());
   for (std::size_t i = 0; i < s.size(); ++i)
-    soll[static_cast<std::size_t>(versatz) + 1 + i] = static_cast<std::uint8_t>(s[i]);
+    soll.at(static_cast<std::size_t>(versatz) + 1 + i) = static_cast<std::uint8_t>(s[i]);
 }
 
 TEST(Datensatz, KundeGenaueBytes) {
