@@ -112,7 +112,7 @@ void BM_AbrechnungBoden(benchmark::State& state) {
 // gemessen (die Sekunde Pause läuft über die Testtastatur und schläft nicht).
 void Abrechnen(benchmark::State& state, Datum von, Datum bis) {
   Messbestand& m = Messung();
-  const Boden b = BodenMessen(m);
+  Boden b = BodenMessen(m);
   Abrechnungslauf lauf;
   double rechnen = 0, drucken = 0;
   for (auto _ : state) {
@@ -127,6 +127,11 @@ void Abrechnen(benchmark::State& state, Datum von, Datum bis) {
     m.u.drucker.auftraege.clear();
     state.ResumeTiming();
   }
+  // Der Boden noch einmal danach; die kleinere Zeit zählt (andere Last auf
+  // der Maschine macht jede Messung nur langsamer).
+  const Boden nachher = BodenMessen(m);
+  b.kunden = std::min(b.kunden, nachher.kunden);
+  b.artikel = std::min(b.artikel, nachher.artikel);
   // DatenNeuLaden in den Durchläufen und einmal danach.
   const double neuLaden = static_cast<double>(lauf.neuLaden + 1);
   const double boden = static_cast<double>(lauf.durchlaeufe) * b.artikel + neuLaden * b.kunden;
@@ -138,6 +143,42 @@ void Abrechnen(benchmark::State& state, Datum von, Datum bis) {
   state.counters["Boden_Kunden.dat_us"] = b.kunden * 1e6;
   state.counters["Boden_Artikeldateien_ms"] = b.artikel * 1e3;
   state.counters["Zeit_durch_Boden"] = rechnen / boden;
+}
+
+// Dieselben Ladevorgänge wie die Durchläufe eines Monats (Freigeben oder
+// Neuladen nach dem Ladezähler, dann Laden), ohne Artikel anzusehen: was
+// davon der Datenbestand kostet und was die Abrechnung selbst.
+void BM_AbrechnungMonatNurLaden(benchmark::State& state) {
+  Messbestand& m = Messung();
+  Bestand& b = m.u.bestand;
+  const Boden boden = BodenMessen(m);
+  Abrechnungslauf lauf;
+  const Datum von = D(1, 3, 2026), bis = D(31, 3, 2026);
+  AbrechnungErrechnen(m.u.p, von, bis, &lauf);
+  AbrechnungVerwerfen(m.u.p);
+  double laden = 0;
+  for (auto _ : state) {
+    const auto t = Uhr::now();
+    long ladezaehler = 1;
+    for (long d = 0; d < lauf.durchlaeufe; ++d) {
+      for (int platz = 1; b.KundeIn(platz).Kundennummer() != 0; ++platz) {
+        if (++ladezaehler > 70) {
+          b.DatenNeuLaden();
+          ladezaehler = 0;
+        } else {
+          b.ArtikelFreigeben();
+        }
+        b.ArtikelLaden(b.KundeIn(platz).Artikeldatei());
+      }
+    }
+    b.DatenNeuLaden();
+    laden = Sekunden(t);
+  }
+  const double bodenZeit = static_cast<double>(lauf.durchlaeufe) * boden.artikel +
+                           static_cast<double>(lauf.neuLaden + 1) * boden.kunden;
+  state.counters["Durchlaeufe"] = static_cast<double>(lauf.durchlaeufe);
+  state.counters["Boden_ms"] = bodenZeit * 1e3;
+  state.counters["Zeit_durch_Boden"] = laden / bodenZeit;
 }
 
 void BM_AbrechnungJahr(benchmark::State& state) { Abrechnen(state, D(1, 1, 2026), D(31, 12, 2026)); }
@@ -238,6 +279,7 @@ BENCHMARK(BM_AbrechnungBausteine)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AbrechnungBoden)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AbrechnungJahr)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AbrechnungMonat)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AbrechnungMonatNurLaden)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ArtikelLoeschen)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
