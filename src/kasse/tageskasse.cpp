@@ -27,42 +27,6 @@ void Leerzellen(Konsole& k, int spalte, int zeile, int anzahl) {
   for (int i = 0; i < anzahl; ++i) k.ZeichenAusgeben(' ');
 }
 
-// Das Kundennummernfeld: wie ZiffernFeld, nur beendet Esc hier den Besuch.
-// Sonst gäbe es ohne einen einzigen Kunden keinen Weg zurück ins Hauptmenü.
-// false bei Esc.
-bool KundennummerLesen(Programm& p, int spalte, int zeile, std::string& text, int maximal) {
-  Konsole& k = p.konsole;
-  Tastatur& t = p.tastatur;
-  t.TastenpufferLeeren();
-  k.CursorSetzen(spalte, zeile);
-  text.clear();
-  for (;;) {
-    std::uint8_t c = t.TasteLesen();
-    if (c == taste::Esc) return false;
-    if (c == taste::Sonder) {
-      // Der Scancode zählt wie eine getippte Taste; eine Sondertaste ist
-      // aber nie Esc.
-      c = t.TasteLesen();
-      if (c == taste::Esc) continue;
-    }
-    if (c == taste::Enter) return true;
-    if (c == taste::Rueck) {
-      if (!text.empty()) {
-        text.pop_back();
-        const int sp = spalte + static_cast<int>(text.size());
-        k.CursorSetzen(sp, zeile);
-        k.ZeichenAusgeben(' ');
-        k.CursorSetzen(sp, zeile);
-      }
-      continue;
-    }
-    if (c >= '0' && c <= '9' && static_cast<int>(text.size()) < maximal) {
-      text.push_back(static_cast<char>(c));
-      k.ZeichenAusgeben(c);
-    }
-  }
-}
-
 // Ein Verkaufsgang, von der Kundennummer bis zur Frage nach dem nächsten
 // Artikel. false, wenn der Besuch endet (Esc oder NEIN).
 bool Verkaufsgang(Programm& p, long double& gesamt) {
@@ -84,7 +48,7 @@ bool Verkaufsgang(Programm& p, long double& gesamt) {
   std::int16_t kundennummer = 0;
   do {
     Leerzellen(k, 17, 5, 4);
-    if (!KundennummerLesen(p, 17, 5, eingabe, 4)) return false;
+    if (!ZiffernFeldOderEsc(p, 17, 5, eingabe, 4)) return false;
     kundennummer = ZahlAusText(eingabe);
   } while (b.KundennummerFrei(kundennummer));
 

@@ -10,26 +10,15 @@
 #include "ui/rahmen.h"
 
 void KundeNachNummer(Programm& p) {
-  Konsole& k = p.konsole;
   Bestand& b = p.bestand;
-  for (;;) {
-    Bildschirmrahmen(p, CP437("Kunde nach Nummer auswählen"));
-    TextAn(k, 1, 15, "Kundennummer:");
-    Eingabekasten(k, 17, 15, 7);
-    Farben(k, 15, 6);
-    std::string text;
-    ZiffernFeld(p, 17, 15, text, 4);
+  do {
     // Leer oder 0 gilt wie eine Nummer, die es nicht gibt.
-    const std::int16_t nummer = ZahlAusText(text);
+    const std::int16_t nummer = KundennummerAbfragen(p, CP437("Kunde nach Nummer auswählen"));
     if (!b.KundennummerFrei(nummer)) {
       AuswahlUebernehmen(p, b.KundenPlatz(nummer));
       return;
     }
-    Farben(k, 15, 1);
-    TextAn(k, 1, 18, "Diese Kundennummer gibt es nicht!");
-    TextAn(k, 1, 19, "Neuer Versuch?");
-    if (!JaGewaehlt(p, 21)) break;
-  }
+  } while (NeuerVersuch(p, "Diese Kundennummer gibt es nicht!"));
   // NEIN: die alte Wahl bleibt, ihre Daten werden trotzdem neu gelesen.
   AuswahlUebernehmen(p, p.bestand.AktuellerKunde);
 }

@@ -3,8 +3,12 @@
 #include "kunden/kundenauswahl.h"
 
 #include <cstdint>
+#include <string>
 
 #include "app/programm.h"
+#include "ui/cp437.h"
+#include "ui/felder.h"
+#include "ui/rahmen.h"
 
 namespace {
 // Nur ASCII-Buchstaben werden groß; ein Umlaut bleibt, wie er ist.
@@ -25,4 +29,22 @@ void AuswahlUebernehmen(Programm& p, int platz) {
   // Neu laden hält die Plätze, weil "Kunden.dat" in Platzfolge steht.
   b.DatenNeuLaden();
   b.ArtikelLaden(b.KundeIn(b.AktuellerKunde).Artikeldatei());
+}
+
+std::int16_t KundennummerAbfragen(Programm& p, std::string_view ueberschrift) {
+  Konsole& k = p.konsole;
+  Bildschirmrahmen(p, ueberschrift);
+  TextAn(k, 1, 15, "Kundennummer:");
+  Eingabekasten(k, 17, 15, 7);
+  Farben(k, 15, 6);
+  std::string text;
+  ZiffernFeld(p, 17, 15, text, 4);
+  return ZahlAusText(text);
+}
+
+bool NeuerVersuch(Programm& p, std::string_view meldung) {
+  Farben(p.konsole, 15, 1);
+  TextAn(p.konsole, 1, 18, meldung);
+  TextAn(p.konsole, 1, 19, "Neuer Versuch?");
+  return JaGewaehlt(p, 21);
 }

@@ -2,6 +2,7 @@
 // nach Nummer, nach Namensanfang, und die Übernahme, die beide beendet.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 struct Programm;
@@ -16,3 +17,10 @@ bool NamensanfangPasst(std::string_view suchtext, std::string_view name);
 // AktuellerKunde := platz; ist dann ein Kunde gewählt, werden der Bestand
 // neu geladen und seine Artikel gelesen, auch wenn es derselbe war.
 void AuswahlUebernehmen(Programm& p, int platz);
+
+// Rahmen mit der Überschrift (CP437) und die Eingabezeile "Kundennummer:"
+// in Zeile 15; liest höchstens vier Ziffern (leer gibt 0).
+std::int16_t KundennummerAbfragen(Programm& p, std::string_view ueberschrift);
+// Die Meldung (UTF-8) in Zeile 18, "Neuer Versuch?" in Zeile 19, JA/NEIN in
+// Zeile 21; true bei JA.
+bool NeuerVersuch(Programm& p, std::string_view meldung);

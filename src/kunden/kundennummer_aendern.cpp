@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/programm.h"
+#include "kunden/kundenauswahl.h"
 #include "kunden/kunde_bearbeiten.h"
 #include "store/dateien.h"
 #include "ui/cp437.h"
@@ -35,16 +36,9 @@ void NummerUmstellen(Programm& p, std::int16_t nummer) {
 }  // namespace
 
 void KundennummerAendern(Programm& p) {
-  Konsole& k = p.konsole;
   Bestand& b = p.bestand;
-  for (;;) {
-    Bildschirmrahmen(p, CP437("Kundennummer ändern"));
-    TextAn(k, 1, 15, "Kundennummer:");
-    Eingabekasten(k, 17, 15, 7);
-    Farben(k, 15, 6);
-    std::string text;
-    ZiffernFeld(p, 17, 15, text, 4);
-    const std::int16_t nummer = ZahlAusText(text);
+  do {
+    const std::int16_t nummer = KundennummerAbfragen(p, CP437("Kundennummer ändern"));
     // 0 ist die Endemarke der Kundentabelle: gespeichert verlöre sie alle
     // Kunden dahinter. Leer oder 0 kehrt ohne Änderung zurück.
     if (nummer == 0) return;
@@ -52,9 +46,5 @@ void KundennummerAendern(Programm& p) {
       NummerUmstellen(p, nummer);
       return;
     }
-    Farben(k, 15, 1);
-    TextAn(k, 1, 18, "Diese Kundennummer wird bereits von einem anderen Kunden verwendet!");
-    TextAn(k, 1, 19, "Neuer Versuch?");
-    if (!JaGewaehlt(p, 21)) return;
-  }
+  } while (NeuerVersuch(p, "Diese Kundennummer wird bereits von einem anderen Kunden verwendet!"));
 }

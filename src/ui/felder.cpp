@@ -12,8 +12,11 @@ enum class Art { Text, Ziffern, Betrag, Datum };
 
 bool Ziffer(std::uint8_t c) { return c >= '0' && c <= '9'; }
 
-// Die gemeinsame Schleife: Puffer leeren, leer beginnen, bis Enter.
-std::string Feld(Programm& p, int spalte, int zeile, int maximal, Art art) {
+// Die gemeinsame Schleife: Puffer leeren, leer beginnen, bis Enter. Mit
+// abgebrochen != nullptr endet auch eine Esc-Taste das Feld (nie der
+// Scancode einer Sondertaste).
+std::string Feld(Programm& p, int spalte, int zeile, int maximal, Art art,
+                 bool* abgebrochen = nullptr) {
   Konsole& k = p.konsole;
   Tastatur& t = p.tastatur;
   t.TastenpufferLeeren();
@@ -23,6 +26,10 @@ std::string Feld(Programm& p, int spalte, int zeile, int maximal, Art art) {
   for (;;) {
     std::uint8_t c = t.TasteLesen();
     if (c == 13) return text;
+    if (c == 27 && abgebrochen) {
+      *abgebrochen = true;
+      return text;
+    }
     if (c == 0) {
       // Sondertaste: im Textfeld wird der Scancode verworfen, sonst wird er
       // wie eine getippte Taste beurteilt.
@@ -88,6 +95,12 @@ void TextFeld(Programm& p, int spalte, int zeile, std::string& text, int maximal
 
 void ZiffernFeld(Programm& p, int spalte, int zeile, std::string& text, int maximal) {
   text = Feld(p, spalte, zeile, maximal, Art::Ziffern);
+}
+
+bool ZiffernFeldOderEsc(Programm& p, int spalte, int zeile, std::string& text, int maximal) {
+  bool abgebrochen = false;
+  text = Feld(p, spalte, zeile, maximal, Art::Ziffern, &abgebrochen);
+  return !abgebrochen;
 }
 
 void BetragFeld(Programm& p, int spalte, int zeile, std::string& text, int maximal) {

@@ -13,6 +13,9 @@ struct Programm;
 // und endet nur mit Enter; Esc bewirkt nichts.
 void TextFeld(Programm& p, int spalte, int zeile, std::string& text, int maximal);
 void ZiffernFeld(Programm& p, int spalte, int zeile, std::string& text, int maximal);
+// Wie ZiffernFeld, doch Esc beendet das Feld: false (für das einzige Feld,
+// das einen Ausweg braucht, die Kundennummer der Tageskasse).
+bool ZiffernFeldOderEsc(Programm& p, int spalte, int zeile, std::string& text, int maximal);
 void BetragFeld(Programm& p, int spalte, int zeile, std::string& text, int maximal);
 void DatumFeld(Programm& p, int spalte, int zeile, Datum& datum);
 
