@@ -15,9 +15,10 @@ namespace {
 // die Artikel freizugeben.
 constexpr long kLadegrenze = 70;
 
-// Ein Datum als Zahl zum Vergleichen: Tag + 32 × Monat + 416 × Jahr.
+// Ein Datum als Zahl zum Vergleichen: Tag + 32 × Monat + 416 × Jahr;
+// ganzzahlig gerechnet und einmal gewandelt ist es derselbe exakte Wert.
 long double Tageszahl(Datum d) {
-  return static_cast<long double>(d.Tag) + 32.0L * d.Monat + 416.0L * d.Jahr;
+  return static_cast<long double>(d.Tag + 32L * d.Monat + 416L * d.Jahr);
 }
 
 // Ein Datumsfeld, bis ein gültiges Datum eingegeben ist.
@@ -83,8 +84,9 @@ bool Durchlaeufe(Programm& p, Datum von, Datum bis, long double& einnahmen,
       // Nach DatenNeuLaden steht derselbe Kunde auf demselben Platz.
       const Kunde& kunde = b.KundeIn(platz);
       b.ArtikelLaden(kunde.Artikeldatei());
-      for (int a = 1; b.ArtikelIn(a).Nr() != 0; ++a) {
+      for (int a = 1;; ++a) {
         const Artikel& artikel = b.ArtikelIn(a);
+        if (artikel.Nr() == 0) break;
         const Datum v = artikel.vDatum();
         if (v.Tag == 0) continue;
         const long double t = Tageszahl(v);

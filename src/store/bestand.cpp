@@ -2,6 +2,7 @@
 // Speichern ihrer Dateien, freie Nummern und das Datum des Kalenders.
 #include "store/bestand.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,7 +72,25 @@ std::string SaetzeBytes(const std::vector<Satz>& tabelle, int anzahl) {
 
 template <class Satz>
 void Leeren(std::vector<Satz>& tabelle) {
-  for (Satz& s : tabelle) s.bytes.fill(0);
+  std::memset(static_cast<void*>(tabelle.data()), 0, tabelle.size() * sizeof(Satz));
+}
+
+// Der schnelle Weg beim Laden: die Datei unmittelbar in die Tabelle
+// (höchstens grenze Sätze und ein Byte, das zeigt, ob mehr folgt); der Rest
+// der Tabelle wird geleert. ganz = false: ein unvollständiger letzter Satz.
+template <class Satz>
+int DirektLaden(Dateien& d, std::string_view name, std::vector<Satz>& tabelle, int grenze, bool& ganz) {
+  static_assert(sizeof(Satz) == Satz::kGroesse);
+  const std::size_t groesse = Satz::kGroesse;
+  char* ziel = reinterpret_cast<char*>(tabelle.data());
+  const std::size_t voll = static_cast<std::size_t>(grenze) * groesse;
+  std::size_t gelesen = 0;
+  const int code = d.LesenIn(name, ziel, voll + 1, gelesen);
+  if (code != kOk) return code;
+  const std::size_t anzahl = std::min(gelesen / groesse, static_cast<std::size_t>(grenze));
+  std::memset(ziel + anzahl * groesse, 0, tabelle.size() * groesse - anzahl * groesse);
+  ganz = gelesen > voll || gelesen % groesse == 0;
+  return kOk;
 }
 
 }  // namespace
@@ -114,10 +133,7 @@ void Bestand::Protokollieren(std::string eintrag) {
 
 void Bestand::DatenNeuLaden() {
   Protokollieren("DatenNeuLaden");
-  Leeren(kunden_);
-  Leeren(artikel_);
   KundenLaden();
-  // Die Artikeltabelle bleibt leer: nur der Endesatz auf Platz 1.
   Leeren(artikel_);
 }
 
@@ -128,6 +144,13 @@ void Bestand::ArtikelFreigeben() {
 
 void Bestand::KundenLaden() {
   const std::string ort = OrtMit("KundenLaden", kKundendatei);
+  bool ganz = true;
+  if (DirektLaden(dateien_, kKundendatei, kunden_, kMaxKunden, ganz) == kOk) {
+    if (!ganz) FehlerAbbruch(kLesefehler, ort);
+    return;
+  }
+  // Sonst der ausführliche Weg: fehlende Datei anlegen, Schreibweise
+  // auflösen, Öffnen wiederholen.
   if (!dateien_.Existiert(kKundendatei)) {
     if (int code = dateien_.LeerAnlegen(kKundendatei)) FehlerAbbruch(code, ort);
   }
@@ -150,6 +173,13 @@ void Bestand::ArtikelLaden(std::string name) {
   // Der Name stammt aus "Kunden.dat": er darf den Ordner nicht verlassen und
   // keine der eigenen Dateien treffen.
   if (!ArtikeldateiNameZulaessig(name)) FehlerAbbruch(kPfadNichtGefunden, ort);
+  bool ganz = true;
+  if (DirektLaden(dateien_, name, artikel_, kMaxArtikel, ganz) == kOk) {
+    if (!ganz) FehlerAbbruch(kLesefehler, ort);
+    return;
+  }
+  // Sonst der ausführliche Weg: fehlende Datei anlegen, Schreibweise
+  // auflösen, Öffnen wiederholen.
   if (!dateien_.Existiert(name)) {
     if (int code = dateien_.LeerAnlegen(name)) FehlerAbbruch(code, ort);
   }

@@ -11,7 +11,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -349,4 +351,31 @@ int Dateien::Anhaengen(std::string_view name, std::string_view bytes) {
   code = AllesSchreiben(fd, bytes);
   const int zu = Schliessen(fd);
   return code != kOk ? code : zu;
+}
+
+int Dateien::LesenIn(std::string_view name, char* ziel, std::size_t kapazitaet, std::size_t& gelesen) {
+  gelesen = 0;
+  if (!BloserName(name)) return kPfadNichtGefunden;
+  if (int code = Bereit()) return code;
+  const std::string genau(name);
+  const int fd = ::openat(fd_, genau.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return FehlercodeOeffnen(errno);
+  int code = kOk;
+  // In Stücken über einen Puffer, der im Cache bleibt: in ein großes Ziel
+  // liest der Kern spürbar langsamer.
+  char puffer[1 << 16];
+  while (gelesen < kapazitaet) {
+    const std::size_t stueck = std::min(sizeof puffer, kapazitaet - gelesen);
+    const ssize_t n = ::read(fd, puffer, stueck);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      code = kLesefehler;
+      break;
+    }
+    if (n == 0) break;
+    std::memcpy(ziel + gelesen, puffer, static_cast<std::size_t>(n));
+    gelesen += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return code;
 }

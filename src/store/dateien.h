@@ -62,6 +62,9 @@ class Dateien {
   // Rechte der alten Datei, rename, fsync des Ordners. Bei einem Fehler
   // bleibt die alte Datei unverändert und die Temporärdatei wird entfernt.
   virtual int Schreiben(std::string_view name, std::string_view inhalt);
+  // Liest höchstens kapazitaet Bytes der Datei dieses genauen Namens nach
+  // ziel, ohne Wiederholung und ohne Anlegen; Fehlercode (2: fehlt).
+  virtual int LesenIn(std::string_view name, char* ziel, std::size_t kapazitaet, std::size_t& gelesen);
   // Löscht die Datei; Fehlercode (2, wenn sie fehlt).
   virtual int Loeschen(std::string_view name);
   // Hängt Bytes an (legt die Datei bei Bedarf an); für "LPT1" und
