@@ -9,19 +9,19 @@
 
 namespace {
 
-std::string Rechtsbuendig(std::string s, int breite) {
-  if (breite > 0 && static_cast<int>(s.size()) < breite) s.insert(0, breite - s.size(), ' ');
-  return s;
+std::string Rechtsbuendig(const std::string& s, int breite) {
+  if (breite <= 0 || static_cast<int>(s.size()) >= breite) return s;
+  return std::string(static_cast<std::size_t>(breite) - s.size(), ' ') + s;
 }
 
 // Ganze Zahl aus 128 Bit als Dezimaltext.
 std::string Dezimal(unsigned __int128 n) {
   std::string s;
   do {
-    s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(n % 10)));
+    s.push_back(static_cast<char>('0' + static_cast<int>(n % 10)));
     n /= 10;
   } while (n != 0);
-  return s;
+  return std::string(s.rbegin(), s.rend());
 }
 
 }  // namespace
@@ -80,9 +80,13 @@ std::string BetragText(long double x, int breite, int stellen) {
   }
 
   if (static_cast<int>(ziffern.size()) <= stellen)
-    ziffern.insert(0, stellen + 1 - ziffern.size(), '0');
-  std::string text = ziffern;
-  if (stellen > 0) text.insert(text.size() - stellen, ".");
-  if (negativ) text.insert(0, "-");
+    ziffern = std::string(static_cast<std::size_t>(stellen) + 1 - ziffern.size(), '0').append(ziffern);
+  const std::size_t ganz = ziffern.size() - static_cast<std::size_t>(stellen);
+  std::string text = negativ ? "-" : "";
+  text.append(ziffern, 0, ganz);
+  if (stellen > 0) {
+    text.push_back('.');
+    text.append(ziffern, ganz, std::string::npos);
+  }
   return Rechtsbuendig(text, breite);
 }
