@@ -7,6 +7,7 @@
 #include "artikel/tabelle.h"
 #include "store/datensatz.h"
 #include "ui/cp437.h"
+#include "ui/notausgang.h"
 #include "ui/rahmen.h"
 #include "ui/tastatur.h"
 
@@ -51,6 +52,11 @@ void Artikelliste(Programm& p, char listenart, char tabellentyp, long double bet
   z.Anfang = 1;
   z.Zeile = 1;
   z.Spalte = 2;
+  // Ein Signal speichert die Tabelle wie Esc: ihre Änderungen sind bestätigt.
+  NotSicherung notSicherung([&p] {
+    Bestand& b = p.bestand;
+    b.ArtikelSpeichern(b.KundeIn(b.AktuellerKunde).Artikeldatei());
+  });
   do {
     TabelleZeichnen(p, z);
     TasteBearbeiten(p, z);

@@ -7,6 +7,7 @@
 #include "kasse/abrechnungsdruck.h"
 #include "ui/cp437.h"
 #include "ui/felder.h"
+#include "ui/notausgang.h"
 #include "ui/rahmen.h"
 
 namespace {
@@ -74,6 +75,11 @@ bool Durchlaeufe(Programm& p, Datum von, Datum bis, long double& einnahmen,
     ++lauf.durchlaeufe;
     long double naechster = 0;
     for (int platz = 1; b.KundeIn(platz).Kundennummer() != 0; ++platz) {
+      // Ein Signal endet zwischen zwei Kunden, ohne halbe "rechen.dat".
+      if (SignalAnstehend()) {
+        AbrechnungVerwerfen(p);
+        SignalAusfuehren();
+      }
       if (++ladezaehler > kLadegrenze) {
         b.DatenNeuLaden();
         ++lauf.neuLaden;

@@ -7,6 +7,7 @@
 #include "app/programm.h"
 #include "ui/cp437.h"
 #include "ui/felder.h"
+#include "ui/notausgang.h"
 #include "ui/rahmen.h"
 #include "ui/zahlformat.h"
 
@@ -81,6 +82,8 @@ void ArtikelLoeschen(Programm& p) {
     }
     // Auch eine unveränderte Liste wird zurückgeschrieben.
     b.ArtikelSpeichern(datei);
+    // Ein Signal endet hier, zwischen zwei Kunden: jede Datei ist ganz.
+    SignalPruefen();
   }
   if (b.AktuellerKunde != 0) b.ArtikelLaden(b.KundeIn(b.AktuellerKunde).Artikeldatei());
 

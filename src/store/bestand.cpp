@@ -55,7 +55,7 @@ bool SaetzeUebernehmen(const std::string& inhalt, std::vector<Satz>& tabelle, in
   if (anzahl > static_cast<std::size_t>(grenze)) anzahl = static_cast<std::size_t>(grenze);
   for (std::size_t i = 0; i < anzahl; ++i)
     std::memcpy(tabelle[i].bytes.data(), inhalt.data() + i * groesse, groesse);
-  // Der Endesatz auf anzahl + 1 ist nach dem Leeren schon da (alles Null).
+  if (anzahl < tabelle.size()) tabelle[anzahl].bytes.fill(0);  // der Endesatz
   return anzahl == static_cast<std::size_t>(grenze) || inhalt.size() % groesse == 0;
 }
 
@@ -70,9 +70,15 @@ std::string SaetzeBytes(const std::vector<Satz>& tabelle, int anzahl) {
   return bytes;
 }
 
-template <class Satz>
-void Leeren(std::vector<Satz>& tabelle) {
-  std::memset(static_cast<void*>(tabelle.data()), 0, tabelle.size() * sizeof(Satz));
+// Gibt die Sätze bis einschließlich des Endesatzes frei (leert sie). Hinter
+// dem Endesatz liest niemand; jeder Bildschirm setzt dort einen frischen
+// Satz, bevor er ihn braucht.
+template <class Satz, class Nummer>
+void Leeren(std::vector<Satz>& tabelle, Nummer nummer) {
+  std::size_t i = 0;
+  while (i < tabelle.size() && nummer(tabelle[i]) != 0) ++i;
+  const std::size_t bis = std::min(i + 1, tabelle.size());
+  std::memset(static_cast<void*>(tabelle.data()), 0, bis * sizeof(Satz));
 }
 
 // Der schnelle Weg beim Laden: die Datei unmittelbar in die Tabelle
@@ -88,10 +94,14 @@ int DirektLaden(Dateien& d, std::string_view name, std::vector<Satz>& tabelle, i
   const int code = d.LesenIn(name, ziel, voll + 1, gelesen);
   if (code != kOk) return code;
   const std::size_t anzahl = std::min(gelesen / groesse, static_cast<std::size_t>(grenze));
-  std::memset(ziel + anzahl * groesse, 0, tabelle.size() * groesse - anzahl * groesse);
+  // Nur der Endesatz hinter dem letzten Satz muss frisch sein; er überdeckt
+  // auch ein unvollständiges Satzende und das Prüfbyte.
+  if (anzahl < tabelle.size()) std::memset(ziel + anzahl * groesse, 0, groesse);
   ganz = gelesen > voll || gelesen % groesse == 0;
   return kOk;
 }
+
+std::int16_t ArtikelNummer(const Artikel& a) { return a.Nr(); }
 
 }  // namespace
 
@@ -134,12 +144,13 @@ void Bestand::Protokollieren(std::string eintrag) {
 void Bestand::DatenNeuLaden() {
   Protokollieren("DatenNeuLaden");
   KundenLaden();
-  Leeren(artikel_);
+  // Die Artikeltabelle bleibt leer: nur der Endesatz auf Platz 1.
+  Leeren(artikel_, ArtikelNummer);
 }
 
 void Bestand::ArtikelFreigeben() {
   Protokollieren("ArtikelFreigeben");
-  Leeren(artikel_);
+  Leeren(artikel_, ArtikelNummer);
 }
 
 void Bestand::KundenLaden() {
@@ -156,7 +167,6 @@ void Bestand::KundenLaden() {
   }
   std::string inhalt;
   if (int code = dateien_.Lesen(kKundendatei, inhalt)) FehlerAbbruch(code, ort);
-  Leeren(kunden_);
   if (!SaetzeUebernehmen(inhalt, kunden_, kMaxKunden)) FehlerAbbruch(kLesefehler, ort);
 }
 
@@ -185,7 +195,6 @@ void Bestand::ArtikelLaden(std::string name) {
   }
   std::string inhalt;
   if (int code = dateien_.Lesen(name, inhalt)) FehlerAbbruch(code, ort);
-  Leeren(artikel_);
   if (!SaetzeUebernehmen(inhalt, artikel_, kMaxArtikel)) FehlerAbbruch(kLesefehler, ort);
 }
 

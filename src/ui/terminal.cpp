@@ -1,6 +1,7 @@
 // Das Terminal über ncursesw: Zellen als Unicode-Glyphen in den Farben des
 // Terminals, Tasten roh gelesen und selbst dekodiert, Wiederherstellung der
-// Betriebsart beim Ende, nach einem Abbruch und bei Signalen.
+// Betriebsart beim Ende, nach einem Abbruch und bei Signalen. Ein Signal
+// oder ein aufgelegtes Terminal wird beim Tastenlesen ausgeführt.
 #include "ui/terminal.h"
 
 #include <curses.h>
@@ -20,24 +21,21 @@
 #include <string>
 
 #include "ui/cp437.h"
+#include "ui/notausgang.h"
 
 namespace {
 
-// ---- Zustand für die Signalbehandlung (ein Terminal je Prozess) ----
+// ---- Zustand für das Zurücksetzen (ein Terminal je Prozess) ----
 
 int gEingabe = STDIN_FILENO;
 int gAusgabe = STDOUT_FILENO;
 struct termios gUrsprung {};
 // Rücksetzfolge (Attribute, Farben, Cursor sichtbar), beim Start berechnet,
-// damit der Signalweg nur noch write() braucht.
+// damit der Notausgang nur noch write() braucht.
 char gRuecksetzen[256];
 std::size_t gRuecksetzenLaenge = 0;
-volatile sig_atomic_t gAktiv = 0;
+bool gAktiv = false;
 int gGroesseRohr[2] = {-1, -1};
-
-constexpr int kSignale[] = {SIGINT, SIGTERM, SIGHUP};
-struct sigaction gAlteSignale[3];
-bool gSignalGesetzt[3] = {false, false, false};
 struct sigaction gAltesWinch {};
 
 constexpr long kZeichenAbstandMs = 100;
@@ -46,27 +44,6 @@ long JetztMs() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
   return static_cast<long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
-// Signalsicherer Weg: Betriebsart und Attribute zurück, dann das Signal
-// mit seiner üblichen Wirkung erneut.
-void BeiSignal(int sig) {
-  if (gAktiv) {
-    tcsetattr(gEingabe, TCSANOW, &gUrsprung);
-    if (gRuecksetzenLaenge > 0) {
-      [[maybe_unused]] ssize_t n = write(gAusgabe, gRuecksetzen, gRuecksetzenLaenge);
-    }
-    gAktiv = 0;
-  }
-  struct sigaction standard {};
-  standard.sa_handler = SIG_DFL;
-  sigemptyset(&standard.sa_mask);
-  sigaction(sig, &standard, nullptr);
-  sigset_t s;
-  sigemptyset(&s);
-  sigaddset(&s, sig);
-  sigprocmask(SIG_UNBLOCK, &s, nullptr);
-  raise(sig);
 }
 
 void BeiGroessenwechsel(int) {
@@ -97,12 +74,18 @@ void AllesSchreiben(int fd, const char* s, std::size_t n) {
   }
 }
 
+// Für den Notausgang: Betriebsart und Attribute zurück, ohne zu zeichnen
+// (das Terminal ist vielleicht schon fort); der Bildschirm bleibt stehen.
+void ModusZuruecksetzen() {
+  if (!gAktiv) return;
+  gAktiv = false;
+  AllesSchreiben(gAusgabe, gRuecksetzen, gRuecksetzenLaenge);
+  tcsetattr(gEingabe, TCSANOW, &gUrsprung);
+}
+
 void SignaleZurueck() {
-  for (int i = 0; i < 3; ++i)
-    if (gSignalGesetzt[i]) {
-      sigaction(kSignale[i], &gAlteSignale[i], nullptr);
-      gSignalGesetzt[i] = false;
-    }
+  TerminalRuecksetzungSetzen(nullptr);
+  SignaleZuruecknehmen();
   sigaction(SIGWINCH, &gAltesWinch, nullptr);
 }
 
@@ -130,18 +113,9 @@ bool Terminal::Starten() {
   if (tcgetattr(gEingabe, &gUrsprung) != 0) return false;
   if (gGroesseRohr[0] < 0 && pipe2(gGroesseRohr, O_CLOEXEC | O_NONBLOCK) != 0) return false;
 
-  // Eigene Behandlung vor newterm: curses setzt dann keine eigene für diese
-  // Signale. Ein beim Start ignoriertes Signal bleibt ignoriert.
-  for (int i = 0; i < 3; ++i) {
-    struct sigaction alt {};
-    sigaction(kSignale[i], nullptr, &alt);
-    if (alt.sa_handler == SIG_IGN) continue;
-    struct sigaction neu {};
-    neu.sa_handler = BeiSignal;
-    sigemptyset(&neu.sa_mask);
-    sigaction(kSignale[i], &neu, &gAlteSignale[i]);
-    gSignalGesetzt[i] = true;
-  }
+  // Der Notausgang vor newterm: curses setzt dann keine eigene Behandlung
+  // für diese Signale.
+  if (!SignaleEinrichten()) return false;
   struct sigaction winch {};
   winch.sa_handler = BeiGroessenwechsel;
   sigemptyset(&winch.sa_mask);
@@ -205,7 +179,8 @@ bool Terminal::Starten() {
   RuecksetzenAnhaengen("cnorm");
 
   aktiv_ = true;
-  gAktiv = 1;
+  gAktiv = true;
+  TerminalRuecksetzungSetzen(ModusZuruecksetzen);
   allesNeu_ = true;
   GroesseNeu();
   konsole_.BeobachterSetzen(this);
@@ -334,8 +309,12 @@ void Terminal::BlindesVerwerfen() {
 }
 
 bool Terminal::Einlesen(long timeoutMs) {
-  pollfd fds[2] = {{gEingabe, POLLIN, 0}, {gGroesseRohr[0], POLLIN, 0}};
-  const int n = poll(fds, 2, timeoutMs < 0 ? -1 : static_cast<int>(std::min(timeoutMs, 100000L)));
+  // Ist die Eingabe fort, meldet poll sie ohne Ende als lesbar: dann nicht
+  // mehr fragen (ein negativer Deskriptor zählt für poll nicht).
+  pollfd fds[3] = {{eingabeFort_ ? -1 : gEingabe, POLLIN, 0},
+                   {gGroesseRohr[0], POLLIN, 0},
+                   {SignalWecker(), POLLIN, 0}};
+  const int n = poll(fds, 3, timeoutMs < 0 ? -1 : static_cast<int>(std::min(timeoutMs, 100000L)));
   if (n < 0) return errno == EINTR;
   if (n == 0) {
     dekoder_.Zeitablauf(JetztMs());
@@ -344,18 +323,17 @@ bool Terminal::Einlesen(long timeoutMs) {
   }
   // Zuerst die Tasten: was vor einem Größenwechsel kam, gilt für die alte
   // Größe.
-  if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+  if (fds[0].revents & POLLNVAL) {
+    eingabeFort_ = true;
+    EingabeVerloren();
+  } else if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
     unsigned char puffer[256];
     const ssize_t r = read(gEingabe, puffer, sizeof puffer);
     if (r == 0 || (r < 0 && errno != EINTR && errno != EAGAIN)) {
-      // Das Terminal ist fort (aufgelegt): kein Warten ohne Ende auf Tasten.
-      Ende(false);
-      struct sigaction standard {};
-      standard.sa_handler = SIG_DFL;
-      sigemptyset(&standard.sa_mask);
-      sigaction(SIGHUP, &standard, nullptr);
-      raise(SIGHUP);
-      _exit(129);
+      // Das Terminal ist fort (aufgelegt): das gilt als SIGHUP, nicht als
+      // Grund, ohne Ende auf Tasten zu warten.
+      eingabeFort_ = true;
+      EingabeVerloren();
     }
     const long jetzt = JetztMs();
     for (ssize_t i = 0; i < r; ++i) dekoder_.Byte(puffer[i], jetzt);
@@ -373,6 +351,8 @@ bool Terminal::Einlesen(long timeoutMs) {
 std::uint8_t Terminal::TasteLesen() {
   Zeichnen(true);
   while (true) {
+    // Das Signal geht vor: auch schon getippte Tasten ändern nichts mehr.
+    SignalPruefen();
     if (dekoder_.TasteBereit() && GrossGenug()) return dekoder_.Naechste();
     Einlesen(dekoder_.RestMs(JetztMs()));
     if (allesNeu_) Zeichnen(true);  // nach einem Größenwechsel
@@ -384,20 +364,24 @@ bool Terminal::TasteWartet() {
   if (!dekoder_.TasteBereit()) Einlesen(0);
   // Eine angefangene Escape-Folge abwarten (höchstens die Esc-Pause), damit
   // sie als eine Taste zählt oder verworfen ist.
-  while (dekoder_.EscapeOffen()) Einlesen(dekoder_.RestMs(JetztMs()));
+  while (dekoder_.EscapeOffen() && !SignalAnstehend()) Einlesen(dekoder_.RestMs(JetztMs()));
   if (allesNeu_) Zeichnen(false);
-  return dekoder_.TasteBereit() && GrossGenug();
+  // Bei einem Signal wartet keine Taste mehr: das folgende TasteLesen
+  // handelt danach.
+  return !SignalAnstehend() && dekoder_.TasteBereit() && GrossGenug();
 }
 
 void Terminal::Warten(int ms) {
   Zeichnen(false);
   const long ende = JetztMs() + std::max(ms, 0);
   long rest;
-  while ((rest = ende - JetztMs()) > 0) {
+  // Ein Signal kürzt die Pause ab, verbraucht wird es hier nicht: gehandelt
+  // wird beim nächsten Tastenlesen.
+  while (!SignalAnstehend() && (rest = ende - JetztMs()) > 0) {
     // Tasten bleiben im Terminal, bis sie gelesen werden; nur ein
     // Größenwechsel wird hier beantwortet.
-    pollfd fd{gGroesseRohr[0], POLLIN, 0};
-    if (poll(&fd, 1, static_cast<int>(rest)) > 0 && (fd.revents & POLLIN)) {
+    pollfd fds[2] = {{gGroesseRohr[0], POLLIN, 0}, {SignalWecker(), POLLIN, 0}};
+    if (poll(fds, 2, static_cast<int>(rest)) > 0 && (fds[0].revents & POLLIN)) {
       char puffer[64];
       while (read(gGroesseRohr[0], puffer, sizeof puffer) > 0) {
       }
@@ -415,7 +399,7 @@ void Terminal::Zuruecksetzen() {
   konsole_.BeobachterSetzen(nullptr);
   // Ohne endwin: das löschte die unterste Zeile. Der Bildschirm mit der
   // Fehlerzeile bleibt, nur die Betriebsart wird zurückgesetzt.
-  gAktiv = 0;
+  gAktiv = false;
   AllesSchreiben(gAusgabe, gRuecksetzen, gRuecksetzenLaenge);
   tcsetattr(gEingabe, TCSADRAIN, &gUrsprung);
   SignaleZurueck();
@@ -426,7 +410,7 @@ void Terminal::Ende(bool zeichnen) {
   if (!aktiv_) return;
   if (zeichnen) Zeichnen(true);
   konsole_.BeobachterSetzen(nullptr);
-  gAktiv = 0;
+  gAktiv = false;
   endwin();
   // endwin lässt den Cursor unten links; er gehört an den Cursor der
   // Konsole (nach dem Ende: oben links auf dem gelöschten Bildschirm).

@@ -51,6 +51,7 @@ class Terminal : public Tastatur, public KonsolenBeobachter {
   bool hinweisSichtbar_ = false;
   bool allesNeu_ = true;
   bool ungezeichnet_ = false;
+  bool eingabeFort_ = false;  // read() meldete das Ende: nicht mehr abfragen
   long ungezeichnetSeitMs_ = 0;
   std::array<Zelle, Konsole::kSpalten * Konsole::kZeilen> gesendet_{};
 };

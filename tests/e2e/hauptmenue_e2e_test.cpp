@@ -227,8 +227,10 @@ TEST(Hauptmenue, SignaleSetzenDasTerminalZurueck) {
   struct Fall {
     const char* name;
     int signal;
+    int ende;  // SIGINT endet wie SIGTERM
   };
-  for (const Fall f : {Fall{"SIGTERM", SIGTERM}, Fall{"SIGHUP", SIGHUP}, Fall{"SIGINT", SIGINT}}) {
+  for (const Fall f : {Fall{"SIGTERM", SIGTERM, SIGTERM}, Fall{"SIGHUP", SIGHUP, SIGHUP},
+                       Fall{"SIGINT", SIGINT, SIGTERM}}) {
     SCOPED_TRACE(f.name);
     TempOrdner ordner;
     Tmux t({.ordner = ordner.Pfad()});
@@ -238,7 +240,7 @@ TEST(Hauptmenue, SignaleSetzenDasTerminalZurueck) {
     ASSERT_EQ(kill(pid, f.signal), 0);
     const auto status = t.Status();
     ASSERT_TRUE(status.has_value());
-    EXPECT_EQ(*status, 128 + f.signal) << "Ende durch das Signal selbst";
+    EXPECT_EQ(*status, 128 + f.ende) << "Ende durch das Signal selbst";
     EXPECT_EQ(t.SttyNachher(), t.SttyVorher()) << t.SttyNachherLesbar();
     // Der Bildschirm bleibt stehen.
     EXPECT_EQ(t.Zeile(25), kFusszeile);

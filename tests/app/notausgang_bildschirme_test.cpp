@@ -1,0 +1,372 @@
+// Signale in den Bildschirmen, je im Kindprozess: die Artikelliste
+// speichert bestätigte Änderungen wie bei Esc; Löschen und Abrechnung
+// enden zwischen zwei Kunden (die Abrechnung ohne "rechen.dat"); eine
+// Speicherung und ein Nummernwechsel werden nie mittendrin abgebrochen.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/programm.h"
+#include "artikel/artikelliste.h"
+#include "kasse/abrechnung.h"
+#include "kasse/artikel_loeschen.h"
+#include "kunden/kunde_bearbeiten.h"
+#include "store/bestand.h"
+#include "store/dateien.h"
+#include "store/fehler.h"
+#include "support/umgebung.h"
+#include "ui/kalender.h"
+#include "ui/konsole.h"
+#include "ui/notausgang.h"
+
+namespace {
+
+constexpr Datum kHeute{22, 12, 2026};
+
+// Das Kind schreibt, was es beim Ende noch sah, in diese Datei.
+std::string gVermerke;
+
+void Vermerk(std::string_view text) {
+  const int fd = ::open(gVermerke.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) ::_exit(90);
+  const std::string zeile = std::string(text) + "\n";
+  if (::write(fd, zeile.data(), zeile.size()) != static_cast<ssize_t>(zeile.size())) ::_exit(91);
+  ::close(fd);
+}
+
+void EndeMitCode(int code, std::string_view) { ::_exit(code); }
+
+// Tasten nach Skript, dazwischen Signale. Vor jeder Taste wird die Marke
+// geprüft wie im Terminal.
+class SignalTastatur : public Tastatur {
+ public:
+  SignalTastatur& Text(std::string_view ascii) {
+    for (unsigned char c : ascii) Code(c);
+    return *this;
+  }
+  SignalTastatur& Code(std::uint8_t c, int signal = 0) {
+    skript_.push_back({c, signal, false});
+    return *this;
+  }
+  SignalTastatur& Enter() { return Code(13); }
+  SignalTastatur& Runter() { return Code(0).Code(80); }
+  // Das Signal kommt, während das Programm auf die nächste Taste wartet.
+  SignalTastatur& Signal(int signal) {
+    skript_.push_back({0, signal, true});
+    return *this;
+  }
+
+  std::uint8_t TasteLesen() override {
+    for (;;) {
+      SignalPruefen();
+      if (skript_.empty()) {
+        Vermerk("Skript leer");
+        ::_exit(97);
+      }
+      const Eintrag e = skript_.front();
+      skript_.pop_front();
+      // Mit einer Taste: das Signal kommt, als sie schon getippt ist.
+      if (e.signal != 0) ::kill(::getpid(), e.signal);
+      if (!e.nurSignal) return e.code;
+    }
+  }
+  bool TasteWartet() override { return false; }
+  void Warten(int) override {}
+
+ private:
+  struct Eintrag {
+    std::uint8_t code;
+    int signal;
+    bool nurSignal;
+  };
+  std::deque<Eintrag> skript_;
+};
+
+// Die Dateischicht des Kindes: ein Signal kommt mitten in einer Operation
+// auf einer bestimmten Datei.
+class SignalDateien : public Dateien {
+ public:
+  using Dateien::Dateien;
+  int Schreiben(std::string_view name, std::string_view inhalt) override {
+    if (name == beiSchreiben) ::kill(::getpid(), signal);
+    return Dateien::Schreiben(name, inhalt);
+  }
+  int Lesen(std::string_view name, std::string& inhalt) override {
+    const int code = Dateien::Lesen(name, inhalt);
+    if (name == beiLesen) ::kill(::getpid(), signal);
+    return code;
+  }
+  int LesenIn(std::string_view name, char* ziel, std::size_t kapazitaet, std::size_t& gelesen) override {
+    const int code = Dateien::LesenIn(name, ziel, kapazitaet, gelesen);
+    if (name == beiLesen) ::kill(::getpid(), signal);
+    return code;
+  }
+  std::string beiSchreiben, beiLesen;
+  int signal = SIGTERM;
+};
+
+// Der Programmkontext des Kindes über dem Testordner.
+struct Lauf {
+  explicit Lauf(const std::filesystem::path& ordner)
+      : kalender([] { return kHeute; }),
+        dateien(ordner.string()),
+        bestand(dateien, kalender),
+        p{konsole, tastatur, drucker, kalender, bestand} {
+    if (dateien.Oeffnen() != kOk) ::_exit(92);
+    FehlerBehandlungSetzen(&EndeMitCode);
+    bestand.protokoll = &protokoll;
+    if (!SignaleEinrichten()) ::_exit(93);
+    // Wie beim Programmstart: die Kunden sind geladen.
+    bestand.DatenNeuLaden();
+    protokoll.clear();
+  }
+  // Der Kunde auf platz ist gewählt, seine Artikel geladen.
+  void Waehlen(int platz) {
+    bestand.DatenNeuLaden();
+    bestand.AktuellerKunde = static_cast<std::int16_t>(platz);
+    bestand.ArtikelLaden(bestand.KundeIn(platz).Artikeldatei());
+    protokoll.clear();
+  }
+  // Was der Bestand bis zum Ende tat (als äußerste Notsicherung: sie läuft
+  // nur, wenn der Bildschirm selbst keine hat).
+  void ProtokollBeimEnde() {
+    sicherung_.emplace([this] {
+      for (const auto& e : protokoll) Vermerk(e);
+      Vermerk("Druckaufträge: " + std::to_string(drucker.auftraege.size()));
+      Vermerk(std::string("rechen.dat ") + (dateien.Existiert("rechen.dat") ? "da" : "fort"));
+    });
+  }
+
+  Konsole konsole;
+  SignalTastatur tastatur;
+  TestDrucker drucker;
+  Kalender kalender;
+  SignalDateien dateien;
+  Bestand bestand;
+  Programm p;
+  std::vector<std::string> protokoll;
+
+ private:
+  std::optional<NotSicherung> sicherung_;
+};
+
+// Die Artikel einer Datei, knapp: "Nr Bezeichnung eDatum;" je Artikel.
+std::string ArtikelKurz(const std::string& bytes) {
+  if (bytes.size() % Artikel::kGroesse != 0) return "Länge " + std::to_string(bytes.size());
+  std::string s;
+  for (std::size_t i = 0; i < bytes.size(); i += Artikel::kGroesse) {
+    Artikel a;
+    std::copy_n(bytes.begin() + static_cast<long>(i), Artikel::kGroesse, a.bytes.begin());
+    const Datum e = a.eDatum();
+    s += std::to_string(a.Nr()) + " " + a.Bezeichnung() + " " + std::to_string(e.Tag) + "." +
+         std::to_string(e.Monat) + "." + std::to_string(e.Jahr) + ";";
+  }
+  return s;
+}
+
+class NotausgangBildschirmDeathTest : public ::testing::Test {
+ protected:
+  void SetUp() override { gVermerke = (werk.Pfad() / "vermerke").string(); }
+  std::string Vermerke() const { return werk.Existiert("vermerke") ? werk.Lesen("vermerke") : ""; }
+  bool Vermerkt(std::string_view zeile) const {
+    return ("\n" + Vermerke()).find("\n" + std::string(zeile) + "\n") != std::string::npos;
+  }
+  TempOrdner daten;  // Datenordner des Kindes
+  TempOrdner werk;   // Vermerke, außerhalb des Datenordners
+};
+
+// ---- Artikelliste ----
+
+struct ListenFall {
+  const char* name;
+  std::vector<Artikel> vorher;
+  void (*tasten)(SignalTastatur&);
+  int ende;                  // Signal, das den Prozess beendet
+  const char* datei;         // "7.dat" danach, kurz
+  const char* vermerke;      // was die äußere Sicherung sah
+};
+
+void ListeImKind(const std::filesystem::path& ordner, const ListenFall& f) {
+  Lauf l(ordner);
+  l.Waehlen(1);
+  l.ProtokollBeimEnde();
+  f.tasten(l.tastatur);
+  Artikelliste(l.p, 'b', 'a', 0, 0);
+  // Zurück im Menü: die nächste Taste.
+  l.tastatur.TasteLesen();
+  ::_exit(0);
+}
+
+TEST_F(NotausgangBildschirmDeathTest, ArtikellisteSpeichertBestaetigtesWieEsc) {
+  const ListenFall faelle[] = {
+      {"neuer Artikel, Bezeichnung mit Enter bestätigt, SIGHUP",
+       {},
+       [](SignalTastatur& t) { t.Enter().Text("Vase").Enter().Signal(SIGHUP); },
+       SIGHUP, "1 Vase 22.12.2026;", ""},
+      {"offenes Feld wird verworfen, die frühere Eingabe bleibt",
+       {},
+       [](SignalTastatur& t) { t.Enter().Text("Vase").Enter().Enter().Text("Krug").Signal(SIGTERM); },
+       SIGTERM, "1 Vase 22.12.2026;", ""},
+      {"durch Enter angelegter Artikel bei offenem Feld",
+       {},
+       [](SignalTastatur& t) { t.Enter().Text("Kr").Signal(SIGTERM); },
+       SIGTERM, "1  22.12.2026;", ""},
+      {"gelöschter Artikel, SIGINT",
+       {ArtikelMit(1, "Alt", 0, 0, D(1, 12, 2026)), ArtikelMit(2, "Bleibt", 0, 0, D(2, 12, 2026))},
+       [](SignalTastatur& t) { t.Code(0).Code(83).Signal(SIGINT); },
+       SIGTERM, "2 Bleibt 2.12.2026;", ""},
+      {"Signal mit Esc: einmal gespeichert, Ende erst im Menü",
+       {},
+       [](SignalTastatur& t) { t.Enter().Text("Vase").Enter().Code(27, SIGTERM); },
+       SIGTERM, "1 Vase 22.12.2026;",
+       "ArtikelSpeichern 7.dat\nDruckaufträge: 0\nrechen.dat fort\n"},
+  };
+  for (const ListenFall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    ::unlink(gVermerke.c_str());
+    daten.Schreiben("Kunden.dat", KundenBytes({KundeMit(7, "Erika", "Muster")}));
+    daten.Schreiben("7.dat", ArtikelBytes(f.vorher));
+    EXPECT_EXIT(ListeImKind(daten.Pfad(), f), ::testing::KilledBySignal(f.ende), "");
+    EXPECT_EQ(ArtikelKurz(daten.Lesen("7.dat")), f.datei);
+    // Die Sicherung der Liste ist die innerste: die äußere läuft nur, wenn
+    // die Liste schon verlassen war.
+    EXPECT_EQ(Vermerke(), f.vermerke);
+    EXPECT_EQ(daten.Namen(), (std::vector<std::string>{"7.dat", "Kunden.dat"}));
+  }
+}
+
+// ---- Artikel löschen ----
+
+// Je Kunde ein abgerechneter und ein offener Artikel.
+std::vector<Artikel> Abgerechnet(int kunde) {
+  return {ArtikelMit(1, "weg" + std::to_string(kunde), 1, 2, D(1, 11, 2026), D(2, 11, 2026), D(3, 11, 2026)),
+          ArtikelMit(2, "offen" + std::to_string(kunde), 1, 2, D(1, 11, 2026))};
+}
+
+void LoeschenImKind(const std::filesystem::path& ordner, const std::string& beiSchreiben, int signal) {
+  Lauf l(ordner);
+  l.dateien.beiSchreiben = beiSchreiben;
+  l.dateien.signal = signal;
+  l.ProtokollBeimEnde();
+  l.tastatur.Text("31").Enter().Text("12").Enter().Text("2026").Enter();
+  ArtikelLoeschen(l.p);
+  ::_exit(0);
+}
+
+TEST_F(NotausgangBildschirmDeathTest, ArtikelLoeschenEndetNachDemGeschriebenenKunden) {
+  struct Fall {
+    const char* name;
+    const char* beiSchreiben;  // das Signal kommt, während diese Datei gespeichert wird
+    int signal;
+    int bereinigt;  // so viele Kunden sind danach bereinigt
+  };
+  for (const Fall f : {Fall{"beim ersten Kunden", "1.dat", SIGTERM, 1},
+                       Fall{"beim zweiten Kunden", "2.dat", SIGHUP, 2}}) {
+    SCOPED_TRACE(f.name);
+    ::unlink(gVermerke.c_str());
+    daten.Schreiben("Kunden.dat", KundenBytes({KundeMit(1), KundeMit(2), KundeMit(3)}));
+    for (int k = 1; k <= 3; ++k) daten.Schreiben(std::to_string(k) + ".dat", ArtikelBytes(Abgerechnet(k)));
+    const std::string kunden = daten.Lesen("Kunden.dat");
+
+    EXPECT_EXIT(LoeschenImKind(daten.Pfad(), f.beiSchreiben, f.signal),
+                ::testing::KilledBySignal(f.signal), "");
+    for (int k = 1; k <= 3; ++k) {
+      SCOPED_TRACE("Kunde " + std::to_string(k));
+      const std::string name = std::to_string(k) + ".dat";
+      if (k <= f.bereinigt)
+        EXPECT_EQ(daten.Lesen(name), ArtikelBytes({Abgerechnet(k)[1]})) << "ganz geschrieben";
+      else
+        EXPECT_EQ(daten.Lesen(name), ArtikelBytes(Abgerechnet(k))) << "unberührt";
+    }
+    EXPECT_EQ(daten.Lesen("Kunden.dat"), kunden);
+    const std::string naechster = std::to_string(f.bereinigt + 1) + ".dat";
+    EXPECT_TRUE(Vermerkt("ArtikelSpeichern " + std::string(f.beiSchreiben))) << Vermerke();
+    EXPECT_FALSE(Vermerkt("ArtikelLaden " + naechster)) << "der nächste Kunde wird nicht mehr geladen\n"
+                                                         << Vermerke();
+    EXPECT_EQ(daten.Namen(), (std::vector<std::string>{"1.dat", "2.dat", "3.dat", "Kunden.dat"}));
+  }
+}
+
+// ---- Abrechnung ----
+
+void AbrechnungImKind(const std::filesystem::path& ordner, const std::string& beiLesen, int signal) {
+  Lauf l(ordner);
+  l.dateien.beiLesen = beiLesen;
+  l.dateien.signal = signal;
+  l.ProtokollBeimEnde();
+  // Zeitraum, dann eine Taste an der Druckerfrage.
+  l.tastatur.Text("1.11.2026").Enter().Text("30.11.2026").Enter().Enter();
+  Abrechnung(l.p);
+  ::_exit(0);
+}
+
+TEST_F(NotausgangBildschirmDeathTest, AbrechnungEndetZwischenZweiKundenOhneRechenDat) {
+  struct Fall {
+    const char* name;
+    const char* beiLesen;  // das Signal kommt beim Laden dieser Artikeldatei
+    int signal;
+    int ende;
+    const char* nichtMehr;  // diese Artikeldatei wird nicht mehr geladen
+  };
+  for (const Fall f : {Fall{"beim ersten Kunden", "1.dat", SIGHUP, SIGHUP, "2.dat"},
+                       Fall{"beim zweiten Kunden, SIGINT", "2.dat", SIGINT, SIGTERM, "3.dat"}}) {
+    SCOPED_TRACE(f.name);
+    ::unlink(gVermerke.c_str());
+    daten.Schreiben("Kunden.dat", KundenBytes({KundeMit(1), KundeMit(2), KundeMit(3)}));
+    for (int k = 1; k <= 3; ++k) daten.Schreiben(std::to_string(k) + ".dat", ArtikelBytes(Abgerechnet(k)));
+    const auto namen = daten.Namen();
+    std::vector<std::string> vorher;
+    for (const auto& n : namen) vorher.push_back(daten.Lesen(n));
+
+    EXPECT_EXIT(AbrechnungImKind(daten.Pfad(), f.beiLesen, f.signal), ::testing::KilledBySignal(f.ende),
+                "");
+    EXPECT_TRUE(Vermerkt("ArtikelLaden " + std::string(f.beiLesen))) << Vermerke();
+    EXPECT_FALSE(Vermerkt("ArtikelLaden " + std::string(f.nichtMehr))) << Vermerke();
+    // "rechen.dat" ist schon fort, wenn das Programm endet; gedruckt wird nichts.
+    EXPECT_TRUE(Vermerkt("rechen.dat fort")) << Vermerke();
+    EXPECT_TRUE(Vermerkt("Druckaufträge: 0")) << Vermerke();
+    EXPECT_EQ(daten.Namen(), namen);
+    for (std::size_t i = 0; i < namen.size(); ++i) EXPECT_EQ(daten.Lesen(namen[i]), vorher[i]) << namen[i];
+  }
+}
+
+// ---- Kundennummer ändern ----
+
+void NummerImKind(const std::filesystem::path& ordner) {
+  Lauf l(ordner);
+  l.Waehlen(1);
+  l.ProtokollBeimEnde();
+  // Das Signal kommt, während die Artikel schon unter der neuen Nummer
+  // gespeichert werden: der erste von drei Schritten.
+  l.dateien.beiSchreiben = "9.dat";
+  l.tastatur.Runter().Runter().Runter().Enter().Text("9").Enter();
+  KundeBearbeiten(l.p);
+  ::_exit(0);
+}
+
+TEST_F(NotausgangBildschirmDeathTest, KundennummerAendernLaeuftBisZumEndeDurch) {
+  const std::vector<Artikel> artikel = {ArtikelMit(1, "Vase", 3, 4, D(1, 12, 2026))};
+  daten.Schreiben("Kunden.dat", KundenBytes({KundeMit(7, "Erika", "Muster"), KundeMit(8)}));
+  daten.Schreiben("7.dat", ArtikelBytes(artikel));
+  daten.Schreiben("8.dat", "");
+
+  EXPECT_EXIT(NummerImKind(daten.Pfad()), ::testing::KilledBySignal(SIGTERM), "");
+  EXPECT_EQ(Vermerke(), "ArtikelLaden 7.dat\nArtikelSpeichern 9.dat\nKundenSpeichern\nDruckaufträge: 0\n"
+                        "rechen.dat fort\n");
+  EXPECT_EQ(daten.Namen(), (std::vector<std::string>{"8.dat", "9.dat", "Kunden.dat"}));
+  EXPECT_EQ(daten.Lesen("9.dat"), ArtikelBytes(artikel));
+  Kunde erste = KundeMit(9, "Erika", "Muster");
+  EXPECT_EQ(daten.Lesen("Kunden.dat"), KundenBytes({erste, KundeMit(8)}));
+}
+
+}  // namespace
