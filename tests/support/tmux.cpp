@@ -184,6 +184,11 @@ Tmux::~Tmux() {
   Befehl({"kill-server"});
   std::error_code fehler;
   fs::remove_all(arbeit_, fehler);
+  // Der Server lässt seine Socketdatei liegen; sie gehört nur diesem Test.
+  const char* tmp = std::getenv("TMUX_TMPDIR");
+  const fs::path sockel = fs::path(tmp && *tmp ? tmp : "/tmp") /
+                          ("tmux-" + std::to_string(getuid())) / socket_;
+  fs::remove(sockel, fehler);
 }
 
 Aufruf Tmux::Befehl(std::vector<std::string> argumente) {
