@@ -225,7 +225,9 @@ int Dateien::LeerAnlegen(std::string_view name) {
   // Nur lesend geöffnet: eine vorhandene schreibgeschützte Datei bleibt, wie sie ist.
   int code = MitWiederholung([&] {
     const std::string echt = Aufloesen(name);
-    fd = ::openat(fd_, echt.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, kNeueRechte);
+    // Kein Folgen eines Verweises: ein verwaister Verweis legte sonst eine
+    // Datei außerhalb des Datenordners an.
+    fd = ::openat(fd_, echt.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, kNeueRechte);
     return fd < 0 ? FehlercodeOeffnen(errno) : kOk;
   });
   if (code != kOk) return code;

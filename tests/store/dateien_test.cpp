@@ -133,6 +133,16 @@ TEST_F(DateienTest, LeerAnlegenLaesstVorhandeneDateiStehen) {
   EXPECT_EQ(ordner.Lesen("v.dat"), "Inhalt");
 }
 
+TEST_F(DateienTest, VerwaisterVerweisLegtNichtsAusserhalbAn) {
+  // Ein Verweis im Datenordner, dessen Ziel fehlt: Anlegen darf ihm nicht
+  // folgen und keine Datei außerhalb des Ordners erzeugen.
+  Ordner draussen;
+  const std::filesystem::path ziel = draussen.Pfad() / "fremd.dat";
+  std::filesystem::create_symlink(ziel, ordner.Pfad() / "7.dat");
+  EXPECT_EQ(dateien.LeerAnlegen("7.dat"), kPfadNichtGefunden);
+  EXPECT_FALSE(std::filesystem::exists(ziel));
+}
+
 TEST_F(DateienTest, EinOrdnerIstKeineDatei) {
   std::filesystem::create_directory(ordner.Pfad() / "Kunden.dat");
   EXPECT_FALSE(dateien.Existiert("Kunden.dat"));

@@ -1,0 +1,170 @@
+// Unsaubere Eingaben im Terminal: ein eingefügter Text von 300 Zeichen mit
+// Umlauten, Zeichen ohne CP437-Code und Steuerbytes im Namensfeld von
+// "neuer Kunde"; gespeicherte Steuercodes als Glyphen; der Start räumt
+// übrig gebliebene Temporärdateien weg.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "store/dateien.h"
+#include "support/tmux.h"
+#include "support/umgebung.h"
+#include "ui/cp437.h"
+
+namespace {
+
+const std::string kHauptmenue = "H A U P T M E N Ü";
+const std::string kKundenmenue = "K U N D E N M E N Ü";
+
+bool UeberschriftIst(Tmux& t, const std::string& ueberschrift) {
+  return t.Zeile(2).find(" " + ueberschrift + " ") != std::string::npos;
+}
+
+// Ein Menü ist bereit, wenn seine Überschrift steht und Knopf k türkis ist.
+void MenueAbwarten(Tmux& t, const std::string& ueberschrift, int knopf) {
+  ASSERT_TRUE(t.Bis([&] {
+    return UeberschriftIst(t, ueberschrift) && t.Farbe(26, 2 * knopf + 6).hg == 6;
+  })) << ueberschrift
+      << ", Knopf " << knopf << "\n"
+      << t.BildText();
+}
+
+void KnopfWaehlen(Tmux& t, const std::string& ueberschrift, int von, int nach) {
+  MenueAbwarten(t, ueberschrift, von);
+  for (int k = von; k < nach; ++k) {
+    t.Taste("Down");
+    MenueAbwarten(t, ueberschrift, k + 1);
+  }
+  t.Taste("Enter");
+}
+
+// Ein Feld ist bereit, wenn der Cursor an seinem Anfang steht: Felder
+// verwerfen, was vorher getippt wurde.
+void FeldAbwarten(Tmux& t, int spalte, int zeile) {
+  ASSERT_TRUE(t.Bis([&] { return t.Cursor() == std::make_pair(spalte, zeile); }))
+      << "Feld (" << spalte << ", " << zeile << ")\n"
+      << t.BildText();
+}
+
+void BisZumKundenmenue(Tmux& t) {
+  ASSERT_TRUE(t.Warten("Ist dieses Datum korrekt? : ", 4, 10)) << t.BildText();
+  t.Taste("Enter");
+  KnopfWaehlen(t, kHauptmenue, 1, 1);
+  MenueAbwarten(t, kKundenmenue, 1);
+}
+
+void BeendenMitEsc(Tmux& t) {
+  t.Taste("Escape");
+  MenueAbwarten(t, kHauptmenue, 1);
+  t.Taste("Escape");
+  const auto status = t.Status();
+  ASSERT_TRUE(status.has_value()) << t.BildText();
+  EXPECT_EQ(*status, 0);
+}
+
+std::string Textfeld(const std::string& satz, int versatz) {
+  const auto laenge = static_cast<unsigned char>(satz.at(static_cast<std::size_t>(versatz)));
+  return satz.substr(static_cast<std::size_t>(versatz) + 1, laenge);
+}
+
+}  // namespace
+
+TEST(EingabeE2E, EinfuegenVon300ZeichenHaeltFeldUndBildschirm) {
+  TempOrdner ordner;
+  // Ein Rest eines abgebrochenen Speicherns: der Start räumt ihn weg.
+  const std::string rest = std::string(kTempPraefix) + "4711-0";
+  ordner.Schreiben(rest, "halb");
+  Tmux t({.ordner = ordner.Pfad(), .ohneBce = true});
+  BisZumKundenmenue(t);
+  EXPECT_FALSE(ordner.Existiert(rest));
+
+  KnopfWaehlen(t, kKundenmenue, 1, 3);
+  ASSERT_TRUE(t.Bis([&] { return UeberschriftIst(t, "Neuer Kunde"); })) << t.BildText();
+  FeldAbwarten(t, 17, 5);
+  t.Text("Eva");
+  ASSERT_TRUE(t.Warten("Eva", 17, 5)) << t.BildText();
+  t.Taste("Enter");
+  FeldAbwarten(t, 17, 7);
+  const std::vector<std::string> vorher = t.Bild();
+
+  // 300 Zeichen: Umlaute, Zeichen ohne CP437-Code (€, ł, ✓) und dazwischen
+  // Steuerbytes, die keine Tasten sind.
+  const std::string stueck = "Müller-€Lüdenscheidt ßłÄÖÜ✓ ";  // 28 Zeichen, davon 3 ohne Code
+  std::vector<std::string> einfuegen;
+  while (einfuegen.size() + 28 <= 300)
+    for (const std::string& z : Utf8Zeichen(stueck)) einfuegen.push_back(z);
+  einfuegen.resize(300, "x");
+  std::string anfang, ende;
+  for (std::size_t i = 0; i < einfuegen.size(); ++i) (i < 20 ? anfang : ende) += einfuegen[i];
+  t.Text(anfang);
+  t.Bytes("\x01\x07\x09\x0b\x1a");
+  t.Text(ende);
+
+  // Angenommen werden die ersten 30 Zeichen mit CP437-Code.
+  std::string erwartet;
+  for (const std::string& z : Utf8Zeichen(stueck + stueck)) {
+    if (z == "€" || z == "ł" || z == "✓") continue;
+    if (Utf8Zeichen(erwartet).size() == 30) break;
+    erwartet += z;
+  }
+  ASSERT_EQ(Utf8Zeichen(erwartet).size(), 30u);
+  ASSERT_TRUE(t.Warten(erwartet, 17, 7)) << t.BildText();
+  // Das Feld hält seine 30 Zellen: dahinter nur der Schatten, der Cursor
+  // steht nach dem 30. Zeichen, und der Rest der Maske ist unverändert.
+  ASSERT_TRUE(t.Bis([&] { return t.Cursor() == std::make_pair(47, 7); })) << t.BildText();
+  const std::vector<std::string> nachher = t.Bild();
+  ASSERT_EQ(nachher.size(), vorher.size());
+  EXPECT_EQ(t.Zeile(7, 47), "▀");
+  std::string schatten;
+  for (int i = 0; i < 30; ++i) schatten += "▀";
+  EXPECT_EQ(t.Zeile(8, 18, 30), schatten);
+  for (int spalte : {17, 30, 46})
+    EXPECT_EQ(t.Farbe(spalte, 7).hg, 3) << "Spalte " << spalte;  // braun
+  for (std::size_t zeile = 0; zeile < vorher.size(); ++zeile) {
+    if (zeile != 6) {
+      EXPECT_EQ(nachher[zeile], vorher[zeile]) << "Zeile " << zeile + 1;
+    }
+  }
+
+  t.Taste("Enter");
+  for (int zeile : {9, 11, 13}) {
+    FeldAbwarten(t, 17, zeile);
+    t.Taste("Enter");
+  }
+  MenueAbwarten(t, kKundenmenue, 3);
+
+  const std::string satz = ordner.Lesen("Kunden.dat");
+  ASSERT_EQ(satz.size(), 425u);
+  EXPECT_EQ(Textfeld(satz, 0), "Eva");
+  EXPECT_EQ(Textfeld(satz, 31), CP437(erwartet));
+  EXPECT_EQ(static_cast<unsigned char>(satz[31]), 30);
+  BeendenMitEsc(t);
+}
+
+TEST(EingabeE2E, GespeicherteSteuercodesErscheinenAlsGlyphen) {
+  TempOrdner ordner;
+  Kunde k = KundeMit(1, "", "Ost");
+  k.SetzeVorname(
+      std::string("A\x0a\x0d\x01"
+                  "B"));
+  ordner.Schreiben("Kunden.dat", KundenBytes({k}));
+  ordner.Schreiben("1.dat", "");
+  Tmux t({.ordner = ordner.Pfad()});
+  BisZumKundenmenue(t);
+  KnopfWaehlen(t, kKundenmenue, 1, 2);
+  FeldAbwarten(t, 17, 15);
+  t.Text("1");
+  ASSERT_TRUE(t.Warten("1", 17, 15)) << t.BildText();
+  t.Taste("Enter");
+  MenueAbwarten(t, kKundenmenue, 2);
+  // Die Fußzeile bleibt eine Zeile von 79 Zeichen; die Codes 10, 13 und 1
+  // stehen als ihre Zeichen darin.
+  const std::string fuss = t.Zeile(25);
+  EXPECT_NE(fuss.find("Kunde: A◙♪☺B Ost   1"), std::string::npos) << fuss;
+  EXPECT_EQ(Utf8Zeichen(fuss).size(), 79u);
+  EXPECT_TRUE(UeberschriftIst(t, kKundenmenue));
+  BeendenMitEsc(t);
+  EXPECT_EQ(ordner.Lesen("Kunden.dat"), KundenBytes({k}));
+}

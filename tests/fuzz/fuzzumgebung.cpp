@@ -1,0 +1,191 @@
+// Die Plattform der Fuzz-Ziele und der Lauf des ganzen Programms über ihr.
+#include "fuzzumgebung.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/hauptprogramm.h"
+#include "app/programm.h"
+#include "store/bestand.h"
+#include "store/fehler.h"
+#include "ui/cp437.h"
+#include "ui/kalender.h"
+#include "ui/konsole.h"
+
+void Befund(const std::string& text) {
+  std::fprintf(stderr, "BEFUND: %s\n", text.c_str());
+  std::abort();
+}
+
+// ---- Tastatur ----
+
+FuzzTastatur::FuzzTastatur(const std::uint8_t* daten, std::size_t laenge) {
+  bool voraus = false;
+  for (std::size_t i = 0; i < laenge; ++i) {
+    if (daten[i] == 0xFF) {
+      if (i + 1 < laenge && daten[i + 1] == 0xFF) {
+        tasten_.push_back({0xFF, voraus});
+        ++i;
+      } else {
+        voraus = !voraus;
+      }
+      continue;
+    }
+    tasten_.push_back({daten[i], voraus});
+  }
+}
+
+std::uint8_t FuzzTastatur::TasteLesen() {
+  if (tasten_.empty()) throw TastenEnde{};
+  const std::uint8_t c = tasten_.front().code;
+  tasten_.pop_front();
+  return c;
+}
+
+bool FuzzTastatur::TasteWartet() { return !tasten_.empty() && tasten_.front().voraus; }
+
+// ---- Drucker und Arbeitsdatei ----
+
+bool PruefDrucker::Abgeben(const std::vector<std::string>& zeilen) {
+  for (const std::string& z : zeilen)
+    for (unsigned char c : z)
+      if (c < 0x20) Befund("Steuercode " + std::to_string(c) + " in einer Druckzeile");
+  return true;
+}
+
+int PruefDateien::ArbeitsdateiAnfuegen(std::string_view bytes) {
+  if (bytes.size() < 2 || bytes.substr(bytes.size() - 2) != "\r\n")
+    Befund("Zeile der Arbeitsdatei ohne CR LF am Ende");
+  for (unsigned char c : bytes.substr(0, bytes.size() - 2))
+    if (c >= 1 && c <= 31)
+      Befund("Steuercode " + std::to_string(c) + " in einer Zeile von rechen.dat");
+  return Dateien::ArbeitsdateiAnfuegen(bytes);
+}
+
+// ---- Ordner ----
+
+FuzzOrdner::FuzzOrdner() {
+  // Das Speicher-Dateisystem macht das fsync jedes Speicherns billig.
+  struct stat st {};
+  std::string basis =
+      (::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) && ::access("/dev/shm", W_OK) == 0)
+          ? "/dev/shm"
+          : std::filesystem::temp_directory_path().string();
+  std::string vorlage = basis + "/bestand-fuzz-XXXXXX";
+  if (::mkdtemp(vorlage.data()) == nullptr) Befund("mkdtemp");
+  pfad_ = vorlage;
+}
+
+FuzzOrdner::~FuzzOrdner() {
+  std::error_code fehler;
+  std::filesystem::remove_all(pfad_, fehler);
+}
+
+void FuzzOrdner::Schreiben(const std::string& name, std::string_view bytes) const {
+  if (!BloserName(name)) Befund("Ziel schreibt keinen bloßen Namen: " + name);
+  std::ofstream f(pfad_ + "/" + name, std::ios::binary | std::ios::trunc);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!f) Befund("Schreiben in den Fuzz-Ordner: " + name);
+}
+
+// ---- Lauf ----
+
+namespace {
+
+void WerfendeBehandlung(int code, std::string_view ort) {
+  throw FuzzAbbruch{code, std::string(ort)};
+}
+
+}  // namespace
+
+Laufergebnis ProgrammLaufen(const std::string& ordner, const std::uint8_t* tasten, std::size_t n) {
+  Konsole konsole;
+  FuzzTastatur tastatur(tasten, n);
+  PruefDrucker drucker;
+  Kalender kalender([] { return Datum{22, 12, 2026}; });
+  PruefDateien dateien(ordner);
+  if (dateien.Oeffnen() != kOk || !dateien.Sperren()) Befund("Fuzz-Ordner lässt sich nicht öffnen");
+  Bestand bestand(dateien, kalender);
+  Programm p{konsole, tastatur, drucker, kalender, bestand};
+  FehlerBehandlungSetzen(&WerfendeBehandlung);
+  Laufergebnis ergebnis;
+  try {
+    Hauptprogramm(p);
+  } catch (const TastenEnde&) {
+  } catch (const FuzzAbbruch& a) {
+    ergebnis.abgebrochen = true;
+    ergebnis.code = a.code;
+    ergebnis.ort = a.ort;
+  }
+  FehlerBehandlungSetzen(nullptr);
+  return ergebnis;
+}
+
+void InvariantenSichern(const Ordnerabbild& vorher, const std::string& ordner, bool abgebrochen) {
+  const auto fehler = InvariantenPruefen(vorher, OrdnerAbbilden(ordner), abgebrochen);
+  if (fehler.empty()) return;
+  std::string text;
+  for (const auto& f : fehler) text += "\n  " + f;
+  Befund("Invariante verletzt:" + text);
+}
+
+// ---- Ein gültiger Bestand ----
+
+namespace {
+
+std::string Bytes(const auto& satz) {
+  return std::string(reinterpret_cast<const char*>(satz.bytes.data()), satz.bytes.size());
+}
+
+std::string KundeBytes(int nummer, std::string_view vorname, std::string_view name) {
+  Kunde k;
+  k.SetzeVorname(CP437(vorname));
+  k.SetzeName(CP437(name));
+  k.SetzeStrasse(CP437("Lindenweg 3"));
+  k.SetzePlzOrt(CP437("12345 Quendel"));
+  k.SetzeTelefon("0815");
+  k.SetzeKundennummer(static_cast<std::int16_t>(nummer));
+  k.SetzeArtikeldatei(std::to_string(nummer) + ".dat");
+  return Bytes(k);
+}
+
+std::string ArtikelBytes(int nr, std::string_view bezeichnung, long double e, long double v,
+                         Datum vd, Datum zd) {
+  Artikel a;
+  a.SetzeBezeichnung(bezeichnung);
+  a.SetzeNr(static_cast<std::int16_t>(nr));
+  a.SetzeePreis(e);
+  a.SetzevPreis(v);
+  a.SetzeeDatum(Datum{1, 12, 2026});
+  a.SetzevDatum(vd);
+  a.SetzezDatum(zd);
+  a.Setzewo("R1");
+  return Bytes(a);
+}
+
+}  // namespace
+
+void GueltigenBestandAnlegen(const FuzzOrdner& ordner) {
+  ordner.Schreiben("Kunden.dat", KundeBytes(1, "Anna", "Müller") +
+                                     KundeBytes(2, "Bernd", "Schulz") +
+                                     KundeBytes(4, "Carla", "Öz"));
+  const Datum offen{};
+  ordner.Schreiben("1.dat",
+                   ArtikelBytes(1, CP437("Lampe"), 5, 12.5L, offen, offen) +
+                       ArtikelBytes(2, "Zeile\nneu\rhier", 3, 7, Datum{20, 12, 2026}, offen) +
+                       ArtikelBytes(5, CP437("Stuhl für Kinder"), 10, 25, Datum{1, 11, 2026},
+                                    Datum{5, 11, 2026}) +
+                       ArtikelBytes(7, "", 0, 0, offen, Datum{3, 3, 2026}));
+  std::string viele;
+  for (int i = 1; i <= 20; ++i)
+    viele += ArtikelBytes(i, "Teil " + std::to_string(i), i, 2 * i,
+                          i % 3 == 0 ? Datum{static_cast<std::uint8_t>(i), 12, 2026} : offen,
+                          i % 6 == 0 ? Datum{21, 12, 2026} : offen);
+  ordner.Schreiben("2.dat", viele);
+  ordner.Schreiben("4.dat", "");
+}

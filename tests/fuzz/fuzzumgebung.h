@@ -1,0 +1,97 @@
+// Die Plattform im Speicher für die Fuzz-Ziele: eine Tastatur aus den
+// Eingabebytes, die beim Leerlaufen mit einer Ausnahme ins Ziel
+// zurückkehrt, ein Drucker und eine Dateischicht, die jede Ausgabe auf
+// Steuercodes prüfen, ein eigener Ordner und der Lauf des ganzen Programms.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/dateien.h"
+#include "support/invarianten.h"
+#include "ui/drucker.h"
+#include "ui/tastatur.h"
+
+// Geworfen, wenn die Tastatur leer ist: Felder und Auswahlen enden nur mit
+// Enter, so käme der Lauf sonst nie zurück.
+struct TastenEnde {};
+
+// Geworfen von der Fehlerbehandlung des Fuzzers statt des Prozessendes.
+struct FuzzAbbruch {
+  int code;
+  std::string ort;
+};
+
+// Ein Befund: Meldung auf stderr, dann abort, damit der Fuzzer die Eingabe
+// festhält.
+[[noreturn]] void Befund(const std::string& text);
+
+// Tasten aus Bytes. 0xFF schaltet "vorausgetippt" um (diese Tasten meldet
+// TasteWartet, Menüs und Felder verwerfen sie); 0xFF 0xFF ist die Taste 255.
+class FuzzTastatur : public Tastatur {
+ public:
+  FuzzTastatur(const std::uint8_t* daten, std::size_t laenge);
+  std::uint8_t TasteLesen() override;
+  bool TasteWartet() override;
+  void Warten(int) override {}
+
+ private:
+  struct Taste {
+    std::uint8_t code;
+    bool voraus;
+  };
+  std::deque<Taste> tasten_;
+};
+
+// Ein Drucker, der prüft, dass kein Steuercode eine Druckzeile erreicht.
+class PruefDrucker : public Drucker {
+ protected:
+  bool Abgeben(const std::vector<std::string>& zeilen) override;
+};
+
+// Die Dateischicht mit Prüfung der Arbeitsdatei: jede Zeile endet mit CR LF
+// und enthält sonst keinen Code von 1 bis 31.
+class PruefDateien : public Dateien {
+ public:
+  using Dateien::Dateien;
+  int ArbeitsdateiAnfuegen(std::string_view bytes) override;
+};
+
+// Ein eigener leerer Ordner (im Speicher-Dateisystem, wenn es eines gibt),
+// am Ende samt Inhalt entfernt.
+class FuzzOrdner {
+ public:
+  FuzzOrdner();
+  ~FuzzOrdner();
+  FuzzOrdner(const FuzzOrdner&) = delete;
+  FuzzOrdner& operator=(const FuzzOrdner&) = delete;
+  const std::string& Pfad() const { return pfad_; }
+  // Nur bloße Namen; ein anderer Name ist ein Fehler des Ziels.
+  void Schreiben(const std::string& name, std::string_view bytes) const;
+
+ private:
+  std::string pfad_;
+};
+
+struct Laufergebnis {
+  bool abgebrochen = false;  // durch FehlerAbbruch beendet
+  int code = 0;
+  std::string ort;
+};
+
+// Das ganze Programm (Hauptprogramm) auf der Plattform im Speicher über dem
+// Ordner, mit diesen Tasten, bis Esc im Hauptmenü, die Tasten ausgehen oder
+// FehlerAbbruch. Kalender: 22.12.2026.
+Laufergebnis ProgrammLaufen(const std::string& ordner, const std::uint8_t* tasten, std::size_t n);
+
+// Prüft die Invarianten nach einem Lauf; jede Verletzung ist ein Befund.
+void InvariantenSichern(const Ordnerabbild& vorher, const std::string& ordner, bool abgebrochen);
+
+// Ein kleiner gültiger Bestand: drei Kunden (1, 2 und 4) mit verkauften,
+// ausgezahlten und offenen Artikeln, einer Bezeichnung mit den Codes 10 und
+// 13, zwanzig Artikeln zum Blättern und einer leeren Liste.
+void GueltigenBestandAnlegen(const FuzzOrdner& ordner);

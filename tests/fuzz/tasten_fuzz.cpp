@@ -1,0 +1,19 @@
+// Fuzz-Ziel des ganzen Programms über einem kleinen gültigen Bestand: die
+// Eingabe sind die Tasten (0xFF schaltet "vorausgetippt" um). Nie ein
+// Absturz, kein Hängen, kein Befund der Prüfwerkzeuge, kein Programmabbruch;
+// danach ist der Ordner ganz gültig (InvariantenPruefen).
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzzumgebung.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
+  FuzzOrdner ordner;
+  GueltigenBestandAnlegen(ordner);
+  const Ordnerabbild vorher = OrdnerAbbilden(ordner.Pfad());
+  const Laufergebnis e = ProgrammLaufen(ordner.Pfad(), daten, groesse);
+  // Ein gültiger Bestand gibt keinen Anlass für einen Dateifehler.
+  if (e.abgebrochen) Befund("Programmabbruch " + std::to_string(e.code) + " at " + e.ort);
+  InvariantenSichern(vorher, ordner.Pfad(), false);
+  return 0;
+}
