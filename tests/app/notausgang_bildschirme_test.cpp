@@ -2,12 +2,10 @@
 // speichert bestätigte Änderungen wie bei Esc; Löschen und Abrechnung
 // enden zwischen zwei Kunden (die Abrechnung ohne "rechen.dat"); eine
 // Speicherung und ein Nummernwechsel werden nie mittendrin abgebrochen.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -36,13 +34,7 @@ constexpr Datum kHeute{22, 12, 2026};
 // Das Kind schreibt, was es beim Ende noch sah, in diese Datei.
 std::string gVermerke;
 
-void Vermerk(std::string_view text) {
-  const int fd = ::open(gVermerke.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  if (fd < 0) ::_exit(90);
-  const std::string zeile = std::string(text) + "\n";
-  if (::write(fd, zeile.data(), zeile.size()) != static_cast<ssize_t>(zeile.size())) ::_exit(91);
-  ::close(fd);
-}
+void Vermerk(std::string_view text) { VermerkAnhaengen(gVermerke, text); }
 
 void EndeMitCode(int code, std::string_view) { ::_exit(code); }
 
@@ -159,20 +151,6 @@ struct Lauf {
  private:
   std::optional<NotSicherung> sicherung_;
 };
-
-// Die Artikel einer Datei, knapp: "Nr Bezeichnung eDatum;" je Artikel.
-std::string ArtikelKurz(const std::string& bytes) {
-  if (bytes.size() % Artikel::kGroesse != 0) return "Länge " + std::to_string(bytes.size());
-  std::string s;
-  for (std::size_t i = 0; i < bytes.size(); i += Artikel::kGroesse) {
-    Artikel a;
-    std::copy_n(bytes.begin() + static_cast<long>(i), Artikel::kGroesse, a.bytes.begin());
-    const Datum e = a.eDatum();
-    s += std::to_string(a.Nr()) + " " + a.Bezeichnung() + " " + std::to_string(e.Tag) + "." +
-         std::to_string(e.Monat) + "." + std::to_string(e.Jahr) + ";";
-  }
-  return s;
-}
 
 class NotausgangBildschirmDeathTest : public ::testing::Test {
  protected:

@@ -3,16 +3,15 @@
 // Bericht verglichen, den der Test selbst aus den Sätzen baut; und Artikel
 // löschen mit der Zahl auf dem Bildschirm und den Dateien danach.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "support/bedienung.h"
 #include "support/erzeuger.h"
 #include "support/tmux.h"
 #include "support/umgebung.h"
@@ -84,12 +83,9 @@ std::vector<std::string> ErwarteterBericht(const std::vector<ErzeugterKunde>& be
   std::stable_sort(posten.begin(), posten.end(),
                    [](const Posten& x, const Posten& y) { return Schluessel(x.tag) < Schluessel(y.tag); });
 
-  const auto datum = [](Datum d) {
-    return std::to_string(d.Tag) + "." + std::to_string(d.Monat) + "." + std::to_string(d.Jahr);
-  };
   std::vector<std::string> z = {
       "",
-      "Abrechnung vom " + datum(von) + " bis zum " + datum(bis),
+      "Abrechnung vom " + DatumKurz(von) + " bis zum " + DatumKurz(bis),
       Rahmen("╔", "╦", "╗"),
       "║Kunde║A.Nr.║               Artikel║Einkaufspreis║Verkaufspreis║Verkaufsdatum║",
       Rahmen("╠", "╬", "╣"),
@@ -113,55 +109,16 @@ std::vector<std::string> ErwarteterBericht(const std::vector<ErzeugterKunde>& be
   return z;
 }
 
-std::vector<std::string> Zeilen(const std::string& text) {
-  std::vector<std::string> z;
-  std::size_t anfang = 0;
-  for (std::size_t pos; (pos = text.find('\n', anfang)) != std::string::npos; anfang = pos + 1)
-    z.push_back(text.substr(anfang, pos - anfang));
-  EXPECT_EQ(anfang, text.size()) << "Rest ohne Zeilenende";
-  return z;
-}
-
 std::map<std::string, std::string> Dateibild(const TempOrdner& o) {
   std::map<std::string, std::string> bild;
   for (const std::string& n : o.Namen()) bild[n] = o.Lesen(n);
   return bild;
 }
 
-const std::string kUeberschrift = std::string(30, '*') + " H A U P T M E N Ü " + std::string(30, '*');
-
-void BisZumHauptmenue(Tmux& t) {
-  ASSERT_TRUE(t.Warten("Ist dieses Datum korrekt? : ", 4, 10)) << t.BildText();
-  t.Taste("Enter");
-  ASSERT_TRUE(t.Warten(kUeberschrift, 1, 2)) << t.BildText();
-  ASSERT_TRUE(t.Warten("Exit", 26, 18)) << t.BildText();
-}
-
-// Wählt den Menüpunkt (1–6) des Hauptmenüs, der gerade oben steht.
-void Menuepunkt(Tmux& t, int punkt) {
-  for (int i = 1; i < punkt; ++i) {
-    t.Taste("Down");
-    const int zeile = 2 * (i + 1) + 6;
-    ASSERT_TRUE(t.Bis([&] { return t.Farbe(26, zeile).hg == 6; })) << t.BildText();
-  }
-  t.Taste("Enter");
-}
-
-// Tippt in ein Feld, sobald der Cursor darin steht (ein Feld verwirft, was
-// vorher getippt wurde), und schließt es mit Enter.
-void Feld(Tmux& t, int spalte, int zeile, const std::string& text) {
-  ASSERT_TRUE(t.Bis([&] { return t.Cursor() == std::make_pair(spalte, zeile); })) << t.BildText();
-  t.Text(text);
-  t.Taste("Enter");
-}
-
+// Zurück im Hauptmenü: Esc beendet.
 void Beenden(Tmux& t) {
-  ASSERT_TRUE(t.Warten(kUeberschrift, 1, 2)) << t.BildText();
-  ASSERT_TRUE(t.Warten("Exit", 26, 18)) << t.BildText();
-  t.Taste("Escape");
-  const auto status = t.Status();
-  ASSERT_TRUE(status.has_value()) << t.BildText();
-  EXPECT_EQ(*status, 0);
+  ASSERT_NO_FATAL_FAILURE(HauptmenueAbwarten(t));
+  MitEscBeenden(t);
 }
 
 }  // namespace
@@ -175,29 +132,24 @@ TEST(AbrechnungE2e, BerichtUeberLpWieAusDenSaetzenErwartet) {
   w.samen = 11;
   w.beginn = D(24, 2, 2026);
   const auto bestand = BestandErzeugenIn(daten.Pfad(), w);
-  const std::string druck = (bin.Pfad() / "druck.txt").string();
-  {
-    std::ofstream lp(bin.Pfad() / "lp");
-    lp << "#!/bin/sh\ncat > '" << druck << "'\n";
-  }
-  ::chmod((bin.Pfad() / "lp").c_str(), 0755);
+  ASSERT_NO_FATAL_FAILURE(ErsatzLp(bin, bin.Pfad() / "druck.txt"));
   const Datum von = D(27, 2, 2026), bis = D(3, 3, 2026);
   const std::vector<std::string> erwartet = ErwarteterBericht(bestand, von, bis);
   ASSERT_GT(erwartet.size(), 12u) << "der Zeitraum braucht Verkäufe";
   const auto vorher = Dateibild(daten);
 
   Tmux t({.ordner = daten.Pfad(), .pfadVorne = bin.Pfad()});
-  BisZumHauptmenue(t);
-  Menuepunkt(t, 5);
+  ASSERT_NO_FATAL_FAILURE(BisZumHauptmenue(t));
+  ASSERT_NO_FATAL_FAILURE(KnopfWaehlen(t, kHauptmenue, 1, 5));
   ASSERT_TRUE(t.Warten(" von:", 1, 6)) << t.BildText();
-  Feld(t, 8, 6, "27.2.2026");
-  Feld(t, 8, 8, "3.3.2026");
+  ASSERT_NO_FATAL_FAILURE(Eingeben(t, "27.2.2026", 8, 6));
+  ASSERT_NO_FATAL_FAILURE(Eingeben(t, "3.3.2026", 8, 8));
   ASSERT_TRUE(t.Warten("Schalten Sie nun ihren Drucker ein!", 1, 10)) << t.BildText();
   t.Taste("Enter");
   Beenden(t);
 
   ASSERT_TRUE(bin.Existiert("druck.txt"));
-  const std::vector<std::string> gedruckt = Zeilen(bin.Lesen("druck.txt"));
+  const std::vector<std::string> gedruckt = TextZeilen(bin.Lesen("druck.txt"));
   ASSERT_EQ(gedruckt.size(), erwartet.size());
   for (std::size_t i = 0; i < erwartet.size(); ++i) EXPECT_EQ(gedruckt[i], erwartet[i]) << "Zeile " << i + 1;
   EXPECT_FALSE(daten.Existiert("rechen.dat"));
@@ -233,12 +185,12 @@ TEST(AbrechnungE2e, ArtikelLoeschenZeigtDieZahlUndSchreibtDieDateien) {
   const std::string kunden = daten.Lesen("Kunden.dat");
 
   Tmux t({.ordner = daten.Pfad()});
-  BisZumHauptmenue(t);
-  Menuepunkt(t, 4);
+  ASSERT_NO_FATAL_FAILURE(BisZumHauptmenue(t));
+  ASSERT_NO_FATAL_FAILURE(KnopfWaehlen(t, kHauptmenue, 1, 4));
   ASSERT_TRUE(t.Warten(" Tag:", 1, 7)) << t.BildText();
-  Feld(t, 10, 7, "1");
-  Feld(t, 10, 9, "3");
-  Feld(t, 10, 11, "2026");
+  ASSERT_NO_FATAL_FAILURE(Eingeben(t, "1", 10, 7));
+  ASSERT_NO_FATAL_FAILURE(Eingeben(t, "3", 10, 9));
+  ASSERT_NO_FATAL_FAILURE(Eingeben(t, "2026", 10, 11));
   ASSERT_TRUE(t.Warten("Es wurden " + std::to_string(erwartet) + " Artikel gelöscht.", 1, 18)) << t.BildText();
   EXPECT_EQ(t.Zeile(19), "Drücken Sie eine Taste, um zum Hauptmenü zurückzukehren.");
   for (const auto& [name, inhalt] : dateien) EXPECT_EQ(daten.Lesen(name), inhalt) << name;

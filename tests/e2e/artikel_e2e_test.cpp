@@ -3,56 +3,16 @@
 // einen mit "v" verkaufen, blättern, mit "d" über ein Ersatz-"lp" drucken
 // und die Artikeldatei Byte für Byte prüfen.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/bedienung.h"
 #include "support/tmux.h"
 #include "support/umgebung.h"
 
 namespace {
-
-using namespace std::chrono_literals;
-
-constexpr int kCyan = 6;   // Farbnummern des Terminals
-constexpr int kBraun = 3;
-
-struct Heute {
-  int tag, monat, jahr;
-};
-
-Heute HeuteLokal() {
-  const std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return {tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900};
-}
-
-std::string Breit(int n, int breite) {
-  std::string s = std::to_string(n);
-  return std::string(s.size() < static_cast<std::size_t>(breite) ? breite - s.size() : 0, ' ') + s;
-}
-
-std::string DatumZelle(const Heute& h) {
-  return Breit(h.tag, 2) + "." + Breit(h.monat, 2) + "." + Breit(h.jahr, 4);
-}
-
-std::vector<std::string> Zeilen(const std::string& text) {
-  std::vector<std::string> z;
-  std::istringstream in(text);
-  for (std::string s; std::getline(in, s);) z.push_back(s);
-  return z;
-}
-
-std::string Lesen(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
 
 std::vector<int> Bytes(const std::string& s, std::size_t von, std::size_t n) {
   std::vector<int> b;
@@ -60,61 +20,25 @@ std::vector<int> Bytes(const std::string& s, std::size_t von, std::size_t n) {
   return b;
 }
 
-// Wartet, bis die Zelle den Hintergrund hat (Terminalfarbe).
-bool Hintergrund(Tmux& t, int spalte, int zeile, int farbe) {
-  return t.Bis([&] { return t.Farbe(spalte, zeile).hg == farbe; });
-}
-
 }  // namespace
 
 TEST(ArtikellisteE2e, AnlegenVerkaufenBlaetternDruckenSpeichern) {
   TempOrdner daten;
   TempOrdner werkzeug;
-  daten.Schreiben("Kunden.dat", KundenBytes({KundeMit(3, "Hans", "Vorher"), KundeMit(7, "Erika", "Muster")}));
+  BestandAnlegen(daten, HansUndErika());  // nur Kunden.dat, keine Artikeldatei
   const std::filesystem::path druck = werkzeug.Pfad() / "druck.txt";
-  // Das Ersatz-"lp" legt seine Eingabe erst vollständig ab, dann unter dem Namen.
-  werkzeug.Schreiben("lp", "#!/bin/sh\ncat > '" + druck.string() + ".tmp' && mv '" + druck.string() +
-                               ".tmp' '" + druck.string() + "'\n");
-  chmod((werkzeug.Pfad() / "lp").c_str(), 0755);
+  ASSERT_NO_FATAL_FAILURE(ErsatzLp(werkzeug, druck));
 
   TmuxStart start;
   start.ordner = daten.Pfad();
   start.pfadVorne = werkzeug.Pfad();
   start.ohneBce = true;
   Tmux t(start);
-  const Heute heute = HeuteLokal();
+  const Datum heute = Heute();
 
-  ASSERT_TRUE(t.Warten("Ist dieses Datum korrekt? : ", 4, 10)) << t.BildText();
-  t.Taste("Enter");
-  ASSERT_TRUE(t.Warten("Kundenmenü", 26, 8)) << t.BildText();
-  // Kundenmenü, Knopf 2: nach Nummer.
-  t.Taste("Enter");
-  ASSERT_TRUE(t.Warten("Kunde nach Nummer auswählen", 26, 10)) << t.BildText();
-  ASSERT_TRUE(Hintergrund(t, 24, 8, kCyan)) << t.BildText();
-  t.Taste("Down");
-  ASSERT_TRUE(Hintergrund(t, 24, 10, kCyan)) << t.BildText();
-  t.Taste("Enter");
-  ASSERT_TRUE(t.Warten("Kundennummer:", 1, 15)) << t.BildText();
-  t.Text("7");
-  ASSERT_TRUE(t.Warten("7", 17, 15)) << t.BildText();
-  t.Taste("Enter");
-  ASSERT_TRUE(t.WartenIrgendwo("Kunde: Erika Muster   7")) << t.BildText();
-  ASSERT_TRUE(t.Warten("zurück zum Hauptmenü", 26, 22)) << t.BildText();
-  t.Taste("Escape");
-  // Hauptmenü, Knopf 2: Artikelmenü; dort normale Liste, alle Artikel.
-  ASSERT_TRUE(t.Warten("Artikelmenü", 26, 10)) << t.BildText();
-  ASSERT_TRUE(Hintergrund(t, 24, 8, kCyan)) << t.BildText();
-  t.Taste("Down");
-  ASSERT_TRUE(Hintergrund(t, 24, 10, kCyan)) << t.BildText();
-  t.Taste("Enter");
-  ASSERT_TRUE(t.WartenIrgendwo("A R T I K E L M E N Ü")) << t.BildText();
-  ASSERT_TRUE(Hintergrund(t, 24, 8, kCyan)) << t.BildText();
-  t.Taste("Enter");
-  ASSERT_TRUE(t.WartenIrgendwo("Liste editieren Ein-u.Verkauf")) << t.BildText();
-  ASSERT_TRUE(Hintergrund(t, 24, 8, kCyan)) << t.BildText();
-  t.Taste("Enter");
-  ASSERT_TRUE(t.WartenIrgendwo("Liste aller Artikel  ESC to Exit")) << t.BildText();
-  ASSERT_TRUE(Hintergrund(t, 6, 6, kBraun)) << t.BildText();
+  // Kundenmenü, nach Nummer: Erika; dann Artikelmenü, normale Liste, alle Artikel.
+  ASSERT_NO_FATAL_FAILURE(BisZumHauptmenue(t));
+  ASSERT_NO_FATAL_FAILURE(ArtikellisteVon(t, "7", "Kunde: Erika Muster   7"));
 
   struct Neu {
     const char* bezeichnung;
@@ -128,11 +52,7 @@ TEST(ArtikellisteE2e, AnlegenVerkaufenBlaetternDruckenSpeichern) {
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(neu[i].bezeichnung);
     const int zeile = 6 + i;
-    t.Taste("Enter");  // leere Zeile: neuer Artikel, Feld der Bezeichnung
-    ASSERT_TRUE(Hintergrund(t, 6, zeile, kCyan)) << t.BildText();
-    t.Text(neu[i].bezeichnung);
-    ASSERT_TRUE(t.Warten(neu[i].bezeichnung, 6, zeile)) << t.BildText();
-    t.Taste("Enter");
+    ASSERT_NO_FATAL_FAILURE(BezeichnungEingeben(t, zeile, neu[i].bezeichnung));
     ASSERT_TRUE(t.Warten(DatumZelle(heute), 29, zeile)) << t.BildText();
     t.Taste("Right");
     t.Taste("Right");
@@ -168,8 +88,7 @@ TEST(ArtikellisteE2e, AnlegenVerkaufenBlaetternDruckenSpeichern) {
   t.Text("d");
   ASSERT_TRUE(t.Bis([&] { return std::filesystem::exists(druck); })) << t.BildText();
   const std::string datum = DatumZelle(heute);
-  const std::string stand = std::to_string(heute.tag) + "." + std::to_string(heute.monat) + "." +
-                            std::to_string(heute.jahr);
+  const std::string stand = DatumKurz(heute);
   const std::vector<std::string> soll = {
       "",
       "Kunde:        Erika Muster",
@@ -186,20 +105,20 @@ TEST(ArtikellisteE2e, AnlegenVerkaufenBlaetternDruckenSpeichern) {
       "║  5║                   Uhr║" + datum + "║100.00║unverkauft║  0.00║ unbezahlt║",
       "╚═══╩══════════════════════╩══════════╩══════╩══════════╩══════╩══════════╝",
   };
-  EXPECT_EQ(Zeilen(Lesen(druck)), soll);
+  EXPECT_EQ(TextZeilen(DateiLesen(druck)), soll);
   EXPECT_NE(t.Zeile(2).find("Liste aller Artikel  ESC to Exit"), std::string::npos);
 
   // Esc schreibt die Artikeldatei.
   t.Taste("Escape");
-  ASSERT_TRUE(t.WartenIrgendwo("Liste editieren Ein-u.Verkauf")) << t.BildText();
-  const std::string bytes = Lesen(daten.Pfad() / "7.dat");
+  ASSERT_NO_FATAL_FAILURE(MenueAbwarten(t, kNormaleListe, 1));
+  const std::string bytes = DateiLesen(daten.Pfad() / "7.dat");
   ASSERT_EQ(bytes.size(), 5u * 54u);
   const std::vector<int> real48[] = {{0x84, 0, 0, 0, 0, 0x48},
                                      {0x84, 0, 0, 0, 0, 0x20},
                                      {0x80, 0, 0, 0, 0, 0x00},
                                      {0x81, 0, 0, 0, 0, 0x20},
                                      {0x87, 0, 0, 0, 0, 0x48}};
-  const std::vector<int> heuteBytes = {heute.tag, heute.monat, heute.jahr & 0xFF, heute.jahr >> 8};
+  const std::vector<int> heuteBytes = {heute.Tag, heute.Monat, heute.Jahr & 0xFF, heute.Jahr >> 8};
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(neu[i].bezeichnung);
     const std::size_t satz = static_cast<std::size_t>(i) * 54;
@@ -218,11 +137,8 @@ TEST(ArtikellisteE2e, AnlegenVerkaufenBlaetternDruckenSpeichern) {
   EXPECT_FALSE(std::filesystem::exists(daten.Pfad() / "3.dat"));
 
   t.Taste("Escape");
-  ASSERT_TRUE(t.WartenIrgendwo("A R T I K E L M E N Ü")) << t.BildText();
+  ASSERT_NO_FATAL_FAILURE(MenueAbwarten(t, kArtikelmenue, 1));
   t.Taste("Escape");
-  ASSERT_TRUE(t.Warten("Exit", 26, 18)) << t.BildText();
-  t.Taste("Escape");
-  const auto status = t.Status();
-  ASSERT_TRUE(status.has_value()) << t.BildText();
-  EXPECT_EQ(*status, 0);
+  ASSERT_NO_FATAL_FAILURE(HauptmenueAbwarten(t));
+  MitEscBeenden(t);
 }

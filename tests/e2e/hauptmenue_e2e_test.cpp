@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <thread>
 
+#include "support/bedienung.h"
 #include "support/tmux.h"
 #include "support/umgebung.h"
 
@@ -17,9 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string kDatumFrage = "Ist dieses Datum korrekt? : ";
-const std::string kUeberschrift =
-    std::string(30, '*') + " H A U P T M E N Ü " + std::string(30, '*');
 const std::string kFusszeile =
     std::string(24, '*') + " Kunde: kein Kunde ausgewählt! " + std::string(24, '*');
 
@@ -29,31 +26,10 @@ std::string Wiederholt(const std::string& s, int n) {
   return r;
 }
 
-// Das heutige Datum wie in der Titelzeile: Tag und Monat mit Leerzeichen
-// statt Nullen aufgefüllt.
-std::string HeuteText() {
-  const std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char s[48];
-  std::snprintf(s, sizeof s, "%2d.%2d.%4d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900);
-  return s;
-}
-
-// Startet das Programm und bestätigt das Datum; danach steht das Hauptmenü.
-void BisZumHauptmenue(Tmux& t) {
-  ASSERT_TRUE(t.Warten(kDatumFrage, 4, 10)) << t.BildText();
-  t.Taste("Enter");
-  ASSERT_TRUE(t.Warten(kUeberschrift, 1, 2)) << t.BildText();
-  ASSERT_TRUE(t.Warten("Exit", 26, 18)) << t.BildText();
-}
-
+// Esc im Hauptmenü: Ende mit 0, das Terminal wie vorher.
 void EndetSauber(Tmux& t) {
-  t.Taste("Escape");
-  const auto status = t.Status();
-  ASSERT_TRUE(status.has_value()) << t.BildText();
-  EXPECT_EQ(*status, 0);
-  EXPECT_EQ(t.SttyNachher(), t.SttyVorher()) << t.SttyNachherLesbar();
+  ASSERT_NO_FATAL_FAILURE(MitEscBeenden(t));
+  TerminalWieVorher(t);
 }
 
 const char* const kKnoepfe[] = {"Kundenmenü", "Artikelmenü", "Tageskasse",
@@ -70,8 +46,8 @@ TEST(Hauptmenue, ErsterStartZeigtDasMenueUndEscBeendet) {
   EXPECT_EQ(t.Zeile(1, 22, 35), "Bestandsverwaltung für Quendelmarkt");
   EXPECT_EQ(t.Zeile(1, 1, 21), std::string(21, ' '));
   EXPECT_EQ(t.Farbe(22, 1), (TerminalFarbe{7, 4}));
-  EXPECT_EQ(t.Zeile(1, 70, 10), HeuteText());
-  EXPECT_EQ(t.Zeile(2), kUeberschrift);  // genau 79 breit, Spalte 80 leer
+  EXPECT_EQ(t.Zeile(1, 70, 10), DatumZelle(Heute()));  // Tag und Monat mit Leerzeichen aufgefüllt
+  EXPECT_EQ(t.Zeile(2), kHauptmenueZeile);  // genau 79 breit, Spalte 80 leer
   EXPECT_EQ(t.Farbe(1, 2), (TerminalFarbe{15, 4}));
   EXPECT_EQ(t.Farbe(32, 2), (TerminalFarbe{15, 4}));
 
@@ -193,19 +169,17 @@ TEST(Hauptmenue, ZweiterStartImSelbenOrdnerWirdAbgewiesen) {
   const auto namen = ordner.Namen();
 
   Tmux zweiter({.ordner = ordner.Pfad()});
-  const auto status = zweiter.Status();
-  ASSERT_TRUE(status.has_value()) << zweiter.BildText();
-  EXPECT_EQ(*status, 1);
+  ASSERT_NO_FATAL_FAILURE(EndeAbwarten(zweiter, 1));
   EXPECT_TRUE(zweiter.WartenIrgendwo(
       "bestand: In diesem Ordner läuft bereits ein anderes bestand-Programm.", 2s))
       << zweiter.BildText();
-  EXPECT_EQ(zweiter.SttyNachher(), zweiter.SttyVorher());
+  TerminalWieVorher(zweiter);
   EXPECT_EQ(ordner.Namen(), namen);
   EXPECT_EQ(ordner.Lesen("Kunden.dat"), "");
 
   // Der erste läuft ungestört weiter.
   erster.Taste("Enter");
-  ASSERT_TRUE(erster.Warten(kUeberschrift, 1, 2)) << erster.BildText();
+  ASSERT_NO_FATAL_FAILURE(HauptmenueAbwarten(erster));
   EndetSauber(erster);
 }
 
@@ -235,13 +209,9 @@ TEST(Hauptmenue, SignaleSetzenDasTerminalZurueck) {
     TempOrdner ordner;
     Tmux t({.ordner = ordner.Pfad()});
     BisZumHauptmenue(t);
-    const int pid = t.Pid();
-    ASSERT_GT(pid, 0);
-    ASSERT_EQ(kill(pid, f.signal), 0);
-    const auto status = t.Status();
-    ASSERT_TRUE(status.has_value());
-    EXPECT_EQ(*status, 128 + f.ende) << "Ende durch das Signal selbst";
-    EXPECT_EQ(t.SttyNachher(), t.SttyVorher()) << t.SttyNachherLesbar();
+    ASSERT_NO_FATAL_FAILURE(SignalSenden(t, f.signal));
+    ASSERT_NO_FATAL_FAILURE(EndeAbwarten(t, 128 + f.ende));  // Ende durch das Signal selbst
+    TerminalWieVorher(t);
     // Der Bildschirm bleibt stehen.
     EXPECT_EQ(t.Zeile(25), kFusszeile);
   }
@@ -257,7 +227,7 @@ TEST(Hauptmenue, ZuKleinesFensterZeigtEinenHinweis) {
   t.Taste("Down");
   std::this_thread::sleep_for(300ms);
   t.Befehl({"resize-window", "-t", "e2e", "-x", "80", "-y", "25"});
-  ASSERT_TRUE(t.Warten(kUeberschrift, 1, 2)) << t.BildText();
+  ASSERT_TRUE(t.Warten(kHauptmenueZeile, 1, 2)) << t.BildText();
   EXPECT_EQ(t.Zeile(25), kFusszeile);
   EXPECT_TRUE(t.Bis([&] { return t.Farbe(26, 8).hg == 6; })) << "Auswahl unverändert";
   EXPECT_EQ(t.Farbe(26, 10).hg, 3);
@@ -269,10 +239,8 @@ TEST(Hauptmenue, DateifehlerBeimStartEndetMitDemFehlercode) {
   TempOrdner ordner;
   ordner.Schreiben("Kunden.dat", std::string(426, '\0'));
   Tmux t({.ordner = ordner.Pfad()});
-  const auto status = t.Status();
-  ASSERT_TRUE(status.has_value()) << t.BildText();
-  EXPECT_EQ(*status, 100);
-  EXPECT_EQ(t.SttyNachher(), t.SttyVorher()) << t.SttyNachherLesbar();
+  ASSERT_NO_FATAL_FAILURE(EndeAbwarten(t, 100));
+  TerminalWieVorher(t);
   // Die Zeile steht auf dem Bildschirm und darunter noch einmal von stderr.
   const auto bild = t.Bild();
   ASSERT_GE(bild.size(), 2u);

@@ -2,12 +2,11 @@
 // Kundinnen, danach die Auszahlung der einen samt Liste und Ausdruck über
 // einen Ersatz für "lp"; die Artikeldateien Byte für Byte.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <ctime>
 #include <string>
 #include <vector>
 
+#include "support/bedienung.h"
 #include "support/tmux.h"
 #include "support/umgebung.h"
 #include "ui/cp437.h"
@@ -15,72 +14,40 @@
 
 namespace {
 
-Datum Heute() {
-  const std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  return D(tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900);
-}
-
-std::string DatumText(Datum d) {
-  char s[16];
-  std::snprintf(s, sizeof s, "%2d.%2d.%4d", d.Tag, d.Monat, d.Jahr);
-  return s;
-}
-
 // Überschrift und Fußzeile, wie der Rahmen sie zentriert.
 std::string Mitte(const char* text) { return Cp437NachUtf8(Zentriert(CP437(text))); }
-
-// Die Knöpfe stehen in Zeile 2k + 6; der gewählte ist cyan (im Terminal 6).
-bool KnopfGewaehlt(Tmux& t, int knopf) { return t.Farbe(26, 2 * knopf + 6).hg == 6; }
 
 }  // namespace
 
 TEST(Tageskasse, VerkaeufeFuerZweiKundinnenUndAuszahlungMitAusdruck) {
   TempOrdner ordner;
   TempOrdner werkzeug;
-  const std::string druckdatei = (werkzeug.Pfad() / "druck.txt").string();
-  werkzeug.Schreiben("lp", "#!/bin/sh\ncat >> '" + druckdatei + "'\n");
-  ASSERT_EQ(chmod((werkzeug.Pfad() / "lp").c_str(), 0755), 0);
+  // Jeder Auftrag hinten an: ein zweiter fiele im Vergleich auf.
+  ASSERT_NO_FATAL_FAILURE(ErsatzLp(werkzeug, werkzeug.Pfad() / "druck.txt", true));
 
   const std::vector<Kunde> kunden = {KundeMit(3, "Anna", "Berg"), KundeMit(12, "Clara", "Dorn")};
   std::vector<Artikel> anna = {ArtikelMit(1, "Lampe", 6, 12.5, D(1, 12, 2026), {}, {}, "A1"),
                                ArtikelMit(2, "Vase", 1.5, 3, D(2, 12, 2026))};
   std::vector<Artikel> clara = {ArtikelMit(4, "Stuhl", 10, 20, D(3, 12, 2026))};
-  ordner.Schreiben("Kunden.dat", KundenBytes(kunden));
-  ordner.Schreiben("3.dat", ArtikelBytes(anna));
-  ordner.Schreiben("12.dat", ArtikelBytes(clara));
+  BestandAnlegen(ordner, kunden, {{3, anna}, {12, clara}});
 
   const Datum vorher = Heute();
   Tmux t({.ordner = ordner.Pfad(), .pfadVorne = werkzeug.Pfad()});
-  ASSERT_TRUE(t.Warten("Ist dieses Datum korrekt? : ", 4, 10)) << t.BildText();
-  t.Taste("Enter");
+  ASSERT_NO_FATAL_FAILURE(DatumBestaetigen(t));
   const std::string hauptmenue = Mitte("H A U P T M E N Ü");
   ASSERT_TRUE(t.Warten(hauptmenue, 1, 2)) << t.BildText();
 
   // Anna (Nummer 3) im Kundenmenü nach Nummer wählen.
-  t.Taste("Enter");
+  ASSERT_NO_FATAL_FAILURE(KnopfWaehlen(t, kHauptmenue, 1, 1));
   ASSERT_TRUE(t.Warten(Mitte("K U N D E N M E N Ü"), 1, 2)) << t.BildText();
-  ASSERT_TRUE(t.Bis([&] { return KnopfGewaehlt(t, 1); })) << t.BildText();
-  t.Taste("Down");
-  ASSERT_TRUE(t.Bis([&] { return KnopfGewaehlt(t, 2); })) << t.BildText();
-  t.Taste("Enter");
-  ASSERT_TRUE(t.Warten("Kundennummer:", 1, 15)) << t.BildText();
-  t.Text("3");
-  t.Taste("Enter");
+  ASSERT_NO_FATAL_FAILURE(KundeNachNummer(t, "3"));
   const std::string fuss = Mitte("Kunde: Anna Berg   3");
   ASSERT_TRUE(t.Warten(fuss, 1, 25)) << t.BildText();
-  ASSERT_TRUE(t.Bis([&] { return KnopfGewaehlt(t, 2); })) << t.BildText();
   t.Taste("Escape");
   ASSERT_TRUE(t.Warten(hauptmenue, 1, 2)) << t.BildText();
 
   // Tageskasse: Hauptmenüpunkt 3.
-  ASSERT_TRUE(t.Bis([&] { return KnopfGewaehlt(t, 1); })) << t.BildText();
-  t.Taste("Down");
-  ASSERT_TRUE(t.Bis([&] { return KnopfGewaehlt(t, 2); })) << t.BildText();
-  t.Taste("Down");
-  ASSERT_TRUE(t.Bis([&] { return KnopfGewaehlt(t, 3); })) << t.BildText();
-  t.Taste("Enter");
+  ASSERT_NO_FATAL_FAILURE(KnopfWaehlen(t, kHauptmenue, 1, 3));
   ASSERT_TRUE(t.Warten("Gesamt: 0.00 DM", 50, 5)) << t.BildText();
   EXPECT_EQ(t.Zeile(2), Mitte("Tageskasse"));
   EXPECT_EQ(t.Farbe(50, 5), (TerminalFarbe{15, 4}));
@@ -89,20 +56,17 @@ TEST(Tageskasse, VerkaeufeFuerZweiKundinnenUndAuszahlungMitAusdruck) {
   EXPECT_EQ(t.Farbe(21, 5), (TerminalFarbe{4, 0}));
   EXPECT_EQ(t.Zeile(6, 18, 4), "▀▀▀▀");
   EXPECT_EQ(t.Zeile(25), fuss);
-  ASSERT_TRUE(t.Bis([&] { return t.Cursor() == std::make_pair(17, 5); })) << t.BildText();
+  ASSERT_NO_FATAL_FAILURE(CursorAbwarten(t, 17, 5));
 
   // Erster Verkauf: Claras Stuhl, neuer Preis 7,5.
-  t.Text("12");
-  t.Taste("Enter");
-  ASSERT_TRUE(t.Bis([&] { return t.Cursor() == std::make_pair(17, 7); })) << t.BildText();
-  t.Text("4");
-  t.Taste("Enter");
+  ASSERT_NO_FATAL_FAILURE(Eingeben(t, "12", 17, 5));
+  ASSERT_NO_FATAL_FAILURE(Eingeben(t, "4", 17, 7));
   ASSERT_TRUE(t.Warten("Preis: 20.00 DM   Ist dies korrekt?", 1, 10)) << t.BildText();
   t.Taste("Right");
-  ASSERT_TRUE(t.Bis([&] { return t.Farbe(20, 12).hg == 6; })) << t.BildText();
+  ASSERT_TRUE(Hintergrund(t, 20, 12, kCyan)) << t.BildText();
   t.Taste("Enter");
   ASSERT_TRUE(t.Warten("neuer Preis:", 2, 15)) << t.BildText();
-  ASSERT_TRUE(t.Bis([&] { return t.Cursor() == std::make_pair(17, 15); })) << t.BildText();
+  ASSERT_NO_FATAL_FAILURE(CursorAbwarten(t, 17, 15));
   t.Text("7,5");
   t.Taste("Enter");
   ASSERT_TRUE(t.Warten("Wollen Sie einen weiteren Artikel als verkauft deklarieren?", 1, 18)) << t.BildText();
@@ -116,18 +80,15 @@ TEST(Tageskasse, VerkaeufeFuerZweiKundinnenUndAuszahlungMitAusdruck) {
   ASSERT_TRUE(t.Bis([&] { return t.Zeile(18).empty() && t.Cursor() == std::make_pair(17, 5); }))
       << t.BildText();
   EXPECT_EQ(t.Zeile(5, 50), "Gesamt: 7.50 DM");
-  t.Text("3");
-  t.Taste("Enter");
-  ASSERT_TRUE(t.Bis([&] { return t.Cursor() == std::make_pair(17, 7); })) << t.BildText();
-  t.Text("1");
-  t.Taste("Enter");
+  ASSERT_NO_FATAL_FAILURE(Eingeben(t, "3", 17, 5));
+  ASSERT_NO_FATAL_FAILURE(Eingeben(t, "1", 17, 7));
   ASSERT_TRUE(t.Warten("Preis: 12.50 DM   Ist dies korrekt?", 1, 10)) << t.BildText();
   t.Taste("Enter");
   ASSERT_TRUE(t.Warten("Wollen Sie einen weiteren Artikel als verkauft deklarieren?", 1, 18)) << t.BildText();
   EXPECT_EQ(t.Zeile(5, 50), "Gesamt: 20.00 DM");
   EXPECT_EQ(t.Farbe(50, 5), (TerminalFarbe{15, 4}));
   t.Taste("Right");
-  ASSERT_TRUE(t.Bis([&] { return t.Farbe(20, 20).hg == 6; })) << t.BildText();
+  ASSERT_TRUE(Hintergrund(t, 20, 20, kCyan)) << t.BildText();
   t.Taste("Enter");
   ASSERT_TRUE(t.Warten(hauptmenue, 1, 2)) << t.BildText();
 
@@ -152,19 +113,12 @@ TEST(Tageskasse, VerkaeufeFuerZweiKundinnenUndAuszahlungMitAusdruck) {
   EXPECT_EQ(annaNachVerkauf, ArtikelBytes(anna));
   EXPECT_EQ(ordner.Lesen("Kunden.dat"), KundenBytes(kunden));
 
-  // Auszahlung: Kundenmenüpunkt 7.
-  ASSERT_TRUE(t.Bis([&] { return KnopfGewaehlt(t, 3); })) << t.BildText();
-  t.Taste("Up");
-  ASSERT_TRUE(t.Bis([&] { return KnopfGewaehlt(t, 2); })) << t.BildText();
-  t.Taste("Up");
-  ASSERT_TRUE(t.Bis([&] { return KnopfGewaehlt(t, 1); })) << t.BildText();
-  t.Taste("Enter");
+  // Auszahlung: Kundenmenüpunkt 7, aufwärts über den letzten Knopf.
+  ASSERT_NO_FATAL_FAILURE(KnopfWaehlen(t, kHauptmenue, 3, 1));
   ASSERT_TRUE(t.Warten(Mitte("K U N D E N M E N Ü"), 1, 2)) << t.BildText();
-  ASSERT_TRUE(t.Bis([&] { return KnopfGewaehlt(t, 1); })) << t.BildText();
-  t.Taste("Up");
-  ASSERT_TRUE(t.Bis([&] { return KnopfGewaehlt(t, 8); })) << t.BildText();
-  t.Taste("Up");
-  ASSERT_TRUE(t.Bis([&] { return KnopfGewaehlt(t, 7); })) << t.BildText();
+  ASSERT_NO_FATAL_FAILURE(MenueAbwarten(t, kKundenmenue, 1));
+  ASSERT_NO_FATAL_FAILURE(KnopfWechseln(t, kKundenmenue, "Up", 8));
+  ASSERT_NO_FATAL_FAILURE(KnopfWechseln(t, kKundenmenue, "Up", 7));
   t.Taste("Enter");
   ASSERT_TRUE(t.Warten("Es wurde inzwischen 1 Artikel verkauft.", 1, 5)) << t.BildText();
   EXPECT_EQ(t.Zeile(2), Mitte("Kunde auszahlen"));
@@ -188,9 +142,8 @@ TEST(Tageskasse, VerkaeufeFuerZweiKundinnenUndAuszahlungMitAusdruck) {
   t.Taste("Escape");
   ASSERT_TRUE(t.Warten(Mitte("K U N D E N M E N Ü"), 1, 2)) << t.BildText();
 
-  const std::string h = DatumText(heute);
-  const std::string stand = std::to_string(heute.Tag) + "." + std::to_string(heute.Monat) + "." +
-                            std::to_string(heute.Jahr);
+  const std::string h = DatumZelle(heute);
+  const std::string stand = DatumKurz(heute);
   const std::string erwartet =
       "\n"
       "Kunde:        Anna Berg\n"
@@ -214,8 +167,5 @@ TEST(Tageskasse, VerkaeufeFuerZweiKundinnenUndAuszahlungMitAusdruck) {
 
   t.Taste("Escape");
   ASSERT_TRUE(t.Warten(hauptmenue, 1, 2)) << t.BildText();
-  t.Taste("Escape");
-  const auto status = t.Status();
-  ASSERT_TRUE(status.has_value()) << t.BildText();
-  EXPECT_EQ(*status, 0);
+  MitEscBeenden(t);
 }

@@ -8,63 +8,16 @@
 #include <utility>
 #include <vector>
 
+#include "support/bedienung.h"
 #include "support/tmux.h"
 #include "support/umgebung.h"
 
 namespace {
 
-const std::string kKundenmenue = "K U N D E N M E N Ü";
-
 Tmux Starten(const TempOrdner& ordner) {
   TmuxStart start;
   start.ordner = ordner.Pfad();
   return Tmux(start);
-}
-
-bool UeberschriftIst(Tmux& t, const std::string& ueberschrift) {
-  return t.Zeile(2).find(" " + ueberschrift + " ") != std::string::npos;
-}
-
-// Ein Menü ist bereit, wenn seine Überschrift steht und Knopf k cyan ist.
-void MenueAbwarten(Tmux& t, const std::string& ueberschrift, int knopf) {
-  ASSERT_TRUE(t.Bis([&] { return UeberschriftIst(t, ueberschrift) && t.Farbe(26, 2 * knopf + 6).hg == 6; }))
-      << ueberschrift << ", Knopf " << knopf << "\n" << t.BildText();
-}
-
-// Von Knopf von nach Knopf nach (nur abwärts) und wählen.
-void KnopfWaehlen(Tmux& t, const std::string& ueberschrift, int von, int nach) {
-  MenueAbwarten(t, ueberschrift, von);
-  for (int k = von; k < nach; ++k) {
-    t.Taste("Down");
-    MenueAbwarten(t, ueberschrift, k + 1);
-  }
-  t.Taste("Enter");
-}
-
-// Ein Eingabefeld ist bereit, wenn der Cursor an seinem Anfang steht (die
-// Felder verwerfen vorausgetippte Tasten).
-void Eingeben(Tmux& t, const std::string& text, int spalte, int zeile) {
-  ASSERT_TRUE(t.Bis([&] { return t.Cursor() == std::make_pair(spalte, zeile); }))
-      << "Feld (" << spalte << ", " << zeile << ")\n" << t.BildText();
-  t.Text(text);
-  ASSERT_TRUE(t.Warten(text, spalte, zeile)) << t.BildText();
-  t.Taste("Enter");
-}
-
-void BisZumKundenmenue(Tmux& t) {
-  ASSERT_TRUE(t.Warten("Ist dieses Datum korrekt? : ", 4, 10)) << t.BildText();
-  t.Taste("Enter");
-  KnopfWaehlen(t, "H A U P T M E N Ü", 1, 1);
-  MenueAbwarten(t, kKundenmenue, 1);
-}
-
-void BeendenMitEsc(Tmux& t) {
-  t.Taste("Escape");
-  MenueAbwarten(t, "H A U P T M E N Ü", 1);
-  t.Taste("Escape");
-  const auto status = t.Status();
-  ASSERT_TRUE(status.has_value()) << t.BildText();
-  EXPECT_EQ(*status, 0);
 }
 
 std::string Fusszeile(Tmux& t) {
@@ -144,27 +97,22 @@ TEST(KundenE2E, NeuerKundeMitUmlautenInFusszeileSucheUndAnsicht) {
   t.Text("x");
   MenueAbwarten(t, kKundenmenue, 6);
 
-  BeendenMitEsc(t);
+  ZurueckUndBeenden(t);
   EXPECT_EQ(ordner.Lesen("Kunden.dat"), satz);
 }
 
 TEST(KundenE2E, BearbeitenNummerWechselnUndLoeschen) {
   TempOrdner ordner;
-  ordner.Schreiben("Kunden.dat", KundenBytes({KundeMit(1, "Anna", "Zeller"), KundeMit(2, "Otto", "Mahler"),
-                                              KundeMit(3, "Eva", "Ost")}));
-  const std::string artikel = ArtikelBytes({ArtikelMit(1, "Lampe", 10, 20, D(1, 2, 2026)),
-                                            ArtikelMit(2, "Tisch", 5, 9, D(3, 4, 2026), D(5, 4, 2026))});
-  ordner.Schreiben("1.dat", "");
-  ordner.Schreiben("2.dat", artikel);
-  ordner.Schreiben("3.dat", "");
+  const std::vector<Artikel> ottos = {ArtikelMit(1, "Lampe", 10, 20, D(1, 2, 2026)),
+                                      ArtikelMit(2, "Tisch", 5, 9, D(3, 4, 2026), D(5, 4, 2026))};
+  BestandAnlegen(ordner, {KundeMit(1, "Anna", "Zeller"), KundeMit(2, "Otto", "Mahler"), KundeMit(3, "Eva", "Ost")},
+                 {{1, {}}, {2, ottos}, {3, {}}});
+  const std::string artikel = ArtikelBytes(ottos);
   Tmux t = Starten(ordner);
   BisZumKundenmenue(t);
 
   // Wahl nach Nummer, mit führender Null.
-  KnopfWaehlen(t, kKundenmenue, 1, 2);
-  ASSERT_TRUE(t.Warten("Kundennummer:", 1, 15)) << t.BildText();
-  Eingeben(t, "02", 17, 15);
-  MenueAbwarten(t, kKundenmenue, 2);
+  ASSERT_NO_FATAL_FAILURE(KundeNachNummer(t, "02"));
   EXPECT_EQ(Fusszeile(t), "Kunde: Otto Mahler   2");
 
   // Name ändern: beide Kästen beginnen leer.
@@ -232,5 +180,5 @@ TEST(KundenE2E, BearbeitenNummerWechselnUndLoeschen) {
     EXPECT_EQ(Textfeld(alle.substr(425, 425), 31), "Ost");
   }
 
-  BeendenMitEsc(t);
+  ZurueckUndBeenden(t);
 }

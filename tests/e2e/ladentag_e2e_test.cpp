@@ -10,7 +10,6 @@
 // einer Kopie der Dateien dieses Ordners (etwa von bestand_generator) und
 // meldet die Zeit jedes Schritts; ohne die Variable wird das übersprungen.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdint>
@@ -22,24 +21,16 @@
 #include <utility>
 #include <vector>
 
+#include "support/bedienung.h"
 #include "support/tmux.h"
 #include "support/umgebung.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 using Uhr = std::chrono::steady_clock;
 
-const std::string kHaupt = "H A U P T M E N Ü";
-const std::string kKunden = "K U N D E N M E N Ü";
-const std::string kArtikel = "A R T I K E L M E N Ü";
-const std::string kNormal = "Liste editieren Ein-u.Verkauf";
-const std::string kAlle = "Liste aller Artikel  ESC to Exit";
 const std::string kFrage = "Wollen Sie einen weiteren Artikel als verkauft deklarieren?";
-
-constexpr int kCyan = 6;  // Terminalfarben: cyan ist das offene Feld,
-constexpr int kBraun = 3;  // braun die Cursorzelle der Tabelle
 
 // Die Zeit, die ein Schritt auf dem großen Bestand brauchen darf.
 constexpr auto kLang = std::chrono::minutes(10);
@@ -97,15 +88,6 @@ testing::AssertionResult BytesGleich(const std::string& ist, const std::string& 
                                      << HexText(ist, von, 24) << "\n  soll: " << HexText(soll, von, 24);
 }
 
-std::vector<std::string> Zeilen(const std::string& text) {
-  std::vector<std::string> z;
-  std::size_t anfang = 0;
-  for (std::size_t pos; (pos = text.find('\n', anfang)) != std::string::npos; anfang = pos + 1)
-    z.push_back(text.substr(anfang, pos - anfang));
-  EXPECT_EQ(anfang, text.size()) << "Rest ohne Zeilenende";
-  return z;
-}
-
 // ---- Zeiten ----
 
 struct Zeiten {
@@ -145,6 +127,8 @@ struct Nummern {
 // gingen an einen Bildschirm, der nicht da ist.
 struct Abgebrochen {};
 
+using std::chrono::milliseconds;
+
 class Laden {
  public:
   Laden(Tmux& t, const fs::path& druck) : t_(t), druck_(druck) {}
@@ -156,46 +140,34 @@ class Laden {
     throw Abgebrochen{};
   }
 
-  bool UeberschriftIst(const std::string& u) { return t_.Zeile(2).find(" " + u + " ") != std::string::npos; }
-
-  void Ueberschrift(const std::string& u) {
-    Muss(t_.Bis([&] { return UeberschriftIst(u); }), [&] { return "Überschrift " + u; });
+  // Ein gemeinsamer Bedienschritt; scheitert er, endet der Tag.
+  template <class Schritt>
+  void Gemeinsam(Schritt schritt) {
+    schritt();
+    if (testing::Test::HasFatalFailure()) throw Abgebrochen{};
   }
 
-  // Ein Menü wartet auf eine Taste: Überschrift da, Knopf k cyan, und der
-  // Cursor hinter dessen Schatten.
-  void Menue(const std::string& ueberschrift, int k, std::chrono::milliseconds dauer = 10s) {
-    Muss(t_.Bis([&] {
-      return UeberschriftIst(ueberschrift) && t_.Cursor() == std::make_pair(56, 2 * k + 6) &&
-             t_.Farbe(26, 2 * k + 6).hg == kCyan;
-    }, dauer), [&] { return ueberschrift + ", Knopf " + std::to_string(k); });
+  void Ueberschrift(const std::string& u) {
+    Muss(t_.Bis([&] { return UeberschriftIst(t_, u); }), [&] { return "Überschrift " + u; });
+  }
+
+  void Menue(const std::string& ueberschrift, int k, milliseconds dauer = kWartezeit) {
+    Gemeinsam([&] { MenueAbwarten(t_, ueberschrift, k, dauer); });
   }
 
   void Knopf(const std::string& ueberschrift, int von, int nach) {
-    Menue(ueberschrift, von);
-    for (int k = von; k != nach;) {
-      k += nach > k ? 1 : -1;
-      t_.Taste(nach > von ? "Down" : "Up");
-      Menue(ueberschrift, k);
-    }
-    t_.Taste("Enter");
+    Gemeinsam([&] { KnopfWaehlen(t_, ueberschrift, von, nach); });
   }
 
   void Cursor(int spalte, int zeile) {
-    Muss(t_.Bis([&] { return t_.Cursor() == std::make_pair(spalte, zeile); }),
-         [&] { return "Cursor bei (" + std::to_string(spalte) + ", " + std::to_string(zeile) + ")"; });
+    Gemeinsam([&] { CursorAbwarten(t_, spalte, zeile); });
   }
 
-  // Tippt, sobald der Cursor am Anfang des Felds steht (Felder verwerfen
-  // vorausgetippte Tasten), prüft das Echo und schließt mit Enter.
   void Feld(int spalte, int zeile, const std::string& text) {
-    Cursor(spalte, zeile);
-    t_.Text(text);
-    Steht(text, spalte, zeile);
-    t_.Taste("Enter");
+    Gemeinsam([&] { Eingeben(t_, text, spalte, zeile); });
   }
 
-  void Steht(const std::string& text, int spalte, int zeile, std::chrono::milliseconds dauer = 10s) {
+  void Steht(const std::string& text, int spalte, int zeile, milliseconds dauer = kWartezeit) {
     Muss(t_.Warten(text, spalte, zeile, dauer), [&] { return "in Zeile " + std::to_string(zeile) + ": " + text; });
   }
 
@@ -205,7 +177,7 @@ class Laden {
   }
 
   void Hintergrund(int spalte, int zeile, int farbe) {
-    Muss(t_.Bis([&] { return t_.Farbe(spalte, zeile).hg == farbe; }), [&] {
+    Muss(::Hintergrund(t_, spalte, zeile, farbe), [&] {
       return "Zelle (" + std::to_string(spalte) + ", " + std::to_string(zeile) + ") in Farbe " +
              std::to_string(farbe);
     });
@@ -218,12 +190,7 @@ class Laden {
   // offen (cyan) ist.
   void NeuerArtikel(int z, const std::string& bezeichnung, const std::string& ePreis, const std::string& vPreis,
                     const std::string& wo, const std::string& eZelle, const std::string& vZelle) {
-    Hintergrund(6, z, kBraun);  // Cursor auf der Bezeichnung der leeren Zeile
-    t_.Taste("Enter");
-    Hintergrund(6, z, kCyan);
-    t_.Text(bezeichnung);
-    Steht(bezeichnung, 6, z);
-    t_.Taste("Enter");
+    Gemeinsam([&] { BezeichnungEingeben(t_, z, bezeichnung); });
     const std::pair<int, std::string> felder[] = {{40, ePreis}, {58, vPreis}, {76, wo}};
     for (const auto& [spalte, text] : felder) {
       t_.Taste("Right");
@@ -243,7 +210,7 @@ class Laden {
   }
 
   void NeuerKunde(int vonKnopf, const std::vector<std::string>& felder, const std::string& fuss) {
-    Knopf(kKunden, vonKnopf, 3);
+    Knopf(kKundenmenue, vonKnopf, 3);
     Ueberschrift("Neuer Kunde");
     for (std::size_t i = 0; i < felder.size(); ++i) {
       const int zeile = 5 + 2 * static_cast<int>(i);
@@ -254,25 +221,22 @@ class Laden {
         Feld(17, zeile, felder[i]);
       }
     }
-    Menue(kKunden, 3);
+    Menue(kKundenmenue, 3);
     Fuss(fuss);
   }
 
   // Hauptmenü → Artikelmenü → normale Liste → alle Artikel.
   void ListeOeffnen(int vonKnopf) {
-    Knopf(kHaupt, vonKnopf, 2);
-    Knopf(kArtikel, 1, 1);
-    Knopf(kNormal, 1, 1);
-    Ueberschrift(kAlle);
+    Gemeinsam([&] { ArtikellisteOeffnen(t_, vonKnopf); });
   }
 
   void ListeSchliessen() {
     t_.Taste("Escape");
-    Menue(kNormal, 1);
+    Menue(kNormaleListe, 1);
     t_.Taste("Escape");
-    Menue(kArtikel, 1);
+    Menue(kArtikelmenue, 1);
     t_.Taste("Escape");
-    Menue(kHaupt, 2);
+    Menue(kHauptmenue, 2);
   }
 
   // Ein Verkauf in der Tageskasse, deren Feld für die Kundennummer offen
@@ -296,13 +260,11 @@ class Laden {
   }
 
   void KundeNachNummer(int vonKnopf, int nummer, const std::string& fuss) {
-    Knopf(kKunden, vonKnopf, 2);
-    Feld(17, 15, std::to_string(nummer));
-    Menue(kKunden, 2);
+    Gemeinsam([&] { ::KundeNachNummer(t_, std::to_string(nummer), vonKnopf); });
     Fuss(fuss);
   }
 
-  void AufAuftragWarten(int n, std::chrono::milliseconds dauer = 10s) {
+  void AufAuftragWarten(int n, milliseconds dauer = kWartezeit) {
     const fs::path datei = druck_ / ("auftrag-" + std::to_string(n) + ".txt");
     Muss(t_.Bis([&] { return fs::exists(datei); }, dauer), [&] { return "Druckauftrag " + std::to_string(n); });
   }
@@ -315,13 +277,13 @@ class Laden {
 // Zahlen, die vom übrigen Bestand abhängen, werden nicht geprüft.
 void Ladentag(Laden& l, const Nummern& n, bool grosserBestand, Zeiten& zeiten) {
   Tmux& t = l.t_;
-  const std::chrono::milliseconds dauer = grosserBestand ? kLang : std::chrono::milliseconds(10s);
+  const milliseconds dauer = grosserBestand ? kLang : kWartezeit;
   const std::string anna = "Kunde: Anna Berg   " + std::to_string(n.anna);
   const std::string juergen = "Kunde: Jürgen Müller   " + std::to_string(n.juergen);
   const std::string clara = "Kunde: Clara Dorn   " + std::to_string(n.clara);
 
   // Datumsprüfung: NEIN, dann der 5.12.2026.
-  l.Steht("Ist dieses Datum korrekt? : ", 4, 10, dauer);
+  l.Steht(kDatumFrage, 4, 10, dauer);
   t.Taste("Right");
   l.Hintergrund(20, 13, kCyan);
   t.Taste("Enter");
@@ -329,12 +291,12 @@ void Ladentag(Laden& l, const Nummern& n, bool grosserBestand, Zeiten& zeiten) {
   l.Feld(10, 5, "5");
   l.Feld(10, 7, "12");
   l.Feld(10, 9, "2026");
-  l.Menue(kHaupt, 1);
+  l.Menue(kHauptmenue, 1);
   l.Steht(" 5.12.2026", 70, 1);
   zeiten.Schritt("Start und Datumsprüfung");
 
   // Anna mit drei Artikeln.
-  l.Knopf(kHaupt, 1, 1);
+  l.Knopf(kHauptmenue, 1, 1);
   l.NeuerKunde(1, {"Anna", "Berg", "Lindenweg 3", "12345 Quendel", "0123 45678"}, anna);
   t.Taste("Escape");
   zeiten.Schritt("neuer Kunde Anna Berg");
@@ -346,7 +308,7 @@ void Ladentag(Laden& l, const Nummern& n, bool grosserBestand, Zeiten& zeiten) {
   zeiten.Schritt("drei Artikel im Tabelleneditor");
 
   // Jürgen Müller mit zwei Artikeln; die Liste als Beleg gedruckt.
-  l.Knopf(kHaupt, 2, 1);
+  l.Knopf(kHauptmenue, 2, 1);
   l.NeuerKunde(1, {"Jürgen", "Müller", "Hauptstraße 17", "12347 Quendel-Süd", "0123 23456"}, juergen);
   t.Taste("Escape");
   zeiten.Schritt("neuer Kunde Jürgen Müller");
@@ -360,7 +322,7 @@ void Ladentag(Laden& l, const Nummern& n, bool grosserBestand, Zeiten& zeiten) {
   zeiten.Schritt("Liste drucken (d) und schließen");
 
   // Clara Dorn ohne Telefon, mit einem Artikel.
-  l.Knopf(kHaupt, 2, 1);
+  l.Knopf(kHauptmenue, 2, 1);
   l.NeuerKunde(1, {"Clara", "Dorn", "Am Markt 1", "12345 Quendel", ""}, clara);
   t.Taste("Escape");
   zeiten.Schritt("neuer Kunde Clara Dorn");
@@ -370,7 +332,7 @@ void Ladentag(Laden& l, const Nummern& n, bool grosserBestand, Zeiten& zeiten) {
   zeiten.Schritt("ein Artikel im Tabelleneditor");
 
   // Tageskasse: drei Verkäufe, einer zu einem neuen Preis.
-  l.Knopf(kHaupt, 2, 3);
+  l.Knopf(kHauptmenue, 2, 3);
   l.Steht("Gesamt: 0.00 DM", 50, 5);
   zeiten.Schritt("Tageskasse öffnen");
   l.Verkauf(n.anna, 1, "25.00", "", "25.00");
@@ -384,40 +346,40 @@ void Ladentag(Laden& l, const Nummern& n, bool grosserBestand, Zeiten& zeiten) {
   t.Taste("Right");
   l.Hintergrund(20, 20, kCyan);
   t.Taste("Enter");
-  l.Menue(kHaupt, 3, dauer);
+  l.Menue(kHauptmenue, 3, dauer);
   zeiten.Schritt("Tageskasse verlassen");
 
   // Auszahlung an Anna, ihre Liste gedruckt.
-  l.Knopf(kHaupt, 3, 1);
+  l.Knopf(kHauptmenue, 3, 1);
   l.KundeNachNummer(1, n.anna, anna);
   zeiten.Schritt("Kunde nach Nummer wählen");
-  l.Knopf(kKunden, 2, 7);
+  l.Knopf(kKundenmenue, 2, 7);
   l.Steht("Es wurden inzwischen 2 Artikel verkauft.", 1, 5);
   l.Steht("Die Kundin erhält 16.50 DM.", 1, 6);
   l.Steht("oder drücken Sie eine andere Taste, um die Artikelliste anzuzeigen.", 1, 9);
   zeiten.Schritt("Kunde auszahlen");
   t.Text("x");
-  l.Ueberschrift(kAlle);
+  l.Ueberschrift(kAlleArtikel);
   l.Steht("Lampe", 6, 6);
   t.Text("d");
   l.AufAuftragWarten(2);
   t.Taste("Escape");
-  l.Menue(kKunden, 7);
+  l.Menue(kKundenmenue, 7);
   t.Taste("Escape");
   zeiten.Schritt("Liste der Auszahlung drucken");
 
   // Abrechnung des Monats.
-  l.Knopf(kHaupt, 1, 5);
+  l.Knopf(kHauptmenue, 1, 5);
   l.Feld(8, 6, "1.12.2026");
   l.Feld(8, 8, "31.12.2026");
   l.Steht("Schalten Sie nun ihren Drucker ein!", 1, 10);
   t.Taste("Enter");
   l.AufAuftragWarten(3, dauer);
-  l.Menue(kHaupt, 5, dauer);
+  l.Menue(kHauptmenue, 5, dauer);
   zeiten.Schritt("Abrechnung 1.12. bis 31.12.2026 drucken");
 
   // Artikel löschen, die bis heute verkauft und ausgezahlt sind.
-  l.Knopf(kHaupt, 5, 4);
+  l.Knopf(kHauptmenue, 5, 4);
   l.Feld(10, 7, "5");
   l.Feld(10, 9, "12");
   l.Feld(10, 11, "2026");
@@ -428,47 +390,30 @@ void Ladentag(Laden& l, const Nummern& n, bool grosserBestand, Zeiten& zeiten) {
   t.Text("x");
 
   // Clara holt ihren Mantel ab und wird gelöscht.
-  l.Knopf(kHaupt, 4, 1);
+  l.Knopf(kHauptmenue, 4, 1);
   l.KundeNachNummer(1, n.clara, clara);
-  l.Knopf(kKunden, 2, 5);
+  l.Knopf(kKundenmenue, 2, 5);
   l.Steht("daß der Kunde Clara Dorn", 1, 6);
   t.Taste("Right");
   l.Hintergrund(20, 10, kCyan);
   t.Taste("Enter");
-  l.Menue(kKunden, 5);
+  l.Menue(kKundenmenue, 5);
   l.Fuss("Kunde: kein Kunde ausgewählt!");
   zeiten.Schritt("Kunde löschen");
 
-  t.Taste("Escape");
-  l.Menue(kHaupt, 1);
-  t.Taste("Escape");
-  const auto status = t.Status();
-  l.Muss(status.has_value(), [] { return std::string("Programm endet nicht"); });
-  EXPECT_EQ(*status, 0);
+  l.Gemeinsam([&] { ZurueckUndBeenden(t); });
   zeiten.Schritt("Ende");
 }
 
 // Das Ersatz-"lp": jeder Auftrag vollständig in eine eigene, nummerierte
 // Datei (erst unter einem anderen Namen, dann umbenannt).
-void ErsatzLp(const TempOrdner& werkzeug, const fs::path& druck) {
+void ErsatzLpJeAuftrag(const TempOrdner& werkzeug, const fs::path& druck) {
   fs::create_directories(druck);
   const std::string d = druck.string();
-  werkzeug.Schreiben("lp",
-                     "#!/bin/sh\n"
-                     "n=1\n"
-                     "while [ -e '" + d + "/auftrag-'$n.txt ]; do n=$((n + 1)); done\n"
-                     "cat > '" + d + "/neu' && mv '" + d + "/neu' '" + d + "/auftrag-'$n.txt\n");
-  ASSERT_EQ(chmod((werkzeug.Pfad() / "lp").c_str(), 0755), 0);
-}
-
-std::string Lesen(const fs::path& p) {
-  std::FILE* f = std::fopen(p.c_str(), "rb");
-  if (!f) return {};
-  std::string s;
-  char puffer[4096];
-  for (std::size_t n; (n = std::fread(puffer, 1, sizeof puffer, f)) > 0;) s.append(puffer, n);
-  std::fclose(f);
-  return s;
+  SkriptAnlegen(werkzeug, "lp",
+                "n=1\n"
+                "while [ -e '" + d + "/auftrag-'$n.txt ]; do n=$((n + 1)); done\n"
+                "cat > '" + d + "/neu' && mv '" + d + "/neu' '" + d + "/auftrag-'$n.txt\n");
 }
 
 const char* const kListeOben = "╔═══╦══════════════════════╦══════════╦══════╦══════════╦══════╦══════════╗";
@@ -481,7 +426,7 @@ const char* const kListeUnten = "╚═══╩══════════�
 TEST(Ladentag, VomLeerenOrdnerBisZumFeierabend) {
   TempOrdner daten, werkzeug;
   const fs::path druck = werkzeug.Pfad() / "druck";
-  ASSERT_NO_FATAL_FAILURE(ErsatzLp(werkzeug, druck));
+  ASSERT_NO_FATAL_FAILURE(ErsatzLpJeAuftrag(werkzeug, druck));
 
   Zeiten zeiten;
   {
@@ -546,7 +491,7 @@ TEST(Ladentag, VomLeerenOrdnerBisZumFeierabend) {
   const std::vector<std::string>* soll[] = {&beleg, &auszahlung, &abrechnung};
   for (int n = 1; n <= 3; ++n) {
     SCOPED_TRACE("Druckauftrag " + std::to_string(n));
-    const std::vector<std::string> ist = Zeilen(Lesen(druck / ("auftrag-" + std::to_string(n) + ".txt")));
+    const std::vector<std::string> ist = TextZeilen(DateiLesen(druck / ("auftrag-" + std::to_string(n) + ".txt")));
     const std::vector<std::string>& s = *soll[n - 1];
     EXPECT_EQ(ist.size(), s.size());
     for (std::size_t i = 0; i < ist.size() && i < s.size(); ++i) EXPECT_EQ(ist[i], s[i]) << "Zeile " << i + 1;
@@ -607,7 +552,7 @@ TEST(Ladentag, ZeitenJeSchrittAufGrossemBestand) {
 
   TempOrdner daten, werkzeug;
   const fs::path druck = werkzeug.Pfad() / "druck";
-  ASSERT_NO_FATAL_FAILURE(ErsatzLp(werkzeug, druck));
+  ASSERT_NO_FATAL_FAILURE(ErsatzLpJeAuftrag(werkzeug, druck));
   for (const auto& e : fs::directory_iterator(quelle))
     if (e.is_regular_file()) fs::copy_file(e.path(), daten.Pfad() / e.path().filename());
 
@@ -635,13 +580,13 @@ TEST(Ladentag, ZeitenJeSchrittAufGrossemBestand) {
       return;
     }
   }
-  zeiten.notizen.push_back("Abrechnung: " + std::to_string(Zeilen(Lesen(druck / "auftrag-3.txt")).size()) +
+  zeiten.notizen.push_back("Abrechnung: " + std::to_string(TextZeilen(DateiLesen(druck / "auftrag-3.txt")).size()) +
                            " gedruckte Zeilen");
   zeiten.Melden(std::string("Ladentag auf ") + quelle + " (" + std::to_string(k.size() / 425) + " Kunden):");
   EXPECT_TRUE(fs::exists(druck / "auftrag-3.txt"));
 
   // Was nicht vom übrigen Bestand abhängt: Jürgens Beleg.
-  const std::vector<std::string> beleg = Zeilen(Lesen(druck / "auftrag-1.txt"));
+  const std::vector<std::string> beleg = TextZeilen(DateiLesen(druck / "auftrag-1.txt"));
   ASSERT_EQ(beleg.size(), 11u);
   EXPECT_EQ(beleg[2], "Kundennummer: " + std::to_string(n.juergen));
   EXPECT_EQ(beleg[8], "║  1║           Bücherregal║ 5.12.2026║ 30.00║unverkauft║ 55.00║ unbezahlt║");

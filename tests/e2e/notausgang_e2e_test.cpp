@@ -7,10 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "store/datensatz.h"
+#include "support/bedienung.h"
 #include "support/tmux.h"
 #include "support/umgebung.h"
 
@@ -27,35 +25,6 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-constexpr int kCyan = 6;  // Farbnummern des Terminals
-constexpr int kBraun = 3;
-
-bool Hintergrund(Tmux& t, int spalte, int zeile, int farbe) {
-  return t.Bis([&] { return t.Farbe(spalte, zeile).hg == farbe; });
-}
-
-std::string HeuteKurz() {
-  const std::time_t jetzt = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&jetzt, &tm);
-  return std::to_string(tm.tm_mday) + "." + std::to_string(tm.tm_mon + 1) + "." +
-         std::to_string(tm.tm_year + 1900);
-}
-
-// Die Artikel einer Datei, knapp: "Nr Bezeichnung eDatum;" je Artikel.
-std::string ArtikelKurz(const std::string& bytes) {
-  if (bytes.size() % Artikel::kGroesse != 0) return "Länge " + std::to_string(bytes.size());
-  std::string s;
-  for (std::size_t i = 0; i < bytes.size(); i += Artikel::kGroesse) {
-    Artikel a;
-    std::copy_n(bytes.begin() + static_cast<long>(i), Artikel::kGroesse, a.bytes.begin());
-    const Datum e = a.eDatum();
-    s += std::to_string(a.Nr()) + " " + a.Bezeichnung() + " " + std::to_string(e.Tag) + "." +
-         std::to_string(e.Monat) + "." + std::to_string(e.Jahr) + ";";
-  }
-  return s;
-}
 
 // Inhalt und Änderungszeit (ns) jeder Datei des Ordners.
 std::map<std::string, std::pair<std::string, long long>> Stand(const TempOrdner& o) {
@@ -69,64 +38,15 @@ std::map<std::string, std::pair<std::string, long long>> Stand(const TempOrdner&
 }
 
 // Ein Ordner mit Kundin 7 und ihrer (leeren) Artikeldatei.
-void Vorbereiten(const TempOrdner& daten) {
-  daten.Schreiben("Kunden.dat", KundenBytes({KundeMit(3, "Hans", "Vorher"), KundeMit(7, "Erika", "Muster")}));
-  daten.Schreiben("3.dat", "");
-  daten.Schreiben("7.dat", "");
-}
-
-void BisZumHauptmenue(Tmux& t) {
-  ASSERT_TRUE(t.Warten("Ist dieses Datum korrekt? : ", 4, 10)) << t.BildText();
-  t.Taste("Enter");
-  ASSERT_TRUE(t.Warten("Kundenmenü", 26, 8)) << t.BildText();
-  ASSERT_TRUE(t.Warten("Exit", 26, 18)) << t.BildText();
-}
-
-// Vom Hauptmenü: Kundenmenü, "Kunde nach Nummer auswählen", bis die Zeile
-// "Kundennummer:" steht.
-void BisZurKundennummer(Tmux& t) {
-  ASSERT_TRUE(Hintergrund(t, 24, 8, kCyan)) << t.BildText();
-  t.Taste("Enter");
-  ASSERT_TRUE(t.Warten("Kunde nach Nummer auswählen", 26, 10)) << t.BildText();
-  ASSERT_TRUE(Hintergrund(t, 24, 8, kCyan)) << t.BildText();
-  t.Taste("Down");
-  ASSERT_TRUE(Hintergrund(t, 24, 10, kCyan)) << t.BildText();
-  t.Taste("Enter");
-  ASSERT_TRUE(t.Warten("Kundennummer:", 1, 15)) << t.BildText();
-}
+void Vorbereiten(const TempOrdner& daten) { BestandAnlegen(daten, HansUndErika(), {{3, {}}, {7, {}}}); }
 
 // Vom Hauptmenü: Kundin 7 wählen, dann Artikelmenü, normale Liste, alle
 // Artikel; der Cursor steht auf der Bezeichnung der ersten Zeile.
-void BisZurArtikelliste(Tmux& t) {
-  BisZurKundennummer(t);
-  t.Text("7");
-  ASSERT_TRUE(t.Warten("7", 17, 15)) << t.BildText();
-  t.Taste("Enter");
-  ASSERT_TRUE(t.WartenIrgendwo("Kunde: Erika Muster   7")) << t.BildText();
-  ASSERT_TRUE(t.Warten("zurück zum Hauptmenü", 26, 22)) << t.BildText();
-  t.Taste("Escape");
-  ASSERT_TRUE(t.Warten("Artikelmenü", 26, 10)) << t.BildText();
-  ASSERT_TRUE(Hintergrund(t, 24, 8, kCyan)) << t.BildText();
-  t.Taste("Down");
-  ASSERT_TRUE(Hintergrund(t, 24, 10, kCyan)) << t.BildText();
-  t.Taste("Enter");
-  ASSERT_TRUE(t.WartenIrgendwo("A R T I K E L M E N Ü")) << t.BildText();
-  ASSERT_TRUE(Hintergrund(t, 24, 8, kCyan)) << t.BildText();
-  t.Taste("Enter");
-  ASSERT_TRUE(t.WartenIrgendwo("Liste editieren Ein-u.Verkauf")) << t.BildText();
-  ASSERT_TRUE(Hintergrund(t, 24, 8, kCyan)) << t.BildText();
-  t.Taste("Enter");
-  ASSERT_TRUE(t.WartenIrgendwo("Liste aller Artikel  ESC to Exit")) << t.BildText();
-  ASSERT_TRUE(Hintergrund(t, 6, 6, kBraun)) << t.BildText();
-}
+void BisZurArtikelliste(Tmux& t) { ArtikellisteVon(t, "7", "Kunde: Erika Muster   7"); }
 
 // Auf der leeren ersten Zeile: neuer Artikel, Bezeichnung mit Enter bestätigt.
 void NeuerArtikel(Tmux& t, const std::string& bezeichnung) {
-  t.Taste("Enter");
-  ASSERT_TRUE(Hintergrund(t, 6, 6, kCyan)) << t.BildText();
-  t.Text(bezeichnung);
-  ASSERT_TRUE(t.Warten(bezeichnung, 6, 6)) << t.BildText();
-  t.Taste("Enter");
+  ASSERT_NO_FATAL_FAILURE(BezeichnungEingeben(t, 6, bezeichnung));
   ASSERT_TRUE(Hintergrund(t, 6, 6, kBraun)) << t.BildText();
 }
 
@@ -182,14 +102,10 @@ TEST(NotausgangE2e, ArtikellisteSpeichertBeimSignalWasBestaetigtIst) {
     }
     EXPECT_EQ(daten.Lesen("7.dat"), "") << "vor dem Signal liegt alles nur im Speicher";
 
-    const int pid = t.Pid();
-    ASSERT_GT(pid, 0);
-    ASSERT_EQ(::kill(pid, f.signal), 0);
-    const auto status = t.Status();
-    ASSERT_TRUE(status.has_value()) << t.BildText();
-    EXPECT_EQ(*status, 128 + f.signal);
-    EXPECT_EQ(t.SttyNachher(), t.SttyVorher()) << t.SttyNachherLesbar();
-    EXPECT_EQ(ArtikelKurz(daten.Lesen("7.dat")), "1 Vase " + HeuteKurz() + ";");
+    ASSERT_NO_FATAL_FAILURE(SignalSenden(t, f.signal));
+    ASSERT_NO_FATAL_FAILURE(EndeAbwarten(t, 128 + f.signal));
+    TerminalWieVorher(t);
+    EXPECT_EQ(ArtikelKurz(daten.Lesen("7.dat")), "1 Vase " + DatumKurz(Heute()) + ";");
     // Sonst ist nichts geschrieben, und keine Temporärdatei blieb liegen.
     auto nachher = Stand(daten);
     nachher.erase("7.dat");
@@ -217,17 +133,14 @@ TEST(NotausgangE2e, AusserhalbDerListeWirdNichtsGeschrieben) {
     Tmux t({.ordner = daten.Pfad()});
     BisZumHauptmenue(t);
     if (f.nummerHalb) {
-      BisZurKundennummer(t);
+      ASSERT_NO_FATAL_FAILURE(KnopfWaehlen(t, kHauptmenue, 1, 1));
+      ASSERT_NO_FATAL_FAILURE(BisZurKundennummer(t));
       t.Text("7");
       ASSERT_TRUE(t.Warten("7", 17, 15)) << t.BildText();
     }
-    const int pid = t.Pid();
-    ASSERT_GT(pid, 0);
-    ASSERT_EQ(::kill(pid, f.signal), 0);
-    const auto status = t.Status();
-    ASSERT_TRUE(status.has_value()) << t.BildText();
-    EXPECT_EQ(*status, 128 + (f.signal == SIGINT ? SIGTERM : f.signal));
-    EXPECT_EQ(t.SttyNachher(), t.SttyVorher()) << t.SttyNachherLesbar();
+    ASSERT_NO_FATAL_FAILURE(SignalSenden(t, f.signal));
+    ASSERT_NO_FATAL_FAILURE(EndeAbwarten(t, 128 + (f.signal == SIGINT ? SIGTERM : f.signal)));
+    TerminalWieVorher(t);
     EXPECT_EQ(Stand(daten), vorher) << "Inhalte und Änderungszeiten unverändert";
   }
 }
@@ -235,8 +148,8 @@ TEST(NotausgangE2e, AusserhalbDerListeWirdNichtsGeschrieben) {
 TEST(NotausgangE2e, GeschlossenesFensterEndetSofortOhneKreiseln) {
   TempOrdner werkzeug;
   // Mit ignoriertem SIGHUP bleibt dem Programm nur das Ende der Eingabe.
-  werkzeug.Schreiben("ohne-hup", std::string("#!/bin/sh\ntrap '' HUP\nexec '") + BESTAND_PROGRAMM + "'\n");
-  ::chmod((werkzeug.Pfad() / "ohne-hup").c_str(), 0755);
+  ASSERT_NO_FATAL_FAILURE(
+      SkriptAnlegen(werkzeug, "ohne-hup", std::string("trap '' HUP\nexec '") + BESTAND_PROGRAMM + "'\n"));
 
   struct Fall {
     const char* name;
@@ -280,7 +193,7 @@ TEST(NotausgangE2e, GeschlossenesFensterEndetSofortOhneKreiseln) {
     }
 
     if (f.inDerListe) {
-      EXPECT_EQ(ArtikelKurz(daten.Lesen("7.dat")), "1 Vase " + HeuteKurz() + ";");
+      EXPECT_EQ(ArtikelKurz(daten.Lesen("7.dat")), "1 Vase " + DatumKurz(Heute()) + ";");
     } else {
       EXPECT_EQ(Stand(daten), vorher);
     }

@@ -36,14 +36,7 @@ const std::string kKopf =
 
 // Die Zeilen der Arbeitsdatei, getrennt an CR LF (ein einzelnes CR oder LF
 // bliebe in der Zeile stehen).
-std::vector<std::string> CrLfZeilen(const std::string& bytes) {
-  std::vector<std::string> zeilen;
-  std::size_t anfang = 0;
-  for (std::size_t pos; (pos = bytes.find("\r\n", anfang)) != std::string::npos; anfang = pos + 2)
-    zeilen.push_back(bytes.substr(anfang, pos - anfang));
-  EXPECT_EQ(anfang, bytes.size()) << "Rest ohne Zeilenende";
-  return zeilen;
-}
+std::vector<std::string> CrLfZeilen(const std::string& bytes) { return TextZeilen(bytes, "\r\n"); }
 
 }  // namespace
 

@@ -51,19 +51,6 @@ std::map<std::string, std::string> Dateiinhalte(const Umgebung& u) {
   return m;
 }
 
-std::vector<std::string> ArtikeltabelleBytes(const Bestand& b) {
-  std::vector<std::string> v;
-  for (int platz = 1; platz < b.ArtikelEnde(); ++platz)
-    v.emplace_back(reinterpret_cast<const char*>(b.ArtikelIn(platz).bytes.data()), Artikel::kGroesse);
-  return v;
-}
-
-std::vector<std::string> SatzBytes(const std::vector<Artikel>& artikel) {
-  std::vector<std::string> v;
-  for (const auto& a : artikel) v.emplace_back(reinterpret_cast<const char*>(a.bytes.data()), Artikel::kGroesse);
-  return v;
-}
-
 bool Protokolliert(const Umgebung& u, const std::string& eintrag) {
   for (const auto& e : u.protokoll)
     if (e == eintrag) return true;
@@ -360,7 +347,7 @@ TEST(Tageskasse, AndereKundinLaesstAuswahlUndFusszeileUndLaedtZurueck) {
   EXPECT_EQ(t.Uebrig(), 0u);
 
   EXPECT_EQ(u.bestand.AktuellerKunde, 1);
-  EXPECT_EQ(ArtikeltabelleBytes(u.bestand), SatzBytes(laden.anna));
+  EXPECT_EQ(TabellenSaetze(u.bestand), ArtikelSaetze(laden.anna));
   const std::vector<std::string> schluss(u.protokoll.end() - 2, u.protokoll.end());
   EXPECT_EQ(schluss, (std::vector<std::string>{"DatenNeuLaden", "ArtikelLaden 5.dat"}));
   EXPECT_EQ(u.ordner.Lesen("Kunden.dat"),
@@ -438,7 +425,7 @@ TEST(Tageskasse, EscNachVerkaufFuerAndereKundinLaesstDieGewaehlteHeil) {
   EXPECT_EQ(u.protokoll, (std::vector<std::string>{"DatenNeuLaden", "ArtikelLaden 7.dat",
                                                    "ArtikelSpeichern 7.dat", "DatenNeuLaden",
                                                    "ArtikelLaden 5.dat"}));
-  EXPECT_EQ(ArtikeltabelleBytes(u.bestand), SatzBytes(laden.anna));
+  EXPECT_EQ(TabellenSaetze(u.bestand), ArtikelSaetze(laden.anna));
   // Jedes spätere Speichern der Gewählten schreibt ihre eigenen Artikel.
   u.bestand.ArtikelSpeichern(u.bestand.KundeIn(u.bestand.AktuellerKunde).Artikeldatei());
   EXPECT_EQ(u.ordner.Lesen("5.dat"), ArtikelBytes(laden.anna));

@@ -29,19 +29,6 @@ void KundinMit(Umgebung& u, const std::vector<Artikel>& artikel) {
 
 std::string Ueberschrift(const char* text) { return Cp437NachUtf8(Zentriert(CP437(text))); }
 
-std::vector<std::string> TabelleAlsBytes(const Bestand& b) {
-  std::vector<std::string> v;
-  for (int platz = 1; platz < b.ArtikelEnde(); ++platz)
-    v.emplace_back(reinterpret_cast<const char*>(b.ArtikelIn(platz).bytes.data()), Artikel::kGroesse);
-  return v;
-}
-
-std::vector<std::string> AlsBytes(const std::vector<Artikel>& artikel) {
-  std::vector<std::string> v;
-  for (const auto& a : artikel) v.emplace_back(reinterpret_cast<const char*>(a.bytes.data()), Artikel::kGroesse);
-  return v;
-}
-
 }  // namespace
 
 TEST(KundeAuszahlen, OhneGewaehltenKundenNurDieSperre) {
@@ -138,7 +125,7 @@ TEST(KundeAuszahlen, FaelligIstVerkauftUndNichtAusgezahlt) {
     EXPECT_EQ(t.Uebrig(), 0u);
 
     EXPECT_EQ(u.ordner.Lesen("4.dat"), ArtikelBytes(erwartet));
-    EXPECT_EQ(TabelleAlsBytes(u.bestand), AlsBytes(erwartet));
+    EXPECT_EQ(TabellenSaetze(u.bestand), ArtikelSaetze(erwartet));
     // Esc öffnet keine Liste: ein einziges Speichern, sonst nichts.
     EXPECT_EQ(u.protokoll, (std::vector<std::string>{"ArtikelSpeichern 4.dat"}));
     EXPECT_EQ(u.bestand.AktuellerKunde, 1);

@@ -1,6 +1,7 @@
 // Die Testumgebung: Attrappen der Plattform und ein Temp-Ordner je Test.
 #include "support/umgebung.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -153,6 +154,51 @@ std::string ArtikelBytes(const std::vector<Artikel>& artikel) {
   std::string s;
   for (const auto& a : artikel) s.append(reinterpret_cast<const char*>(a.bytes.data()), a.bytes.size());
   return s;
+}
+
+std::vector<std::string> ArtikelSaetze(const std::vector<Artikel>& artikel) {
+  std::vector<std::string> v;
+  for (const auto& a : artikel) v.emplace_back(reinterpret_cast<const char*>(a.bytes.data()), Artikel::kGroesse);
+  return v;
+}
+
+std::vector<std::string> TabellenSaetze(const Bestand& b) {
+  std::vector<std::string> v;
+  for (int platz = 1; platz < b.ArtikelEnde(); ++platz)
+    v.emplace_back(reinterpret_cast<const char*>(b.ArtikelIn(platz).bytes.data()), Artikel::kGroesse);
+  return v;
+}
+
+std::string ArtikelKurz(const std::string& bytes) {
+  if (bytes.size() % Artikel::kGroesse != 0) return "Länge " + std::to_string(bytes.size());
+  std::string s;
+  for (std::size_t i = 0; i < bytes.size(); i += Artikel::kGroesse) {
+    Artikel a;
+    std::copy_n(bytes.begin() + static_cast<long>(i), Artikel::kGroesse, a.bytes.begin());
+    const Datum e = a.eDatum();
+    s += std::to_string(a.Nr()) + " " + a.Bezeichnung() + " " + std::to_string(e.Tag) + "." +
+         std::to_string(e.Monat) + "." + std::to_string(e.Jahr) + ";";
+  }
+  return s;
+}
+
+std::vector<std::string> TextZeilen(const std::string& text, std::string_view trenner) {
+  std::vector<std::string> zeilen;
+  std::size_t anfang = 0;
+  for (std::size_t pos; (pos = text.find(trenner, anfang)) != std::string::npos; anfang = pos + trenner.size())
+    zeilen.push_back(text.substr(anfang, pos - anfang));
+  EXPECT_EQ(anfang, text.size()) << "Rest ohne Zeilenende";
+  return zeilen;
+}
+
+// ---- Vermerke ----
+
+void VermerkAnhaengen(const std::string& datei, std::string_view text) {
+  const int fd = ::open(datei.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) ::_exit(90);
+  const std::string zeile = std::string(text) + "\n";
+  if (::write(fd, zeile.data(), zeile.size()) != static_cast<ssize_t>(zeile.size())) ::_exit(91);
+  ::close(fd);
 }
 
 // ---- Umgebung ----

@@ -1,6 +1,7 @@
 // Testumgebung: Konsole im Speicher, Tastatur nach Skript, Drucker, der
 // seine Aufträge sammelt, Kalender mit festem Datum, eigener Temp-Ordner
-// als Datenordner, und ein Programmkontext darüber.
+// als Datenordner, und ein Programmkontext darüber; dazu Sätze bauen und
+// lesen, Text in Zeilen zerlegen und Vermerke aus einem Kindprozess.
 #pragma once
 
 #include <cstdint>
@@ -108,6 +109,20 @@ Artikel ArtikelMit(int nr, std::string_view bezeichnung = "", long double ePreis
 Datum D(int tag, int monat, int jahr);
 std::string KundenBytes(const std::vector<Kunde>& kunden);
 std::string ArtikelBytes(const std::vector<Artikel>& artikel);
+// Die Sätze einzeln: der Artikel, der Artikeltabelle des Bestands (Platz 1
+// bis vor den Endesatz).
+std::vector<std::string> ArtikelSaetze(const std::vector<Artikel>& artikel);
+std::vector<std::string> TabellenSaetze(const Bestand& b);
+// Die Artikel einer Datei, knapp: "Nr Bezeichnung eDatum;" je Artikel.
+std::string ArtikelKurz(const std::string& bytes);
+
+// Die Zeilen eines Texts, deren jede mit trenner endet; ein Rest ohne ist
+// ein Fehler. Ein anderes Steuerzeichen bleibt in der Zeile stehen.
+std::vector<std::string> TextZeilen(const std::string& text, std::string_view trenner = "\n");
+
+// Hängt text als Zeile an die Datei an, ohne Puffer: für Vermerke aus einem
+// Kindprozess. Schlägt es fehl, endet der Prozess mit 90 oder 91.
+void VermerkAnhaengen(const std::string& datei, std::string_view text);
 
 // Alles zusammen. Datum des Kalenders: 22.12.2026, wenn nicht anders gesetzt.
 class Umgebung {

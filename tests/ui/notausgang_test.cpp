@@ -3,7 +3,6 @@
 // Rücksetzung, dann das Ende durch das Signal (SIGINT als SIGTERM).
 #include "ui/notausgang.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -21,13 +20,7 @@ namespace {
 // Das Kind schreibt, was geschah, in diese Datei; der Test liest sie danach.
 std::string gVermerke;
 
-void Vermerk(std::string_view text) {
-  const int fd = ::open(gVermerke.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  if (fd < 0) ::_exit(90);
-  const std::string zeile = std::string(text) + "\n";
-  if (::write(fd, zeile.data(), zeile.size()) != static_cast<ssize_t>(zeile.size())) ::_exit(91);
-  ::close(fd);
-}
+void Vermerk(std::string_view text) { VermerkAnhaengen(gVermerke, text); }
 
 void RuecksetzungVermerken() { Vermerk("Rücksetzung"); }
 
