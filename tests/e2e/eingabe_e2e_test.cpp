@@ -9,60 +9,12 @@
 #include <vector>
 
 #include "store/dateien.h"
+#include "support/bedienung.h"
 #include "support/tmux.h"
 #include "support/umgebung.h"
 #include "ui/cp437.h"
 
 namespace {
-
-const std::string kHauptmenue = "H A U P T M E N Ü";
-const std::string kKundenmenue = "K U N D E N M E N Ü";
-
-bool UeberschriftIst(Tmux& t, const std::string& ueberschrift) {
-  return t.Zeile(2).find(" " + ueberschrift + " ") != std::string::npos;
-}
-
-// Ein Menü ist bereit, wenn seine Überschrift steht und Knopf k türkis ist.
-void MenueAbwarten(Tmux& t, const std::string& ueberschrift, int knopf) {
-  ASSERT_TRUE(t.Bis([&] {
-    return UeberschriftIst(t, ueberschrift) && t.Farbe(26, 2 * knopf + 6).hg == 6;
-  })) << ueberschrift
-      << ", Knopf " << knopf << "\n"
-      << t.BildText();
-}
-
-void KnopfWaehlen(Tmux& t, const std::string& ueberschrift, int von, int nach) {
-  MenueAbwarten(t, ueberschrift, von);
-  for (int k = von; k < nach; ++k) {
-    t.Taste("Down");
-    MenueAbwarten(t, ueberschrift, k + 1);
-  }
-  t.Taste("Enter");
-}
-
-// Ein Feld ist bereit, wenn der Cursor an seinem Anfang steht: Felder
-// verwerfen, was vorher getippt wurde.
-void FeldAbwarten(Tmux& t, int spalte, int zeile) {
-  ASSERT_TRUE(t.Bis([&] { return t.Cursor() == std::make_pair(spalte, zeile); }))
-      << "Feld (" << spalte << ", " << zeile << ")\n"
-      << t.BildText();
-}
-
-void BisZumKundenmenue(Tmux& t) {
-  ASSERT_TRUE(t.Warten("Ist dieses Datum korrekt? : ", 4, 10)) << t.BildText();
-  t.Taste("Enter");
-  KnopfWaehlen(t, kHauptmenue, 1, 1);
-  MenueAbwarten(t, kKundenmenue, 1);
-}
-
-void BeendenMitEsc(Tmux& t) {
-  t.Taste("Escape");
-  MenueAbwarten(t, kHauptmenue, 1);
-  t.Taste("Escape");
-  const auto status = t.Status();
-  ASSERT_TRUE(status.has_value()) << t.BildText();
-  EXPECT_EQ(*status, 0);
-}
 
 std::string Textfeld(const std::string& satz, int versatz) {
   const auto laenge = static_cast<unsigned char>(satz.at(static_cast<std::size_t>(versatz)));
@@ -82,11 +34,11 @@ TEST(EingabeE2E, EinfuegenVon300ZeichenHaeltFeldUndBildschirm) {
 
   KnopfWaehlen(t, kKundenmenue, 1, 3);
   ASSERT_TRUE(t.Bis([&] { return UeberschriftIst(t, "Neuer Kunde"); })) << t.BildText();
-  FeldAbwarten(t, 17, 5);
+  CursorAbwarten(t, 17, 5);
   t.Text("Eva");
   ASSERT_TRUE(t.Warten("Eva", 17, 5)) << t.BildText();
   t.Taste("Enter");
-  FeldAbwarten(t, 17, 7);
+  CursorAbwarten(t, 17, 7);
   const std::vector<std::string> vorher = t.Bild();
 
   // 300 Zeichen: Umlaute, Zeichen ohne CP437-Code (€, ł, ✓) und dazwischen
@@ -130,7 +82,7 @@ TEST(EingabeE2E, EinfuegenVon300ZeichenHaeltFeldUndBildschirm) {
 
   t.Taste("Enter");
   for (int zeile : {9, 11, 13}) {
-    FeldAbwarten(t, 17, zeile);
+    CursorAbwarten(t, 17, zeile);
     t.Taste("Enter");
   }
   MenueAbwarten(t, kKundenmenue, 3);
@@ -140,7 +92,7 @@ TEST(EingabeE2E, EinfuegenVon300ZeichenHaeltFeldUndBildschirm) {
   EXPECT_EQ(Textfeld(satz, 0), "Eva");
   EXPECT_EQ(Textfeld(satz, 31), CP437(erwartet));
   EXPECT_EQ(static_cast<unsigned char>(satz[31]), 30);
-  BeendenMitEsc(t);
+  ZurueckUndBeenden(t);
 }
 
 TEST(EingabeE2E, GespeicherteSteuercodesErscheinenAlsGlyphen) {
@@ -154,7 +106,7 @@ TEST(EingabeE2E, GespeicherteSteuercodesErscheinenAlsGlyphen) {
   Tmux t({.ordner = ordner.Pfad()});
   BisZumKundenmenue(t);
   KnopfWaehlen(t, kKundenmenue, 1, 2);
-  FeldAbwarten(t, 17, 15);
+  CursorAbwarten(t, 17, 15);
   t.Text("1");
   ASSERT_TRUE(t.Warten("1", 17, 15)) << t.BildText();
   t.Taste("Enter");
@@ -165,6 +117,6 @@ TEST(EingabeE2E, GespeicherteSteuercodesErscheinenAlsGlyphen) {
   EXPECT_NE(fuss.find("Kunde: A◙♪☺B Ost   1"), std::string::npos) << fuss;
   EXPECT_EQ(Utf8Zeichen(fuss).size(), 79u);
   EXPECT_TRUE(UeberschriftIst(t, kKundenmenue));
-  BeendenMitEsc(t);
+  ZurueckUndBeenden(t);
   EXPECT_EQ(ordner.Lesen("Kunden.dat"), KundenBytes({k}));
 }
