@@ -95,14 +95,6 @@ void ZelleBearbeiten(Programm& p, Listenzustand& z, Artikel& a, bool neu) {
   }
 }
 
-// Löscht den Artikel auf platz: alle späteren Sätze samt Endesatz rücken
-// einen Platz vor, der alte Platz des Endesatzes wird geleert.
-void Loeschen(Bestand& b, int platz) {
-  const int ende = b.ArtikelEnde();
-  for (int i = platz; i < ende; ++i) b.ArtikelIn(i) = b.ArtikelIn(i + 1);
-  b.ArtikelIn(ende).bytes.fill(0);
-}
-
 // Nur das Tag-Byte: Monat und Jahr bleiben stehen.
 void TagLoeschen(Artikel& a, int versatz) { a.bytes[static_cast<std::size_t>(versatz)] = 0; }
 
@@ -171,7 +163,7 @@ void TasteBearbeiten(Programm& p, Listenzustand& z) {
           if (!leer) ++zeile;
           break;
         case taste::Entf:
-          if (!leer) Loeschen(b, platz);
+          if (!leer) b.ArtikelEntfernen(platz);
           break;
         case taste::BildHoch:
           anfang -= 17;

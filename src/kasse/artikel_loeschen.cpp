@@ -37,13 +37,6 @@ bool Abgerechnet(const Artikel& a, Datum bis) {
   return z.Tag <= bis.Tag;
 }
 
-// Entfernt den Artikel auf platz: die folgenden Sätze samt Endesatz rücken
-// einen Platz vor, der Platz des alten Endesatzes wird leer.
-void Entfernen(Bestand& b, int platz, int ende) {
-  for (int s = platz; s < ende; ++s) b.ArtikelIn(s) = b.ArtikelIn(s + 1);
-  b.ArtikelIn(ende).bytes.fill(0);
-}
-
 }  // namespace
 
 void ArtikelLoeschen(Programm& p) {
@@ -73,7 +66,7 @@ void ArtikelLoeschen(Programm& p) {
     for (int a = 1; a < ende;) {
       if (Abgerechnet(b.ArtikelIn(a), loeschdatum)) {
         // Derselbe Platz hält jetzt den nächsten Artikel.
-        Entfernen(b, a, ende);
+        b.ArtikelEntfernen(a);
         --ende;
         ++loeschzaehler;
       } else {

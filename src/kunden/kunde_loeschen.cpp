@@ -6,18 +6,6 @@
 #include "ui/cp437.h"
 #include "ui/rahmen.h"
 
-namespace {
-
-// Jeder Satz hinter dem gelöschten rückt um einen Platz auf, der Endesatz
-// zuletzt; dessen alter Platz gehört danach nicht mehr zur Tabelle.
-void LueckeSchliessen(Bestand& b, int platz) {
-  const int ende = b.KundenEnde();
-  for (int i = platz; i < ende; ++i) b.KundeIn(i) = b.KundeIn(i + 1);
-  b.KundeIn(ende).bytes.fill(0);
-}
-
-}  // namespace
-
 void KundeLoeschen(Programm& p) {
   Konsole& k = p.konsole;
   Bestand& b = p.bestand;
@@ -39,7 +27,7 @@ void KundeLoeschen(Programm& p) {
   b.ArtikeldateiLoeschen(b.KundeIn(platz).Artikeldatei());
   b.KundenSpeichern();
   b.DatenNeuLaden();
-  LueckeSchliessen(b, platz);
+  b.KundeEntfernen(platz);
   b.AktuellerKunde = 0;
   b.KundenSpeichern();
 }

@@ -141,6 +141,18 @@ void Bestand::Protokollieren(std::string eintrag) {
   if (protokoll != nullptr) protokoll->push_back(std::move(eintrag));
 }
 
+void Bestand::KundeEntfernen(int platz) {
+  const int ende = KundenEnde();
+  for (int i = platz; i < ende; ++i) KundeIn(i) = KundeIn(i + 1);
+  KundeIn(ende).bytes.fill(0);
+}
+
+void Bestand::ArtikelEntfernen(int platz) {
+  const int ende = ArtikelEnde();
+  for (int i = platz; i < ende; ++i) ArtikelIn(i) = ArtikelIn(i + 1);
+  ArtikelIn(ende).bytes.fill(0);
+}
+
 void Bestand::DatenNeuLaden() {
   Protokollieren("DatenNeuLaden");
   KundenLaden();

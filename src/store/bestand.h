@@ -32,6 +32,11 @@ class Bestand {
   int KundenAnzahl() const { return KundenEnde() - 1; }
   int ArtikelAnzahl() const { return ArtikelEnde() - 1; }
 
+  // Entfernt den Satz auf platz: jeder spätere rückt, in seiner Folge,
+  // einen Platz vor, der Endesatz zuletzt; sein alter Platz wird geleert.
+  void KundeEntfernen(int platz);
+  void ArtikelEntfernen(int platz);
+
   // Platz des ersten Kunden mit dieser Nummer, 0 wenn keiner.
   int KundenPlatz(std::int16_t nummer) const;
   int ArtikelPlatz(std::int16_t nr) const;
