@@ -12,7 +12,7 @@ void Datumsueberpruefung(Programm& p) {
   Bildschirmrahmen(p, CP437("Datumsüberprüfung"));
   const Datum d = p.bestand.HeuteDatum();
   TextAn(k, 4, 10, "Ist dieses Datum korrekt? : ");
-  k.TextAusgeben(ZahlText(d.Tag, 2) + "." + ZahlText(d.Monat, 2) + "." + ZahlText(d.Jahr, 4));
+  k.TextAusgeben(DatumText(d));
   if (JaGewaehlt(p, 13)) return;
 
   Bildschirmrahmen(p, CP437("Neues Datum eingeben"));

@@ -52,17 +52,16 @@ void Artikelliste(Programm& p, char listenart, char tabellentyp, long double bet
   z.Anfang = 1;
   z.Zeile = 1;
   z.Spalte = 2;
-  // Ein Signal speichert die Tabelle wie Esc: ihre Änderungen sind bestätigt.
-  NotSicherung notSicherung([&p] {
+  // Alle Änderungen der Liste liegen bis zum Verlassen nur im Speicher.
+  auto speichern = [&p] {
     Bestand& b = p.bestand;
     b.ArtikelSpeichern(b.KundeIn(b.AktuellerKunde).Artikeldatei());
-  });
+  };
+  // Ein Signal speichert die Tabelle wie Esc: ihre Änderungen sind bestätigt.
+  NotSicherung notSicherung(speichern);
   do {
     TabelleZeichnen(p, z);
     TasteBearbeiten(p, z);
   } while (z.Taste != taste::Esc);
-
-  // Alle Änderungen der Liste lagen bis hier nur im Speicher.
-  Bestand& b = p.bestand;
-  b.ArtikelSpeichern(b.KundeIn(b.AktuellerKunde).Artikeldatei());
+  speichern();
 }

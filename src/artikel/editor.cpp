@@ -49,8 +49,7 @@ void ZelleBearbeiten(Programm& p, Listenzustand& z, Artikel& a, bool neu) {
   const Zellenlage l = LageDerSpalte(z.Spalte);
   const int zeile = z.Zeile + kZeilenVersatz;
   Farben(k, 15, 3);
-  k.CursorSetzen(l.anfang, zeile);
-  for (int i = 0; i < l.breite; ++i) k.ZeichenAusgeben(' ');
+  Leerzellen(k, l.anfang, zeile, l.breite);
 
   Datum d;
   switch (z.Spalte) {

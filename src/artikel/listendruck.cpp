@@ -57,12 +57,12 @@ std::string Zeile(const Artikel& a, char listenart) {
   if (bezeichnung.size() < 22) bezeichnung.insert(0, 22 - bezeichnung.size(), ' ');
   std::string z = strich + ZahlText(a.Nr(), 3) + strich + bezeichnung + strich;
   // Im Ausdruck steht eDatum immer als Datum, auch mit Tag 0.
-  if (listenart != 'v') z += DatumZelle(a.eDatum()) + strich + PreisZelle(a.ePreis()) + strich;
+  if (listenart != 'v') z += DatumText(a.eDatum()) + strich + PreisZelle(a.ePreis()) + strich;
   const Datum v = a.vDatum();
-  z += (v.Tag == 0 ? std::string("unverkauft") : DatumZelle(v)) + strich;
+  z += (v.Tag == 0 ? std::string("unverkauft") : DatumText(v)) + strich;
   if (listenart != 'e') z += PreisZelle(a.vPreis()) + strich;
   const Datum zd = a.zDatum();
-  z += (zd.Tag == 0 ? std::string(" unbezahlt") : DatumZelle(zd)) + strich;
+  z += (zd.Tag == 0 ? std::string(" unbezahlt") : DatumText(zd)) + strich;
   return z;
 }
 
@@ -77,8 +77,7 @@ std::vector<std::string> ListenZeilen(Programm& p, char listenart, char tabellen
   zeilen.push_back(CP437("Kunde:        ") + kunde.Vorname() + " " + kunde.Name());
   zeilen.push_back(CP437("Kundennummer: ") + ZahlText(kunde.Kundennummer(), 0));
   // Das Datum des Kopfes ohne Auffüllung.
-  zeilen.push_back(CP437("Stand:        ") + ZahlText(heute.Tag, 0) + "." +
-                   ZahlText(heute.Monat, 0) + "." + ZahlText(heute.Jahr, 0));
+  zeilen.push_back(CP437("Stand:        ") + DatumKurz(heute));
   zeilen.push_back(CP437(TabellentypZeile(tabellentyp)));
 
   const Kasten kasten = KastenDer(listenart);

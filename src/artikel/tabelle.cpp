@@ -19,11 +19,6 @@ constexpr int kFarbeWert = 15;
 constexpr int kFarbeNull = 12;
 constexpr int kFarbeOffen = 14;
 
-void Leerzeichen(Konsole& k, int spalte, int zeile, int anzahl) {
-  k.CursorSetzen(spalte, zeile);
-  for (int i = 0; i < anzahl; ++i) k.ZeichenAusgeben(' ');
-}
-
 void Schreiben(Konsole& k, int spalte, int zeile, const std::string& text, int farbe) {
   k.Textfarbe(farbe);
   k.CursorSetzen(spalte, zeile);
@@ -41,7 +36,7 @@ Zellinhalt Inhalt(const Artikel& a, int spalte) {
   switch (spalte) {
     case 1: return {ZahlText(a.Nr(), 3), kFarbeWert};
     case 2: return {a.Bezeichnung(), kFarbeWert};
-    case 3: return {DatumZelle(a.eDatum()), kFarbeWert};
+    case 3: return {DatumText(a.eDatum()), kFarbeWert};
     case 4: {
       const long double x = a.ePreis();
       return {PreisZelle(x), x == 0 ? kFarbeNull : kFarbeWert};
@@ -49,7 +44,7 @@ Zellinhalt Inhalt(const Artikel& a, int spalte) {
     case 5: {
       const Datum d = a.vDatum();
       if (d.Tag == 0) return {"unverkauft", kFarbeOffen};
-      return {DatumZelle(d), kFarbeWert};
+      return {DatumText(d), kFarbeWert};
     }
     case 6: {
       const long double x = a.vPreis();
@@ -58,7 +53,7 @@ Zellinhalt Inhalt(const Artikel& a, int spalte) {
     case 7: {
       const Datum d = a.zDatum();
       if (d.Tag == 0) return {" unbezahlt", kFarbeOffen};
-      return {DatumZelle(d), kFarbeWert};
+      return {DatumText(d), kFarbeWert};
     }
     default: return {a.wo(), kFarbeWert};
   }
@@ -83,10 +78,6 @@ bool SpalteGezeigt(char listenart, int spalte) {
   if (listenart == 'v') return spalte != 3 && spalte != 4;
   if (listenart == 'e') return spalte != 6;
   return true;
-}
-
-std::string DatumZelle(Datum d) {
-  return ZahlText(d.Tag, 2) + "." + ZahlText(d.Monat, 2) + "." + ZahlText(d.Jahr, 4);
 }
 
 std::string PreisZelle(long double x) { return BetragText(x, 6, 2); }
@@ -159,14 +150,14 @@ void TabelleZeichnen(Programm& p, Listenzustand& z) {
 
   // 2. Die Bezeichnungszellen aller 18 Zeilen leeren.
   Farben(k, kFarbeWert, 1);
-  for (int r = 1; r <= kTabellenzeilen; ++r) Leerzeichen(k, 6, r + kZeilenVersatz, 22);
+  for (int r = 1; r <= kTabellenzeilen; ++r) Leerzellen(k, 6, r + kZeilenVersatz, 22);
 
   // 3. Die leere Zeile (oder Zeile 18) ganz leeren: die Zeile darüber kann
   // eben noch einen Artikel gezeigt haben.
   const int zuLeeren = (leereZeile >= 1 && leereZeile <= 17) ? leereZeile : kTabellenzeilen;
   for (int spalte : {1, 3, 4, 5, 6, 7, 8}) {
     const Zellenlage l = LageDerSpalte(spalte);
-    Leerzeichen(k, l.anfang, zuLeeren + kZeilenVersatz, l.breite);
+    Leerzellen(k, l.anfang, zuLeeren + kZeilenVersatz, l.breite);
   }
 
   // 4. Die Artikelzeilen bis vor die leere Zeile.
@@ -184,7 +175,7 @@ void TabelleZeichnen(Programm& p, Listenzustand& z) {
   const Zellenlage l = LageDerSpalte(z.Spalte);
   const int zeile = z.Zeile + kZeilenVersatz;
   Farben(k, kFarbeWert, 6);
-  Leerzeichen(k, l.anfang, zeile, l.breite);
+  Leerzellen(k, l.anfang, zeile, l.breite);
   // Auf der leeren Zeile (und darunter, was nie vorkommen soll) bleibt sie leer.
   if (z.Zeile >= 1 && z.Zeile <= letzte) {
     k.CursorSetzen(l.anfang, zeile);

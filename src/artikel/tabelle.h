@@ -25,8 +25,6 @@ Zellenlage LageDerSpalte(int spalte);
 // vPreis); genau diese Spalten erreicht auch der Cursor.
 bool SpalteGezeigt(char listenart, int spalte);
 
-// Tag und Monat rechtsbündig in 2, Jahr in 4 Zeichen, mit "." verbunden.
-std::string DatumZelle(Datum d);
 // Zwei Nachkommastellen, rechtsbündig in mindestens 6 Zeichen.
 std::string PreisZelle(long double x);
 

@@ -27,8 +27,7 @@ void DatumAbfragen(Programm& p, int zeile, Datum& datum) {
   datum.Tag = 0;
   do {
     Farben(p.konsole, 15, 6);
-    p.konsole.CursorSetzen(8, zeile);
-    p.konsole.TextAusgeben("          ");
+    Leerzellen(p.konsole, 8, zeile, 10);
     DatumFeld(p, 8, zeile, datum);
   } while (datum.Tag == 0);
 }

@@ -50,9 +50,7 @@ bool ZeileSchreiben(Programm& p, std::string zeile) {
 }
 
 std::string Zeitraum(Datum von, Datum bis) {
-  return "Abrechnung vom " + ZahlText(von.Tag, 0) + "." + ZahlText(von.Monat, 0) + "." +
-         ZahlText(von.Jahr, 0) + " bis zum " + ZahlText(bis.Tag, 0) + "." + ZahlText(bis.Monat, 0) +
-         "." + ZahlText(bis.Jahr, 0);
+  return "Abrechnung vom " + DatumKurz(von) + " bis zum " + DatumKurz(bis);
 }
 
 // Eine Zeile an den Drucker, Text und Zeilenende je mit Wiederholung.

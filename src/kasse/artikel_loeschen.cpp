@@ -18,8 +18,7 @@ namespace {
 int TeilAbfragen(Programm& p, int zeile, int breite, int kleinster, int groesster) {
   int wert = 0;
   do {
-    p.konsole.CursorSetzen(10, zeile);
-    p.konsole.TextAusgeben("    ");
+    Leerzellen(p.konsole, 10, zeile, 4);
     std::string text;
     ZiffernFeld(p, 10, zeile, text, breite);
     wert = ZahlAusText(text);

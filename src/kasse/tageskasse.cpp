@@ -22,11 +22,6 @@ void GesamtZeigen(Konsole& k, long double gesamt) {
   k.TextAusgeben(" DM");
 }
 
-void Leerzellen(Konsole& k, int spalte, int zeile, int anzahl) {
-  k.CursorSetzen(spalte, zeile);
-  for (int i = 0; i < anzahl; ++i) k.ZeichenAusgeben(' ');
-}
-
 // Ein Verkaufsgang, von der Kundennummer bis zur Frage nach dem nächsten
 // Artikel. false, wenn der Besuch endet (Esc oder NEIN).
 bool Verkaufsgang(Programm& p, long double& gesamt) {

@@ -7,13 +7,14 @@
 #include <string>
 
 #include "app/programm.h"
+#include "kunden/kundenauswahl.h"
 #include "artikel/artikelliste.h"
 #include "ui/cp437.h"
 #include "ui/rahmen.h"
 
 void KundeAuszahlen(Programm& p) {
   if (OhneKunde(p, CP437("Kunde auszahlen"),
-                CP437("DRÜCKEN SIE EINE TASTE UM ZUM KUNDENMENÜ ZURÜCKZUKEHREN!")))
+                ZurueckZumKundenmenue()))
     return;
 
   Konsole& k = p.konsole;

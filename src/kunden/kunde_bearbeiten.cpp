@@ -3,13 +3,14 @@
 #include "kunden/kunde_bearbeiten.h"
 
 #include "app/programm.h"
+#include "kunden/kundenauswahl.h"
 #include "ui/cp437.h"
 #include "ui/rahmen.h"
 
 void KundeBearbeiten(Programm& p) {
   p.tastatur.TastenpufferLeeren();
   const std::string ueberschrift = CP437("Kunde bearbeiten");
-  if (OhneKunde(p, ueberschrift, CP437("DRÜCKEN SIE EINE TASTE UM ZUM KUNDENMENÜ ZURÜCKZUKEHREN!")))
+  if (OhneKunde(p, ueberschrift, ZurueckZumKundenmenue()))
     return;
   Menueschleife(p, ueberschrift, 15, 5, [&p](int punkt) {
     switch (punkt) {

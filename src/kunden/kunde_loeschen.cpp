@@ -3,6 +3,7 @@
 #include "kunden/kunde_loeschen.h"
 
 #include "app/programm.h"
+#include "kunden/kundenauswahl.h"
 #include "ui/cp437.h"
 #include "ui/rahmen.h"
 
@@ -11,7 +12,7 @@ void KundeLoeschen(Programm& p) {
   Bestand& b = p.bestand;
   p.tastatur.TastenpufferLeeren();
   const std::string ueberschrift = CP437("Kunde löschen");
-  if (OhneKunde(p, ueberschrift, CP437("DRÜCKEN SIE EINE TASTE UM ZUM KUNDENMENÜ ZURÜCKZUKEHREN!")))
+  if (OhneKunde(p, ueberschrift, ZurueckZumKundenmenue()))
     return;
   Bildschirmrahmen(p, ueberschrift);
   const Kunde& kunde = b.KundeIn(b.AktuellerKunde);

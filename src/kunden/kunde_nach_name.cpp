@@ -16,10 +16,6 @@ constexpr int kSichtbar = 15;
 constexpr std::uint8_t kHalbblock = 223;  // "▀"
 constexpr std::uint8_t kVollblock = 219;  // "█"
 
-void Wiederholen(Konsole& k, std::uint8_t c, int anzahl) {
-  for (int i = 0; i < anzahl; ++i) k.ZeichenAusgeben(c);
-}
-
 // Der leere Listenkasten: die oberste Zeile türkis, die übrigen braun, mit
 // Schatten rechts und unten.
 void ListeZeichnen(Konsole& k) {

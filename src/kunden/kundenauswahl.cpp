@@ -31,6 +31,11 @@ void AuswahlUebernehmen(Programm& p, int platz) {
   b.ArtikelLaden(b.KundeIn(b.AktuellerKunde).Artikeldatei());
 }
 
+const std::string& ZurueckZumKundenmenue() {
+  static const std::string text = CP437("DRÜCKEN SIE EINE TASTE UM ZUM KUNDENMENÜ ZURÜCKZUKEHREN!");
+  return text;
+}
+
 std::int16_t KundennummerAbfragen(Programm& p, std::string_view ueberschrift) {
   Konsole& k = p.konsole;
   Bildschirmrahmen(p, ueberschrift);

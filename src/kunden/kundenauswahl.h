@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 struct Programm;
@@ -17,6 +18,10 @@ bool NamensanfangPasst(std::string_view suchtext, std::string_view name);
 // AktuellerKunde := platz; ist dann ein Kunde gewählt, werden der Bestand
 // neu geladen und seine Artikel gelesen, auch wenn es derselbe war.
 void AuswahlUebernehmen(Programm& p, int platz);
+
+// "DRÜCKEN SIE EINE TASTE UM ZUM KUNDENMENÜ ZURÜCKZUKEHREN!" (CP437): die
+// Aufforderung der Sperre und der Ansicht der Kundenbildschirme.
+const std::string& ZurueckZumKundenmenue();
 
 // Rahmen mit der Überschrift (CP437) und die Eingabezeile "Kundennummer:"
 // in Zeile 15; liest höchstens vier Ziffern (leer gibt 0).

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/programm.h"
+#include "kunden/kundenauswahl.h"
 #include "ui/cp437.h"
 #include "ui/rahmen.h"
 #include "ui/zahlformat.h"
@@ -13,7 +14,7 @@ void KundendatenAnsehen(Programm& p) {
   Konsole& k = p.konsole;
   p.tastatur.TastenpufferLeeren();
   const std::string ueberschrift = CP437("Kundendaten ansehen");
-  const std::string aufforderung = CP437("DRÜCKEN SIE EINE TASTE UM ZUM KUNDENMENÜ ZURÜCKZUKEHREN!");
+  const std::string& aufforderung = ZurueckZumKundenmenue();
   if (OhneKunde(p, ueberschrift, aufforderung)) return;
   Bildschirmrahmen(p, ueberschrift);
   const Kunde& kunde = p.bestand.KundeIn(p.bestand.AktuellerKunde);

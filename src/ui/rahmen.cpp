@@ -9,10 +9,6 @@
 namespace {
 const std::uint8_t kHalbblock = 223;  // "▀"
 
-void Wiederholen(Konsole& k, std::uint8_t c, int anzahl) {
-  for (int i = 0; i < anzahl; ++i) k.ZeichenAusgeben(c);
-}
-
 std::string Fusszeile(const Bestand& b) {
   if (b.AktuellerKunde > 0) {
     const Kunde& k = b.KundeIn(b.AktuellerKunde);
@@ -21,6 +17,15 @@ std::string Fusszeile(const Bestand& b) {
   return CP437("Kunde: kein Kunde ausgewählt!");
 }
 }  // namespace
+
+void Wiederholen(Konsole& k, std::uint8_t c, int anzahl) {
+  for (int i = 0; i < anzahl; ++i) k.ZeichenAusgeben(c);
+}
+
+void Leerzellen(Konsole& k, int spalte, int zeile, int anzahl) {
+  k.CursorSetzen(spalte, zeile);
+  Wiederholen(k, ' ', anzahl);
+}
 
 void Farben(Konsole& k, int vg, int hg) {
   k.Textfarbe(vg);
@@ -50,7 +55,7 @@ void Bildschirmrahmen(Programm& p, std::string_view ueberschrift) {
   TextAn(k, 22, 1, "Bestandsverwaltung für Quendelmarkt");
   const Datum heute = p.kalender.Heute();
   k.CursorSetzen(70, 1);
-  k.TextAusgeben(ZahlText(heute.Tag, 2) + "." + ZahlText(heute.Monat, 2) + "." + ZahlText(heute.Jahr, 4));
+  k.TextAusgeben(DatumText(heute));
   k.Textfarbe(15);
   k.CursorSetzen(1, 2);
   k.TextAusgeben(Zentriert(ueberschrift));

@@ -2,6 +2,7 @@
 // Auswahl zwischen zwei Knöpfen: das gemeinsame Aussehen aller Bildschirme.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,12 @@ void Eingabekasten(Konsole& k, int spalte, int zeile, int breite);
 // (CP437) in Zeile 7, eine Taste. Gibt true zurück, wenn kein Kunde gewählt
 // war (der Aufrufer kehrt dann zurück).
 bool OhneKunde(Programm& p, std::string_view ueberschrift, std::string_view aufforderung);
+
+// anzahl-mal das Zeichen c am Cursor, in den aktuellen Farben.
+void Wiederholen(Konsole& k, std::uint8_t c, int anzahl);
+// anzahl Leerzeichen ab (spalte, zeile), in den aktuellen Farben: leert ein
+// Feld oder eine Zelle, bevor es neu gelesen oder geschrieben wird.
+void Leerzellen(Konsole& k, int spalte, int zeile, int anzahl);
 
 // Farben setzen (Vordergrund, Hintergrund).
 void Farben(Konsole& k, int vg, int hg);

@@ -33,6 +33,14 @@ std::string ZahlText(long long n, int breite) {
   return Rechtsbuendig(std::string(puffer, ende), breite);
 }
 
+std::string DatumText(Datum d) {
+  return ZahlText(d.Tag, 2) + "." + ZahlText(d.Monat, 2) + "." + ZahlText(d.Jahr, 4);
+}
+
+std::string DatumKurz(Datum d) {
+  return ZahlText(d.Tag, 0) + "." + ZahlText(d.Monat, 0) + "." + ZahlText(d.Jahr, 0);
+}
+
 std::string BetragText(long double x, int breite, int stellen) {
   if (stellen < 0) stellen = 0;
   if (std::isnan(x)) return Rechtsbuendig("NaN", breite);

@@ -5,8 +5,16 @@
 
 #include <string>
 
+#include "store/datensatz.h"
+
 // Dezimal, rechtsbündig in breite mit führenden Leerzeichen, nie gekürzt.
 std::string ZahlText(long long n, int breite);
+
+// Ein Datum: Tag und Monat rechtsbündig in 2, das Jahr in 4 Zeichen, mit
+// "." verbunden (Leerzeichen, nicht Nullen, vor einstelligen Werten).
+std::string DatumText(Datum d);
+// Dasselbe ohne Auffüllung, jede Zahl mit so vielen Ziffern, wie sie hat.
+std::string DatumKurz(Datum d);
 
 // Festkomma mit stellen Nachkommastellen und "." als Dezimalpunkt,
 // kaufmännisch gerundet (Hälften vom Nullpunkt weg, auf dem genauen

@@ -85,7 +85,7 @@ std::vector<std::string> ErwarteterBericht(const std::vector<ErzeugterKunde>& be
 
   std::vector<std::string> z = {
       "",
-      "Abrechnung vom " + DatumKurz(von) + " bis zum " + DatumKurz(bis),
+      "Abrechnung vom " + SollDatumKurz(von) + " bis zum " + SollDatumKurz(bis),
       Rahmen("╔", "╦", "╗"),
       "║Kunde║A.Nr.║               Artikel║Einkaufspreis║Verkaufspreis║Verkaufsdatum║",
       Rahmen("╠", "╬", "╣"),

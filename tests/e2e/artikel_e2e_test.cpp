@@ -53,7 +53,7 @@ TEST(ArtikellisteE2e, AnlegenVerkaufenBlaetternDruckenSpeichern) {
     SCOPED_TRACE(neu[i].bezeichnung);
     const int zeile = 6 + i;
     ASSERT_NO_FATAL_FAILURE(BezeichnungEingeben(t, zeile, neu[i].bezeichnung));
-    ASSERT_TRUE(t.Warten(DatumZelle(heute), 29, zeile)) << t.BildText();
+    ASSERT_TRUE(t.Warten(SollDatumZelle(heute), 29, zeile)) << t.BildText();
     t.Taste("Right");
     t.Taste("Right");
     ASSERT_TRUE(Hintergrund(t, 40, zeile, kBraun)) << t.BildText();
@@ -73,7 +73,7 @@ TEST(ArtikellisteE2e, AnlegenVerkaufenBlaetternDruckenSpeichern) {
   for (int i = 0; i < 4; ++i) t.Taste("Up");
   ASSERT_TRUE(Hintergrund(t, 6, 7, kBraun)) << t.BildText();
   t.Text("v");
-  ASSERT_TRUE(t.Warten(DatumZelle(heute), 47, 7)) << t.BildText();
+  ASSERT_TRUE(t.Warten(SollDatumZelle(heute), 47, 7)) << t.BildText();
   EXPECT_EQ(t.Zeile(6, 47, 10), "unverkauft");
 
   // Blättern: mit fünf Artikeln auf die leere Zeile und zurück auf Zeile 1.
@@ -82,13 +82,13 @@ TEST(ArtikellisteE2e, AnlegenVerkaufenBlaetternDruckenSpeichern) {
   t.Taste("PPage");
   ASSERT_TRUE(Hintergrund(t, 6, 6, kBraun)) << t.BildText();
   EXPECT_EQ(t.Zeile(6, 1, 80),
-            "║  1║Vase                  ║" + DatumZelle(heute) + "║ 12.50║unverkauft║  0.00║ unbezahlt║    ║");
+            "║  1║Vase                  ║" + SollDatumZelle(heute) + "║ 12.50║unverkauft║  0.00║ unbezahlt║    ║");
 
   // Drucken: ein Auftrag an "lp", der Schirm bleibt.
   t.Text("d");
   ASSERT_TRUE(t.Bis([&] { return std::filesystem::exists(druck); })) << t.BildText();
-  const std::string datum = DatumZelle(heute);
-  const std::string stand = DatumKurz(heute);
+  const std::string datum = SollDatumZelle(heute);
+  const std::string stand = SollDatumKurz(heute);
   const std::vector<std::string> soll = {
       "",
       "Kunde:        Erika Muster",

@@ -46,7 +46,7 @@ TEST(Hauptmenue, ErsterStartZeigtDasMenueUndEscBeendet) {
   EXPECT_EQ(t.Zeile(1, 22, 35), "Bestandsverwaltung für Quendelmarkt");
   EXPECT_EQ(t.Zeile(1, 1, 21), std::string(21, ' '));
   EXPECT_EQ(t.Farbe(22, 1), (TerminalFarbe{7, 4}));
-  EXPECT_EQ(t.Zeile(1, 70, 10), DatumZelle(Heute()));  // Tag und Monat mit Leerzeichen aufgefüllt
+  EXPECT_EQ(t.Zeile(1, 70, 10), SollDatumZelle(Heute()));  // Tag und Monat mit Leerzeichen aufgefüllt
   EXPECT_EQ(t.Zeile(2), kHauptmenueZeile);  // genau 79 breit, Spalte 80 leer
   EXPECT_EQ(t.Farbe(1, 2), (TerminalFarbe{15, 4}));
   EXPECT_EQ(t.Farbe(32, 2), (TerminalFarbe{15, 4}));

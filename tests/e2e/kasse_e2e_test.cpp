@@ -142,8 +142,8 @@ TEST(Tageskasse, VerkaeufeFuerZweiKundinnenUndAuszahlungMitAusdruck) {
   t.Taste("Escape");
   ASSERT_TRUE(t.Warten(Mitte("K U N D E N M E N Ü"), 1, 2)) << t.BildText();
 
-  const std::string h = DatumZelle(heute);
-  const std::string stand = DatumKurz(heute);
+  const std::string h = SollDatumZelle(heute);
+  const std::string stand = SollDatumKurz(heute);
   const std::string erwartet =
       "\n"
       "Kunde:        Anna Berg\n"

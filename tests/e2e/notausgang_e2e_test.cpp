@@ -105,7 +105,7 @@ TEST(NotausgangE2e, ArtikellisteSpeichertBeimSignalWasBestaetigtIst) {
     ASSERT_NO_FATAL_FAILURE(SignalSenden(t, f.signal));
     ASSERT_NO_FATAL_FAILURE(EndeAbwarten(t, 128 + f.signal));
     TerminalWieVorher(t);
-    EXPECT_EQ(ArtikelKurz(daten.Lesen("7.dat")), "1 Vase " + DatumKurz(Heute()) + ";");
+    EXPECT_EQ(ArtikelKurz(daten.Lesen("7.dat")), "1 Vase " + SollDatumKurz(Heute()) + ";");
     // Sonst ist nichts geschrieben, und keine Temporärdatei blieb liegen.
     auto nachher = Stand(daten);
     nachher.erase("7.dat");
@@ -193,7 +193,7 @@ TEST(NotausgangE2e, GeschlossenesFensterEndetSofortOhneKreiseln) {
     }
 
     if (f.inDerListe) {
-      EXPECT_EQ(ArtikelKurz(daten.Lesen("7.dat")), "1 Vase " + DatumKurz(Heute()) + ";");
+      EXPECT_EQ(ArtikelKurz(daten.Lesen("7.dat")), "1 Vase " + SollDatumKurz(Heute()) + ";");
     } else {
       EXPECT_EQ(Stand(daten), vorher);
     }

@@ -202,12 +202,12 @@ Datum Heute() {
   return D(tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900);
 }
 
-std::string DatumZelle(Datum d) {
+std::string SollDatumZelle(Datum d) {
   char s[16];
   std::snprintf(s, sizeof s, "%2d.%2d.%4d", d.Tag, d.Monat, d.Jahr);
   return s;
 }
 
-std::string DatumKurz(Datum d) {
+std::string SollDatumKurz(Datum d) {
   return std::to_string(d.Tag) + "." + std::to_string(d.Monat) + "." + std::to_string(d.Jahr);
 }

@@ -126,6 +126,6 @@ std::string DateiLesen(const std::filesystem::path& pfad);
 // Das heutige Datum der Uhr, wie das Programm es liest.
 Datum Heute();
 // "TT.MM.JJJJ" mit Leerzeichen statt führender Nullen (Tabellen, Titelzeile).
-std::string DatumZelle(Datum d);
+std::string SollDatumZelle(Datum d);
 // "T.M.JJJJ" ohne Auffüllen (Ausdrucke).
-std::string DatumKurz(Datum d);
+std::string SollDatumKurz(Datum d);
