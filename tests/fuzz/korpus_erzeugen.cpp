@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "store/datensatz.h"
+#include "support/saetze.h"
 #include "support/tastenschrift.h"
 #include "ui/cp437.h"
 
@@ -17,31 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string SatzBytes(const auto& satz) {
-  return std::string(reinterpret_cast<const char*>(satz.bytes.data()), satz.bytes.size());
-}
-
-Kunde KundeSatz(int nummer, std::string_view vorname, std::string_view name) {
-  Kunde k;
-  k.SetzeVorname(CP437(vorname));
-  k.SetzeName(CP437(name));
-  k.SetzeKundennummer(static_cast<std::int16_t>(nummer));
-  k.SetzeArtikeldatei(std::to_string(nummer) + ".dat");
-  return k;
-}
-
-Artikel ArtikelSatz(int nr, std::string_view bezeichnung, long double e, long double v, Datum vd,
-                    Datum zd) {
-  Artikel a;
-  a.SetzeBezeichnung(CP437(bezeichnung));
-  a.SetzeNr(static_cast<std::int16_t>(nr));
-  a.SetzeePreis(e);
-  a.SetzevPreis(v);
-  a.SetzeeDatum(Datum{1, 12, 2026});
-  a.SetzevDatum(vd);
-  a.SetzezDatum(zd);
-  return a;
-}
+// Eingangsdatum aller Artikel der Korpora.
+constexpr Datum kEingang{1, 12, 2026};
 
 // Die Abläufe, jeweils ab dem Start (Datumsfrage mit Enter bestätigt).
 std::vector<std::pair<std::string, std::string>> Ablaeufe() {
@@ -88,13 +66,13 @@ struct Bestandsbild {
 
 Bestandsbild Gueltig() {
   Bestandsbild b;
-  b.kunden = SatzBytes(KundeSatz(1, "Anna", "Müller")) + SatzBytes(KundeSatz(2, "Bernd", "Schulz"));
+  b.kunden = KundenBytes({KundeMit(1, "Anna", "Müller"), KundeMit(2, "Bernd", "Schulz")});
   const Datum offen{};
   b.dateien.emplace_back(
-      0, SatzBytes(ArtikelSatz(1, "Lampe", 5, 12.5L, offen, offen)) +
-             SatzBytes(ArtikelSatz(2, "Stuhl", 3, 7, Datum{20, 12, 2026}, offen)) +
-             SatzBytes(ArtikelSatz(3, "Tisch", 10, 25, Datum{1, 11, 2026}, Datum{5, 11, 2026})));
-  b.dateien.emplace_back(1, SatzBytes(ArtikelSatz(1, "Buch", 1, 2, Datum{21, 12, 2026}, offen)));
+      0, ArtikelBytes({ArtikelMit(1, "Lampe", 5, 12.5L, kEingang, offen, offen),
+                    ArtikelMit(2, "Stuhl", 3, 7, kEingang, Datum{20, 12, 2026}, offen),
+                    ArtikelMit(3, "Tisch", 10, 25, kEingang, Datum{1, 11, 2026}, Datum{5, 11, 2026})}));
+  b.dateien.emplace_back(1, ArtikelBytes({ArtikelMit(1, "Buch", 1, 2, kEingang, Datum{21, 12, 2026}, offen)}));
   return b;
 }
 
@@ -153,9 +131,9 @@ int main(int argc, char** argv) {
   }
   {
     Bestandsbild b = g;
-    Kunde k = KundeSatz(2, "Bernd", "Schulz");
+    Kunde k = KundeMit(2, "Bernd", "Schulz");
     k.SetzeArtikeldatei("Kunden.dat");
-    b.kunden = b.kunden.substr(0, Kunde::kGroesse) + SatzBytes(k);
+    b.kunden = b.kunden.substr(0, Kunde::kGroesse) + KundenBytes({k});
     bilder.emplace_back("name_kunden_dat", b);
   }
   for (const auto& [bild, bestand] : bilder)

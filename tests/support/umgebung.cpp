@@ -114,47 +114,7 @@ std::vector<std::string> TempOrdner::Namen() const {
   return n;
 }
 
-// ---- Sätze ----
-
-Datum D(int tag, int monat, int jahr) {
-  return Datum{static_cast<std::uint8_t>(tag), static_cast<std::uint8_t>(monat),
-               static_cast<std::int16_t>(jahr)};
-}
-
-Kunde KundeMit(int nummer, std::string_view vorname, std::string_view name) {
-  Kunde k;
-  k.SetzeVorname(CP437(vorname));
-  k.SetzeName(CP437(name));
-  k.SetzeKundennummer(static_cast<std::int16_t>(nummer));
-  k.SetzeArtikeldatei(std::to_string(nummer) + ".dat");
-  return k;
-}
-
-Artikel ArtikelMit(int nr, std::string_view bezeichnung, long double ePreis, long double vPreis,
-                   Datum eDatum, Datum vDatum, Datum zDatum, std::string_view wo) {
-  Artikel a;
-  a.SetzeBezeichnung(CP437(bezeichnung));
-  a.SetzeNr(static_cast<std::int16_t>(nr));
-  a.SetzeePreis(ePreis);
-  a.SetzevPreis(vPreis);
-  a.SetzeeDatum(eDatum);
-  a.SetzevDatum(vDatum);
-  a.SetzezDatum(zDatum);
-  a.Setzewo(CP437(wo));
-  return a;
-}
-
-std::string KundenBytes(const std::vector<Kunde>& kunden) {
-  std::string s;
-  for (const auto& k : kunden) s.append(reinterpret_cast<const char*>(k.bytes.data()), k.bytes.size());
-  return s;
-}
-
-std::string ArtikelBytes(const std::vector<Artikel>& artikel) {
-  std::string s;
-  for (const auto& a : artikel) s.append(reinterpret_cast<const char*>(a.bytes.data()), a.bytes.size());
-  return s;
-}
+// ---- Sätze vergleichen ----
 
 std::vector<std::string> ArtikelSaetze(const std::vector<Artikel>& artikel) {
   std::vector<std::string> v;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/programm.h"
+#include "support/saetze.h"
 #include "store/bestand.h"
 #include "store/dateien.h"
 #include "store/datensatz.h"
@@ -101,14 +102,6 @@ class TempOrdner {
   std::filesystem::path pfad_;
 };
 
-// Sätze bauen (Texte als UTF-8, werden CP437).
-Kunde KundeMit(int nummer, std::string_view vorname = "", std::string_view name = "");
-Artikel ArtikelMit(int nr, std::string_view bezeichnung = "", long double ePreis = 0,
-                   long double vPreis = 0, Datum eDatum = {}, Datum vDatum = {},
-                   Datum zDatum = {}, std::string_view wo = "");
-Datum D(int tag, int monat, int jahr);
-std::string KundenBytes(const std::vector<Kunde>& kunden);
-std::string ArtikelBytes(const std::vector<Artikel>& artikel);
 // Die Sätze einzeln: der Artikel, der Artikeltabelle des Bestands (Platz 1
 // bis vor den Endesatz).
 std::vector<std::string> ArtikelSaetze(const std::vector<Artikel>& artikel);
