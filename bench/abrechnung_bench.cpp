@@ -16,7 +16,7 @@
 #include "kasse/abrechnung.h"
 #include "kasse/abrechnungsdruck.h"
 #include "kasse/artikel_loeschen.h"
-#include "store/dateien.h"
+#include "plattform/dateien.h"
 #include "support/erzeuger.h"
 #include "support/umgebung.h"
 

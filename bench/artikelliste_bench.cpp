@@ -13,14 +13,14 @@
 #include "artikel/editor.h"
 #include "artikel/tabelle.h"
 #include "store/bestand.h"
-#include "store/dateien.h"
+#include "plattform/dateien.h"
 #include "ui/bilddiff.h"
-#include "ui/cp437.h"
-#include "ui/drucker.h"
-#include "ui/kalender.h"
+#include "plattform/cp437.h"
+#include "plattform/drucker.h"
+#include "plattform/kalender.h"
 #include "ui/konsole.h"
 #include "ui/rahmen.h"
-#include "ui/tastatur.h"
+#include "plattform/tastatur.h"
 
 namespace {
 

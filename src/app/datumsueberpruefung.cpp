@@ -2,7 +2,7 @@
 #include "app/datumsueberpruefung.h"
 
 #include "app/programm.h"
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 #include "ui/felder.h"
 #include "ui/rahmen.h"
 #include "ui/zahlformat.h"

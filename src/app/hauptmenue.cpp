@@ -7,7 +7,7 @@
 #include "kasse/artikel_loeschen.h"
 #include "kasse/tageskasse.h"
 #include "kunden/kundenmenue.h"
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 #include "ui/rahmen.h"
 
 void Hauptmenue(Programm& p) {

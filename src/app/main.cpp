@@ -13,13 +13,13 @@
 #include "app/hauptprogramm.h"
 #include "app/programm.h"
 #include "store/bestand.h"
-#include "store/dateien.h"
+#include "plattform/dateien.h"
 #include "store/fehler.h"
-#include "ui/cp437.h"
-#include "ui/drucker.h"
-#include "ui/kalender.h"
+#include "plattform/cp437.h"
+#include "plattform/drucker.h"
+#include "plattform/kalender.h"
 #include "ui/konsole.h"
-#include "ui/terminal.h"
+#include "plattform/terminal.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 
 namespace {
 const std::array<const char*, 29> kTexte = {

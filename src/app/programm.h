@@ -4,10 +4,10 @@
 #pragma once
 
 #include "store/bestand.h"
-#include "ui/drucker.h"
-#include "ui/kalender.h"
+#include "plattform/drucker.h"
+#include "plattform/kalender.h"
 #include "ui/konsole.h"
-#include "ui/tastatur.h"
+#include "plattform/tastatur.h"
 
 struct Programm {
   Konsole& konsole;

@@ -6,10 +6,10 @@
 #include "artikel/editor.h"
 #include "artikel/tabelle.h"
 #include "store/datensatz.h"
-#include "ui/cp437.h"
-#include "ui/notausgang.h"
+#include "plattform/cp437.h"
+#include "plattform/notausgang.h"
 #include "ui/rahmen.h"
-#include "ui/tastatur.h"
+#include "plattform/tastatur.h"
 
 bool ArtikelPasst(char tabellentyp, const Artikel& a) {
   // Verkauft und ausgezahlt hängen allein am Tag-Byte (erstes Byte des Datums).

@@ -8,7 +8,7 @@
 #include "artikel/tabelle.h"
 #include "ui/felder.h"
 #include "ui/rahmen.h"
-#include "ui/tastatur.h"
+#include "plattform/tastatur.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "app/programm.h"
 #include "artikel/artikelliste.h"
 #include "artikel/tabelle.h"
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 #include "ui/zahlformat.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "app/programm.h"
-#include "store/dateien.h"
+#include "plattform/dateien.h"
 #include "store/fehler.h"
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 #include "ui/zahlformat.h"
 
 namespace {

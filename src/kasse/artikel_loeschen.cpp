@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/programm.h"
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 #include "ui/felder.h"
-#include "ui/notausgang.h"
+#include "plattform/notausgang.h"
 #include "ui/rahmen.h"
 #include "ui/zahlformat.h"
 

@@ -9,7 +9,7 @@
 #include "app/programm.h"
 #include "kunden/kundenauswahl.h"
 #include "artikel/artikelliste.h"
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 #include "ui/rahmen.h"
 
 void KundeAuszahlen(Programm& p) {

@@ -4,7 +4,7 @@
 
 #include "app/programm.h"
 #include "kunden/kundenauswahl.h"
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 #include "ui/rahmen.h"
 
 void KundeBearbeiten(Programm& p) {

@@ -5,7 +5,7 @@
 
 #include "app/programm.h"
 #include "kunden/kundenauswahl.h"
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 #include "ui/felder.h"
 #include "ui/rahmen.h"
 

@@ -8,7 +8,7 @@
 #include "kunden/kundenauswahl.h"
 #include "kunden/kundendaten_ansehen.h"
 #include "kunden/neuer_kunde.h"
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 #include "ui/rahmen.h"
 
 void Kundenmenue(Programm& p) {

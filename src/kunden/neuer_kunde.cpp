@@ -4,7 +4,7 @@
 
 #include "app/programm.h"
 #include "kunden/kundenformular.h"
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 #include "ui/felder.h"
 #include "ui/rahmen.h"
 #include "ui/zahlformat.h"

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <utility>
 
-#include "store/dateien.h"
+#include "plattform/dateien.h"
 #include "store/fehler.h"
-#include "ui/kalender.h"
+#include "plattform/kalender.h"
 
 namespace {
 

@@ -9,13 +9,8 @@
 #include <string>
 #include <string_view>
 
-struct Datum {
-  std::uint8_t Tag = 0;    // 0: Datum nicht gesetzt
-  std::uint8_t Monat = 0;
-  std::int16_t Jahr = 0;
-  bool Gesetzt() const { return Tag != 0; }
-  bool operator==(const Datum&) const = default;
-};
+#include "plattform/kalender.h"
+
 
 // Ein Textfeld string[N] an Versatz V: ein Längenbyte, dann N Zeichen CP437.
 // Ein Längenbyte über N gilt als N und wird beim Zurückschreiben so gelassen.

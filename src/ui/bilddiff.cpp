@@ -2,7 +2,7 @@
 // Steuerfolgen: Cursorsprung, Farbwechsel, Glyphen in UTF-8.
 #include "ui/bilddiff.h"
 
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 #include "ui/zahlformat.h"
 
 namespace {

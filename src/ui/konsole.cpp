@@ -2,7 +2,7 @@
 // operationen mit Umbruch nach Spalte 80 und Rollen nach Zeile 25.
 #include "ui/konsole.h"
 
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 #include "ui/zahlformat.h"
 
 Konsole::Konsole() { BildschirmLoeschen(); }

@@ -3,7 +3,7 @@
 
 #include "app/menuetexte.h"
 #include "app/programm.h"
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 #include "ui/zahlformat.h"
 
 namespace {

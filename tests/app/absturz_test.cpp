@@ -21,12 +21,12 @@
 #include "app/hauptprogramm.h"
 #include "app/programm.h"
 #include "store/bestand.h"
-#include "store/dateien.h"
+#include "plattform/dateien.h"
 #include "store/fehler.h"
 #include "support/invarianten.h"
 #include "support/tastenschrift.h"
 #include "support/umgebung.h"
-#include "ui/kalender.h"
+#include "plattform/kalender.h"
 #include "ui/konsole.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "support/umgebung.h"
 #include "ui/rahmen.h"
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 
 TEST(Datumsueberpruefung, ErsterSchirmUndEnterBehaeltDasDatum) {
   Umgebung u(D(5, 3, 2027));

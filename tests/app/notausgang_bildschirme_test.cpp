@@ -20,12 +20,12 @@
 #include "kasse/artikel_loeschen.h"
 #include "kunden/kunde_bearbeiten.h"
 #include "store/bestand.h"
-#include "store/dateien.h"
+#include "plattform/dateien.h"
 #include "store/fehler.h"
 #include "support/umgebung.h"
-#include "ui/kalender.h"
+#include "plattform/kalender.h"
 #include "ui/konsole.h"
-#include "ui/notausgang.h"
+#include "plattform/notausgang.h"
 
 namespace {
 

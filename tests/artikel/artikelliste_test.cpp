@@ -8,7 +8,7 @@
 #include "artikel/artikelmenue.h"
 #include "artikel_hilfe.h"
 #include "support/tastenablauf.h"
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 
 using namespace artikeltest;
 

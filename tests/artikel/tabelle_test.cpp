@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "artikel_hilfe.h"
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 #include "ui/rahmen.h"
 
 using namespace artikeltest;

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "store/dateien.h"
+#include "plattform/dateien.h"
 #include "support/bedienung.h"
 #include "support/tmux.h"
 #include "support/umgebung.h"
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 
 namespace {
 

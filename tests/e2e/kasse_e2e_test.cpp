@@ -9,7 +9,7 @@
 #include "support/bedienung.h"
 #include "support/tmux.h"
 #include "support/umgebung.h"
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 #include "ui/rahmen.h"
 
 namespace {

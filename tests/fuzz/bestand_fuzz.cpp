@@ -19,7 +19,7 @@
 #include <string>
 
 #include "fuzzumgebung.h"
-#include "store/dateien.h"
+#include "plattform/dateien.h"
 #include "store/datensatz.h"
 #include "store/fehler.h"
 

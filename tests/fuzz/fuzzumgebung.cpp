@@ -13,8 +13,8 @@
 #include "app/programm.h"
 #include "store/bestand.h"
 #include "store/fehler.h"
-#include "ui/cp437.h"
-#include "ui/kalender.h"
+#include "plattform/cp437.h"
+#include "plattform/kalender.h"
 #include "ui/konsole.h"
 
 void Befund(const std::string& text) {

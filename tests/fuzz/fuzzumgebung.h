@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "store/dateien.h"
+#include "plattform/dateien.h"
 #include "support/invarianten.h"
-#include "ui/drucker.h"
-#include "ui/tastatur.h"
+#include "plattform/drucker.h"
+#include "plattform/tastatur.h"
 
 // Geworfen, wenn die Tastatur leer ist: Felder und Auswahlen enden nur mit
 // Enter, so käme der Lauf sonst nie zurück.

@@ -12,7 +12,7 @@
 #include "store/datensatz.h"
 #include "support/saetze.h"
 #include "support/tastenschrift.h"
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "store/datensatz.h"
 #include "store/fehler.h"
 #include "store/real48.h"
-#include "ui/kalender.h"
+#include "plattform/kalender.h"
 #include "ui/zahlformat.h"
 
 namespace {

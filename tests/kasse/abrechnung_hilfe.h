@@ -13,7 +13,7 @@
 
 #include "app/programm.h"
 #include "store/bestand.h"
-#include "store/dateien.h"
+#include "plattform/dateien.h"
 #include "support/umgebung.h"
 
 namespace abrechnungstest {

@@ -9,7 +9,7 @@
 
 #include "kasse/abrechnung_hilfe.h"
 #include "support/umgebung.h"
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 
 using abrechnungstest::GestoerteUmgebung;
 

@@ -11,7 +11,7 @@
 #include "artikel/artikelliste.h"
 #include "support/tastenablauf.h"
 #include "support/umgebung.h"
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 #include "ui/felder.h"
 #include "ui/rahmen.h"
 

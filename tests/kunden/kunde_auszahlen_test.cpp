@@ -10,7 +10,7 @@
 
 #include "support/tastenablauf.h"
 #include "support/umgebung.h"
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 #include "ui/rahmen.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "store/fehler.h"
 #include "support/tastenablauf.h"
 #include "support/umgebung.h"
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 #include "ui/rahmen.h"
 
 using kundentest::KastenPruefen;

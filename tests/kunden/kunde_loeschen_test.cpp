@@ -13,7 +13,7 @@
 #include "kunden/neuer_kunde.h"
 #include "support/tastenablauf.h"
 #include "support/umgebung.h"
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 #include "ui/rahmen.h"
 
 using kundentest::KnopfPruefen;

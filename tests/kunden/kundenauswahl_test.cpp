@@ -10,7 +10,7 @@
 #include "kunden/kunden_hilfe.h"
 #include "support/tastenablauf.h"
 #include "support/umgebung.h"
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 
 using kundentest::KastenPruefen;
 using kundentest::KnopfPruefen;

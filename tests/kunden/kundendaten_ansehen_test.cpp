@@ -7,7 +7,7 @@
 #include <string>
 
 #include "support/umgebung.h"
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 
 TEST(KundendatenAnsehen, BeschriftungUndWertJeZeile) {
   struct Fall {

@@ -12,7 +12,7 @@
 #include "kunden/kunde_loeschen.h"
 #include "kunden/kundendaten_ansehen.h"
 #include "support/umgebung.h"
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 
 TEST(Kundenmenue, KnoepfeUndEscZurueck) {
   Umgebung u;

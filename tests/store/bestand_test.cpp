@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "store/fehler.h"
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 #include <sys/resource.h>
 #include <unistd.h>
 

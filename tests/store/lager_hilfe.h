@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "store/bestand.h"
-#include "store/dateien.h"
+#include "plattform/dateien.h"
 #include "store/datensatz.h"
 #include "store/fehler.h"
-#include "ui/kalender.h"
+#include "plattform/kalender.h"
 
 namespace lagertest {
 

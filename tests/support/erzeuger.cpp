@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "ui/cp437.h"
-#include "ui/kalender.h"
+#include "plattform/cp437.h"
+#include "plattform/kalender.h"
 
 namespace {
 

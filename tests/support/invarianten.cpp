@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "store/bestand.h"
-#include "store/dateien.h"
+#include "plattform/dateien.h"
 #include "store/datensatz.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // Quelle, gespeichert als CP437.
 #include "support/saetze.h"
 
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 
 Datum D(int tag, int monat, int jahr) {
   return Datum{static_cast<std::uint8_t>(tag), static_cast<std::uint8_t>(monat),

@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "support/umgebung.h"
-#include "ui/cp437.h"
-#include "ui/tastatur.h"
+#include "plattform/cp437.h"
+#include "plattform/tastatur.h"
 
 class Tastenablauf : public Tastatur {
  public:

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 
 // ⏎ Enter, ⎋ Esc, ⌫ Rücktaste, ↑ ↓ ← → Pfeile, ⇞ ⇟ Bild auf und ab, ⌦ Entf;
 // Sondertasten als 0 und Scancode.

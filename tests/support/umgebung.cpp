@@ -11,7 +11,7 @@
 #include <iterator>
 
 #include "store/fehler.h"
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 
 AbbruchAusgeloest::AbbruchAusgeloest(int c, std::string o)
     : std::runtime_error("FehlerAbbruch " + std::to_string(c) + " at " + o), code(c), ort(std::move(o)) {}

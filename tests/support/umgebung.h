@@ -16,12 +16,12 @@
 #include "app/programm.h"
 #include "support/saetze.h"
 #include "store/bestand.h"
-#include "store/dateien.h"
+#include "plattform/dateien.h"
 #include "store/datensatz.h"
-#include "ui/drucker.h"
-#include "ui/kalender.h"
+#include "plattform/drucker.h"
+#include "plattform/kalender.h"
 #include "ui/konsole.h"
-#include "ui/tastatur.h"
+#include "plattform/tastatur.h"
 
 // Geworfen, wenn ein Bildschirm mehr Tasten liest, als das Skript hat.
 struct SkriptLeer : std::runtime_error {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 
 TEST(BildAktualisierung, UnveraendertSendetNichts) {
   Konsole k;

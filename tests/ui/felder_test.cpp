@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "support/umgebung.h"
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 
 namespace {
 using Skript = std::function<void(SkriptTastatur&)>;

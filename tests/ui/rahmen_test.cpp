@@ -5,7 +5,7 @@
 
 #include "app/menuetexte.h"
 #include "support/umgebung.h"
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 
 TEST(Zentriert, SternchenNachLaenge) {
   struct Fall {

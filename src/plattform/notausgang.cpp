@@ -1,6 +1,6 @@
 // Der Notausgang: die Signalbehandlung setzt nur die Marke und weckt das
 // Rohr; alles Weitere geschieht außerhalb des Signals in SignalAusfuehren.
-#include "ui/notausgang.h"
+#include "plattform/notausgang.h"
 
 #include <fcntl.h>
 #include <signal.h>

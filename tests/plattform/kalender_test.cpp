@@ -1,6 +1,6 @@
 // Der Kalender: Setzen und Ablehnen von Daten, der Abstand zum
 // Systemdatum und die Tagnummern, über die er rechnet.
-#include "ui/kalender.h"
+#include "plattform/kalender.h"
 
 #include <gtest/gtest.h>
 

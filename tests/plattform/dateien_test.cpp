@@ -1,6 +1,6 @@
 // Die Dateischicht: Fehlercodes, bloße Namen, Schreibweise der Namen,
 // atomares Speichern, Rechte, Sperre und Aufräumen der Temporärdateien.
-#include "store/dateien.h"
+#include "plattform/dateien.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "lager_hilfe.h"
+#include "store/lager_hilfe.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "ui/konsole.h"
-#include "ui/tastatur.h"
-#include "ui/tastendekoder.h"
+#include "plattform/tastatur.h"
+#include "plattform/tastendekoder.h"
 
 class Terminal : public Tastatur, public KonsolenBeobachter {
  public:

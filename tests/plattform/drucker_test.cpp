@@ -1,7 +1,8 @@
 // Prüft den Druckerkanal: Zeilen eines Auftrags, Steuercodes als
 // Leerzeichen, Abgabe an einen Ersatz-Spooler "lp" (UTF-8) und ohne ihn an
 // die Datei "LPT1" (CP437, CR LF).
-#include "ui/drucker.h"
+#include "plattform/drucker.h"
+#include "ui/zahlformat.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "store/dateien.h"
+#include "plattform/dateien.h"
 #include "support/umgebung.h"
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ void Ausdruck(Drucker& d, const std::string& erste) {
   d.TextAusgeben(CP437(erste));
   d.ZeilenEnde();
   d.TextAusgeben(CP437("Summe"));
-  d.BetragAusgeben(12.5L, 8, 2);
+  d.TextAusgeben(BetragText(12.5L, 8, 2));
   d.ZeilenEnde();
 }
 
@@ -70,10 +71,10 @@ void Ausdruck(Drucker& d, const std::string& erste) {
 TEST(Drucker, ZeilenEinesAuftrags) {
   ProbeDrucker d;
   d.TextAusgeben("Nr");
-  d.ZahlAusgeben(42, 5);
+  d.TextAusgeben(ZahlText(42, 5));
   d.ZeilenEnde();
   d.ZeilenEnde();  // Leerzeile
-  d.BetragAusgeben(-3.25L, 7, 2);
+  d.TextAusgeben(BetragText(-3.25L, 7, 2));
   d.TextAusgeben(" DM");  // letzte Zeile ohne Zeilenende
   EXPECT_TRUE(d.DruckEnde());
   ASSERT_EQ(d.auftraege.size(), 1u);

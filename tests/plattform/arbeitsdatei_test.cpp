@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "store/dateien.h"
+#include "plattform/dateien.h"
 #include "support/umgebung.h"
 
 TEST(Arbeitsdatei, AnlegenErsetztUndAnfuegenHaengtAn) {

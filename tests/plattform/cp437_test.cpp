@@ -1,6 +1,6 @@
 // Prüft die CP437-Tabelle: jeder Code hat eine eigene, druckbare Glyphe,
 // die zu ihm zurückführt, und die bekannten Punkte der Codepage stimmen.
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 
 #include <gtest/gtest.h>
 

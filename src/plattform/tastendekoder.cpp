@@ -1,10 +1,10 @@
 // Der Tastendekoder: ein Automat über die Terminalbytes. Nur Enter, Esc und
 // Rücktaste sind Steuertasten; alles andere Steuernde wird verworfen, damit
 // ein Zeichen nie als Enter, Rücktaste oder Esc wirken kann.
-#include "ui/tastendekoder.h"
+#include "plattform/tastendekoder.h"
 
-#include "ui/cp437.h"
-#include "ui/tastatur.h"
+#include "plattform/cp437.h"
+#include "plattform/tastatur.h"
 
 namespace {
 // Längere Parameter hat keine der bekannten Tasten; so bleibt der Puffer klein.

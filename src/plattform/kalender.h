@@ -3,9 +3,17 @@
 // Die Uhr der Maschine wird nie verändert.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
-#include "store/datensatz.h"
+// Ein Kalenderdatum; im Satz 4 Byte (Lage in store/datensatz.h).
+struct Datum {
+  std::uint8_t Tag = 0;    // 0: Datum nicht gesetzt
+  std::uint8_t Monat = 0;
+  std::int16_t Jahr = 0;
+  bool Gesetzt() const { return Tag != 0; }
+  bool operator==(const Datum&) const = default;
+};
 
 class Kalender {
  public:

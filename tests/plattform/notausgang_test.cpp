@@ -1,7 +1,7 @@
 // Der Notausgang im Kindprozess: ein Signal setzt nur die Marke, das Ende
 // kommt erst bei SignalPruefen; innerste Notsicherung einmal, dann die
 // Rücksetzung, dann das Ende durch das Signal (SIGINT als SIGTERM).
-#include "ui/notausgang.h"
+#include "plattform/notausgang.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

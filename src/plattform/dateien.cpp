@@ -1,6 +1,6 @@
 // Die Dateischicht: jeder Name wird geprüft und relativ zum Handle des
 // Datenordners geöffnet; Speichern ersetzt eine Datei atomar.
-#include "store/dateien.h"
+#include "plattform/dateien.h"
 
 #include <dirent.h>
 #include <fcntl.h>

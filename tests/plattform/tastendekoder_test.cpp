@@ -1,6 +1,6 @@
 // Prüft den Tastendekoder: Terminalbytes → Tastencodes der Konsole, mit
 // Escape-Folgen, UTF-8, verworfenen Steuerbytes und der Esc-Pause.
-#include "ui/tastendekoder.h"
+#include "plattform/tastendekoder.h"
 
 #include <gtest/gtest.h>
 

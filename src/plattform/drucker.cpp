@@ -1,7 +1,7 @@
 // Der Druckerkanal: sammelt die Zeilen eines Ausdrucks und gibt sie als
 // einen Auftrag an den Druckspooler ("lp") oder hängt sie an die Datei
 // "LPT1" im Datenordner an.
-#include "ui/drucker.h"
+#include "plattform/drucker.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -13,9 +13,8 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "store/dateien.h"
-#include "ui/cp437.h"
-#include "ui/zahlformat.h"
+#include "plattform/dateien.h"
+#include "plattform/cp437.h"
 
 extern char** environ;
 
@@ -33,12 +32,6 @@ bool Drucker::TextAusgeben(std::string_view s) {
 bool Drucker::ZeichenAusgeben(std::uint8_t c) {
   const char z = static_cast<char>(c);
   return TextAusgeben(std::string_view(&z, 1));
-}
-
-bool Drucker::ZahlAusgeben(long long n, int breite) { return TextAusgeben(ZahlText(n, breite)); }
-
-bool Drucker::BetragAusgeben(long double x, int breite, int stellen) {
-  return TextAusgeben(BetragText(x, breite, stellen));
 }
 
 bool Drucker::ZeilenEnde() { return Zeilenwechsel(); }

@@ -18,8 +18,6 @@ class Drucker {
   // Daten darf den Drucker nie steuern.
   bool TextAusgeben(std::string_view s);
   bool ZeichenAusgeben(std::uint8_t c);
-  bool ZahlAusgeben(long long n, int breite);
-  bool BetragAusgeben(long double x, int breite, int stellen);
   bool ZeilenEnde();
   // Gibt die gesammelten Zeilen als einen Auftrag ab; danach ist der Kanal
   // leer und bereit für den nächsten Ausdruck (auch nach einem Fehler).

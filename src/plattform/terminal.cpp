@@ -2,7 +2,7 @@
 // Terminals, Tasten roh gelesen und selbst dekodiert, Wiederherstellung der
 // Betriebsart beim Ende, nach einem Abbruch und bei Signalen. Ein Signal
 // oder ein aufgelegtes Terminal wird beim Tastenlesen ausgeführt.
-#include "ui/terminal.h"
+#include "plattform/terminal.h"
 
 #include <curses.h>
 #include <term.h>
@@ -20,8 +20,8 @@
 #include <cstring>
 #include <string>
 
-#include "ui/cp437.h"
-#include "ui/notausgang.h"
+#include "plattform/cp437.h"
+#include "plattform/notausgang.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstddef>
 
-#include "store/dateien.h"
+#include "plattform/dateien.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Codepage 437: die Tabelle der 256 Glyphen und die Umwandlungen zwischen
 // CP437, Unicode und UTF-8.
-#include "ui/cp437.h"
+#include "plattform/cp437.h"
 
 #include <algorithm>
 #include <array>

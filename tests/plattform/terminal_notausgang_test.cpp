@@ -20,8 +20,8 @@
 #include <thread>
 
 #include "ui/konsole.h"
-#include "ui/notausgang.h"
-#include "ui/terminal.h"
+#include "plattform/notausgang.h"
+#include "plattform/terminal.h"
 
 namespace {
 

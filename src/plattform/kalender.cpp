@@ -1,6 +1,6 @@
 // Der Kalender: Systemdatum in Ortszeit plus ein Abstand in ganzen Tagen;
 // gerechnet wird über Tagnummern, so verschiebt keine Zeitumstellung ihn.
-#include "ui/kalender.h"
+#include "plattform/kalender.h"
 
 #include <ctime>
 #include <utility>
