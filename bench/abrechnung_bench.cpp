@@ -17,7 +17,7 @@
 #include "kasse/abrechnungsdruck.h"
 #include "kasse/artikel_loeschen.h"
 #include "plattform/dateien.h"
-#include "support/erzeuger.h"
+#include "bench/erzeuger.h"
 #include "support/umgebung.h"
 
 namespace {

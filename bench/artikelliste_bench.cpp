@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/programm.h"
+#include "ui/programm.h"
+#include "app/menuetexte.h"
 #include "artikel/artikelliste.h"
 #include "artikel/editor.h"
 #include "artikel/tabelle.h"
@@ -58,7 +59,7 @@ struct Laden {
   Kalender kalender{[] { return Datum{22, 12, 2026}; }};
   Dateien dateien{"."};  // wird nie geöffnet: hier berührt nichts eine Datei
   Bestand bestand{dateien, kalender};
-  Programm p{konsole, tastatur, drucker, kalender, bestand};
+  Programm p{konsole, tastatur, drucker, kalender, bestand, Menuetexte()};
   Listenzustand z;
 
   Laden() {

@@ -8,7 +8,7 @@
 #include <set>
 #include <string_view>
 
-#include "support/erzeuger.h"
+#include "bench/erzeuger.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Beim Start: das heutige Datum bestätigen oder ein neues eingeben.
 #include "app/datumsueberpruefung.h"
 
-#include "app/programm.h"
+#include "ui/programm.h"
 #include "plattform/cp437.h"
 #include "ui/felder.h"
 #include "ui/rahmen.h"
@@ -22,9 +22,9 @@ void Datumsueberpruefung(Programm& p) {
   for (int zeile : {5, 7, 9}) Eingabekasten(k, 10, zeile, 4);
   Farben(k, 15, 6);
   std::string tag, monat, jahr;
-  ZiffernFeld(p, 10, 5, tag, 2);
-  ZiffernFeld(p, 10, 7, monat, 2);
-  ZiffernFeld(p, 10, 9, jahr, 4);
+  ZiffernFeld(p.konsole, p.tastatur, 10, 5, tag, 2);
+  ZiffernFeld(p.konsole, p.tastatur, 10, 7, monat, 2);
+  ZiffernFeld(p.konsole, p.tastatur, 10, 9, jahr, 4);
   // Nicht geprüft und nicht bestätigt: was der Kalender nicht annimmt,
   // lässt ihn beim alten Datum.
   Datum neu;

@@ -1,7 +1,7 @@
 // Das Hauptmenü: sechs Punkte, "Exit" oder Esc beendet das Programm.
 #include "app/hauptmenue.h"
 
-#include "app/programm.h"
+#include "ui/programm.h"
 #include "artikel/artikelmenue.h"
 #include "kasse/abrechnung.h"
 #include "kasse/artikel_loeschen.h"
@@ -11,7 +11,7 @@
 #include "ui/rahmen.h"
 
 void Hauptmenue(Programm& p) {
-  Menueschleife(p, CP437("H A U P T M E N Ü"), 1, 6, [&p](int punkt) {
+  Menueschleife(p, CP437("H A U P T M E N Ü"), Menuepunkte(p, 1, 6), [&p](int punkt) {
     switch (punkt) {
       case 1: Kundenmenue(p); break;
       case 2: Artikelmenue(p); break;

@@ -3,7 +3,7 @@
 
 #include "app/datumsueberpruefung.h"
 #include "app/hauptmenue.h"
-#include "app/programm.h"
+#include "ui/programm.h"
 
 void Hauptprogramm(Programm& p) {
   p.bestand.AktuellerKunde = 0;

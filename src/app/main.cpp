@@ -10,8 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/menuetexte.h"
 #include "app/hauptprogramm.h"
-#include "app/programm.h"
+#include "ui/programm.h"
 #include "store/bestand.h"
 #include "plattform/dateien.h"
 #include "store/fehler.h"
@@ -86,7 +87,7 @@ int main() {
   SystemDrucker drucker(dateien);
   Kalender kalender;
   Bestand bestand(dateien, kalender);
-  Programm p{konsole, terminal, drucker, kalender, bestand};
+  Programm p{konsole, terminal, drucker, kalender, bestand, Menuetexte()};
 
   gKonsole = &konsole;
   gTerminal = &terminal;

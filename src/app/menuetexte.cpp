@@ -3,7 +3,6 @@
 #include "app/menuetexte.h"
 
 #include <array>
-#include <stdexcept>
 
 #include "plattform/cp437.h"
 
@@ -20,12 +19,11 @@ const std::array<const char*, 29> kTexte = {
     "verkaufte unausgezahlte Art.", "verkaufte ausgezahlte Art.", "zurück zum Artikelmenü"};
 }  // namespace
 
-const std::string& Menuetext(int nummer) {
+std::span<const std::string> Menuetexte() {
   static const auto texte = [] {
-    std::array<std::string, 29> t;
+    std::array<std::string, kTexte.size()> t;
     for (std::size_t i = 0; i < t.size(); ++i) t[i] = CP437(kTexte[i]);
     return t;
   }();
-  if (nummer < 1 || nummer > 29) throw std::out_of_range("Menuetext");
-  return texte[nummer - 1];
+  return texte;
 }

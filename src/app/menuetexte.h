@@ -1,6 +1,7 @@
 // Die 29 Texte aller Menüknöpfe (CP437), Nummern 1–29.
 #pragma once
 
+#include <span>
 #include <string>
 
-const std::string& Menuetext(int nummer);
+std::span<const std::string> Menuetexte();

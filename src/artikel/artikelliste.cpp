@@ -2,7 +2,7 @@
 // im Wechsel bis Esc; erst beim Verlassen wird die Artikeldatei geschrieben.
 #include "artikel/artikelliste.h"
 
-#include "app/programm.h"
+#include "ui/programm.h"
 #include "artikel/editor.h"
 #include "artikel/tabelle.h"
 #include "store/datensatz.h"

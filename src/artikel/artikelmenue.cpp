@@ -2,7 +2,7 @@
 // danach den Filter; beide führen zur Artikelliste des gewählten Kunden.
 #include "artikel/artikelmenue.h"
 
-#include "app/programm.h"
+#include "ui/programm.h"
 #include "artikel/artikelliste.h"
 #include "plattform/cp437.h"
 #include "ui/rahmen.h"
@@ -24,7 +24,7 @@ void Artikelmenue(Programm& p) {
                 CP437("DRÜCKEN SIE EINE TASTE UM ZUM HAUPTMENÜ ZURÜCKZUKEHREN!")))
     return;
   // Knöpfe: Menuetexte 20–23; der vierte führt zurück.
-  Menueschleife(p, CP437(kUeberschrift), 20, 4, [&p](int knopf) {
+  Menueschleife(p, CP437(kUeberschrift), Menuepunkte(p, 20, 4), [&p](int knopf) {
     static constexpr char kListenart[] = {'b', 'e', 'v'};
     ListenAuswahl(p, kListenart[knopf - 1]);
   });
@@ -33,7 +33,7 @@ void Artikelmenue(Programm& p) {
 void ListenAuswahl(Programm& p, char listenart) {
   // Knöpfe: Menuetexte 24–29. Knopf 4 ist "verkaufte unausgezahlte Art."
   // ('n'), Knopf 5 "verkaufte ausgezahlte Art." ('z').
-  Menueschleife(p, CP437(AuswahlUeberschrift(listenart)), 24, 6, [&p, listenart](int knopf) {
+  Menueschleife(p, CP437(AuswahlUeberschrift(listenart)), Menuepunkte(p, 24, 6), [&p, listenart](int knopf) {
     static constexpr char kTabellentyp[] = {'a', 'u', 'v', 'n', 'z'};
     Artikelliste(p, listenart, kTabellentyp[knopf - 1], 0, 0);
   });

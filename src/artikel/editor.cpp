@@ -2,7 +2,7 @@
 // Sätze im Speicher; gespeichert wird erst beim Verlassen der Liste.
 #include "artikel/editor.h"
 
-#include "app/programm.h"
+#include "ui/programm.h"
 #include "artikel/artikelliste.h"
 #include "artikel/listendruck.h"
 #include "artikel/tabelle.h"
@@ -54,41 +54,41 @@ void ZelleBearbeiten(Programm& p, Listenzustand& z, Artikel& a, bool neu) {
   Datum d;
   switch (z.Spalte) {
     case 1: {
-      ZiffernFeld(p, l.anfang, zeile, z.Eingabe, 3);
+      ZiffernFeld(p.konsole, p.tastatur, l.anfang, zeile, z.Eingabe, 3);
       // 0, leer oder schon vergeben (auch die eigene Nummer): Nr bleibt.
       const std::int16_t nr = ZahlAusText(z.Eingabe);
       if (nr != 0 && p.bestand.ArtikelnummerFrei(nr)) a.SetzeNr(nr);
       break;
     }
     case 2:
-      TextFeld(p, l.anfang, zeile, z.Eingabe, 22);
+      TextFeld(p.konsole, p.tastatur, l.anfang, zeile, z.Eingabe, 22);
       a.SetzeBezeichnung(z.Eingabe);
       break;
     case 3:
       d = a.eDatum();
-      DatumFeld(p, l.anfang, zeile, d);
+      DatumFeld(p.konsole, p.tastatur, l.anfang, zeile, d);
       if (d != a.eDatum()) a.SetzeeDatum(d);
       break;
     case 4:
-      BetragFeld(p, l.anfang, zeile, z.Eingabe, 6);
+      BetragFeld(p.konsole, p.tastatur, l.anfang, zeile, z.Eingabe, 6);
       a.SetzeePreis(Preis(z.Eingabe));
       break;
     case 5:
       d = a.vDatum();
-      DatumFeld(p, l.anfang, zeile, d);
+      DatumFeld(p.konsole, p.tastatur, l.anfang, zeile, d);
       if (d != a.vDatum()) a.SetzevDatum(d);
       break;
     case 6:
-      BetragFeld(p, l.anfang, zeile, z.Eingabe, 6);
+      BetragFeld(p.konsole, p.tastatur, l.anfang, zeile, z.Eingabe, 6);
       a.SetzevPreis(Preis(z.Eingabe));
       break;
     case 7:
       d = a.zDatum();
-      DatumFeld(p, l.anfang, zeile, d);
+      DatumFeld(p.konsole, p.tastatur, l.anfang, zeile, d);
       if (d != a.zDatum()) a.SetzezDatum(d);
       break;
     default:
-      TextFeld(p, l.anfang, zeile, z.Eingabe, 4);
+      TextFeld(p.konsole, p.tastatur, l.anfang, zeile, z.Eingabe, 4);
       a.Setzewo(z.Eingabe);
       break;
   }

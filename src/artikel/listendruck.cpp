@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/programm.h"
+#include "ui/programm.h"
 #include "artikel/artikelliste.h"
 #include "artikel/tabelle.h"
 #include "plattform/cp437.h"

@@ -2,7 +2,7 @@
 // für Preis 0 und offene Daten, die leere Zeile und die Cursorzelle.
 #include "artikel/tabelle.h"
 
-#include "app/programm.h"
+#include "ui/programm.h"
 #include "artikel/artikelliste.h"
 #include "plattform/cp437.h"
 #include "ui/rahmen.h"

@@ -3,7 +3,7 @@
 // dieses Tages schreibt und den nächsten Verkaufstag findet.
 #include "kasse/abrechnung.h"
 
-#include "app/programm.h"
+#include "ui/programm.h"
 #include "kasse/abrechnungsdruck.h"
 #include "plattform/cp437.h"
 #include "ui/felder.h"
@@ -28,7 +28,7 @@ void DatumAbfragen(Programm& p, int zeile, Datum& datum) {
   do {
     Farben(p.konsole, 15, 6);
     Leerzellen(p.konsole, 8, zeile, 10);
-    DatumFeld(p, 8, zeile, datum);
+    DatumFeld(p.konsole, p.tastatur, 8, zeile, datum);
   } while (datum.Tag == 0);
 }
 

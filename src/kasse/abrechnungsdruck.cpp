@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/programm.h"
+#include "ui/programm.h"
 #include "plattform/dateien.h"
 #include "store/fehler.h"
 #include "plattform/cp437.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/programm.h"
+#include "ui/programm.h"
 #include "plattform/cp437.h"
 #include "ui/felder.h"
 #include "plattform/notausgang.h"
@@ -20,7 +20,7 @@ int TeilAbfragen(Programm& p, int zeile, int breite, int kleinster, int groesste
   do {
     Leerzellen(p.konsole, 10, zeile, 4);
     std::string text;
-    ZiffernFeld(p, 10, zeile, text, breite);
+    ZiffernFeld(p.konsole, p.tastatur, 10, zeile, text, breite);
     wert = ZahlAusText(text);
   } while (wert < kleinster || wert > groesster);
   return wert;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/programm.h"
+#include "ui/programm.h"
 #include "plattform/cp437.h"
 #include "ui/felder.h"
 #include "ui/rahmen.h"
@@ -43,7 +43,7 @@ bool Verkaufsgang(Programm& p, long double& gesamt) {
   std::int16_t kundennummer = 0;
   do {
     Leerzellen(k, 17, 5, 4);
-    if (!ZiffernFeldOderEsc(p, 17, 5, eingabe, 4)) return false;
+    if (!ZiffernFeldOderEsc(p.konsole, p.tastatur, 17, 5, eingabe, 4)) return false;
     kundennummer = ZahlAusText(eingabe);
   } while (b.KundennummerFrei(kundennummer));
 
@@ -56,7 +56,7 @@ bool Verkaufsgang(Programm& p, long double& gesamt) {
   k.Hintergrundfarbe(6);
   Leerzellen(k, 17, 7, 4);
   Farben(k, 15, 6);
-  ZiffernFeld(p, 17, 7, eingabe, 3);
+  ZiffernFeld(p.konsole, p.tastatur, 17, 7, eingabe, 3);
   const std::int16_t nr = ZahlAusText(eingabe);
 
   if (b.ArtikelnummerFrei(nr)) {
@@ -80,7 +80,7 @@ bool Verkaufsgang(Programm& p, long double& gesamt) {
       bool gueltig = false;
       for (;;) {
         Farben(k, 15, 6);
-        BetragFeld(p, 17, 15, eingabe, 6);
+        BetragFeld(p.konsole, p.tastatur, 17, 15, eingabe, 6);
         const long double preis = BetragAusText(eingabe, &gueltig);
         if (gueltig) {
           a.SetzevPreis(preis);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/programm.h"
+#include "ui/programm.h"
 #include "kunden/kundenauswahl.h"
 #include "artikel/artikelliste.h"
 #include "plattform/cp437.h"

@@ -2,7 +2,7 @@
 // Kundennummer des gewählten Kunden ändern.
 #include "kunden/kunde_bearbeiten.h"
 
-#include "app/programm.h"
+#include "ui/programm.h"
 #include "kunden/kundenauswahl.h"
 #include "plattform/cp437.h"
 #include "ui/rahmen.h"
@@ -12,7 +12,7 @@ void KundeBearbeiten(Programm& p) {
   const std::string ueberschrift = CP437("Kunde bearbeiten");
   if (OhneKunde(p, ueberschrift, ZurueckZumKundenmenue()))
     return;
-  Menueschleife(p, ueberschrift, 15, 5, [&p](int punkt) {
+  Menueschleife(p, ueberschrift, Menuepunkte(p, 15, 5), [&p](int punkt) {
     switch (punkt) {
       case 1: NameAendern(p); break;
       case 2: AdresseAendern(p); break;

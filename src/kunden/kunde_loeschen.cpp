@@ -2,7 +2,7 @@
 // seine Artikeldatei und sein Satz; die Kunden dahinter rücken auf.
 #include "kunden/kunde_loeschen.h"
 
-#include "app/programm.h"
+#include "ui/programm.h"
 #include "kunden/kundenauswahl.h"
 #include "plattform/cp437.h"
 #include "ui/rahmen.h"

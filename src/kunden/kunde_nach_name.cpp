@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/programm.h"
+#include "ui/programm.h"
 #include "kunden/kundenauswahl.h"
 #include "plattform/cp437.h"
 #include "ui/felder.h"
@@ -49,7 +49,7 @@ void KundeNachName(Programm& p) {
   Eingabekasten(k, 37, 4, 20);
   Farben(k, 15, 6);
   std::string suchtext;
-  TextFeld(p, 37, 4, suchtext, 20);
+  TextFeld(p.konsole, p.tastatur, 37, 4, suchtext, 20);
 
   int fensterAnfang = 1;  // Stelle des obersten Treffers unter allen Treffern
   int kandidat = b.AktuellerKunde;

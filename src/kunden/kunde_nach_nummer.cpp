@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/programm.h"
+#include "ui/programm.h"
 #include "kunden/kundenauswahl.h"
 #include "plattform/cp437.h"
 #include "ui/felder.h"

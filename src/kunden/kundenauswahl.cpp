@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/programm.h"
+#include "ui/programm.h"
 #include "plattform/cp437.h"
 #include "ui/felder.h"
 #include "ui/rahmen.h"
@@ -43,7 +43,7 @@ std::int16_t KundennummerAbfragen(Programm& p, std::string_view ueberschrift) {
   Eingabekasten(k, 17, 15, 7);
   Farben(k, 15, 6);
   std::string text;
-  ZiffernFeld(p, 17, 15, text, 4);
+  ZiffernFeld(p.konsole, p.tastatur, 17, 15, text, 4);
   return ZahlAusText(text);
 }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/programm.h"
+#include "ui/programm.h"
 #include "kunden/kundenauswahl.h"
 #include "plattform/cp437.h"
 #include "ui/rahmen.h"

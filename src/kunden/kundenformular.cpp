@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/programm.h"
+#include "ui/programm.h"
 #include "plattform/cp437.h"
 #include "ui/felder.h"
 #include "ui/rahmen.h"
@@ -23,7 +23,7 @@ void FormularfeldZeichnen(Konsole& k, const Formularfeld& feld) {
 void FormularfeldLesen(Programm& p, const Formularfeld& feld, Kunde& kunde) {
   Farben(p.konsole, 15, 6);
   std::string text;
-  TextFeld(p, kFeldSpalte, feld.zeile, text, kFeldBreite);
+  TextFeld(p.konsole, p.tastatur, kFeldSpalte, feld.zeile, text, kFeldBreite);
   kunde.SetzeText(feld.lage, text);
 }
 

@@ -1,7 +1,7 @@
 // Das Kundenmenü: Wahl des Kunden und alles, was mit einem Kunden geschieht.
 #include "kunden/kundenmenue.h"
 
-#include "app/programm.h"
+#include "ui/programm.h"
 #include "kunden/kunde_auszahlen.h"
 #include "kunden/kunde_bearbeiten.h"
 #include "kunden/kunde_loeschen.h"
@@ -12,7 +12,7 @@
 #include "ui/rahmen.h"
 
 void Kundenmenue(Programm& p) {
-  Menueschleife(p, CP437("K U N D E N M E N Ü"), 7, 8, [&p](int punkt) {
+  Menueschleife(p, CP437("K U N D E N M E N Ü"), Menuepunkte(p, 7, 8), [&p](int punkt) {
     switch (punkt) {
       case 1: KundeNachName(p); break;
       case 2: KundeNachNummer(p); break;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/programm.h"
+#include "ui/programm.h"
 #include "kunden/kundenauswahl.h"
 #include "kunden/kunde_bearbeiten.h"
 #include "plattform/dateien.h"

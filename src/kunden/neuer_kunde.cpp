@@ -2,7 +2,7 @@
 // Artikeldatei nach dieser Nummer; der neue Kunde wird gewählt.
 #include "kunden/neuer_kunde.h"
 
-#include "app/programm.h"
+#include "ui/programm.h"
 #include "kunden/kundenformular.h"
 #include "plattform/cp437.h"
 #include "ui/felder.h"
@@ -24,7 +24,7 @@ void NeuerKunde(Programm& p) {
       k.TextAusgeben(CP437(zeile));
       k.ZeilenEnde();
     }
-    ZeileAbwarten(p);
+    ZeileAbwarten(p.konsole, p.tastatur);
     return;
   }
 

@@ -1,5 +1,5 @@
 // Die Telefonnummer des gewählten Kunden neu eingeben.
-#include "app/programm.h"
+#include "ui/programm.h"
 #include "kunden/kunde_bearbeiten.h"
 #include "kunden/kundenformular.h"
 

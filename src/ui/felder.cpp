@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-#include "app/programm.h"
+#include "plattform/tastatur.h"
+#include "ui/konsole.h"
 
 namespace {
 
@@ -15,10 +16,8 @@ bool Ziffer(std::uint8_t c) { return c >= '0' && c <= '9'; }
 // Die gemeinsame Schleife: Puffer leeren, leer beginnen, bis Enter. Mit
 // abgebrochen != nullptr endet auch eine Esc-Taste das Feld (nie der
 // Scancode einer Sondertaste).
-std::string Feld(Programm& p, int spalte, int zeile, int maximal, Art art,
+std::string Feld(Konsole& k, Tastatur& t, int spalte, int zeile, int maximal, Art art,
                  bool* abgebrochen = nullptr) {
-  Konsole& k = p.konsole;
-  Tastatur& t = p.tastatur;
   t.TastenpufferLeeren();
   k.CursorSetzen(spalte, zeile);
   std::string text;
@@ -89,26 +88,26 @@ long Teilwert(const std::string& s) {
 
 }  // namespace
 
-void TextFeld(Programm& p, int spalte, int zeile, std::string& text, int maximal) {
-  text = Feld(p, spalte, zeile, maximal, Art::Text);
+void TextFeld(Konsole& k, Tastatur& t, int spalte, int zeile, std::string& text, int maximal) {
+  text = Feld(k, t, spalte, zeile, maximal, Art::Text);
 }
 
-void ZiffernFeld(Programm& p, int spalte, int zeile, std::string& text, int maximal) {
-  text = Feld(p, spalte, zeile, maximal, Art::Ziffern);
+void ZiffernFeld(Konsole& k, Tastatur& t, int spalte, int zeile, std::string& text, int maximal) {
+  text = Feld(k, t, spalte, zeile, maximal, Art::Ziffern);
 }
 
-bool ZiffernFeldOderEsc(Programm& p, int spalte, int zeile, std::string& text, int maximal) {
+bool ZiffernFeldOderEsc(Konsole& k, Tastatur& t, int spalte, int zeile, std::string& text, int maximal) {
   bool abgebrochen = false;
-  text = Feld(p, spalte, zeile, maximal, Art::Ziffern, &abgebrochen);
+  text = Feld(k, t, spalte, zeile, maximal, Art::Ziffern, &abgebrochen);
   return !abgebrochen;
 }
 
-void BetragFeld(Programm& p, int spalte, int zeile, std::string& text, int maximal) {
-  text = Feld(p, spalte, zeile, maximal, Art::Betrag);
+void BetragFeld(Konsole& k, Tastatur& t, int spalte, int zeile, std::string& text, int maximal) {
+  text = Feld(k, t, spalte, zeile, maximal, Art::Betrag);
 }
 
-void DatumFeld(Programm& p, int spalte, int zeile, Datum& datum) {
-  const std::string text = Feld(p, spalte, zeile, 10, Art::Datum);
+void DatumFeld(Konsole& k, Tastatur& t, int spalte, int zeile, Datum& datum) {
+  const std::string text = Feld(k, t, spalte, zeile, 10, Art::Datum);
   const auto p1 = text.find('.');
   if (p1 == std::string::npos) return;
   const auto p2 = text.find('.', p1 + 1);
@@ -123,16 +122,15 @@ void DatumFeld(Programm& p, int spalte, int zeile, Datum& datum) {
   }
 }
 
-void ZeileAbwarten(Programm& p) {
-  Konsole& k = p.konsole;
+void ZeileAbwarten(Konsole& k, Tastatur& t) {
   const int zeile = k.CursorZeile();
   const int anfang = k.CursorSpalte();
   int laenge = 0;
   for (;;) {
-    std::uint8_t c = p.tastatur.TasteLesen();
+    std::uint8_t c = t.TasteLesen();
     if (c == 13) return;
     if (c == 0) {
-      p.tastatur.TasteLesen();
+      t.TasteLesen();
       continue;
     }
     if (c == 8) {

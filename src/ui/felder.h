@@ -7,20 +7,21 @@
 
 #include "store/datensatz.h"
 
-struct Programm;
+class Konsole;
+class Tastatur;
 
 // Jedes Feld leert zuerst den Tastenpuffer, beginnt leer an (spalte, zeile)
 // und endet nur mit Enter; Esc bewirkt nichts.
-void TextFeld(Programm& p, int spalte, int zeile, std::string& text, int maximal);
-void ZiffernFeld(Programm& p, int spalte, int zeile, std::string& text, int maximal);
+void TextFeld(Konsole& k, Tastatur& t, int spalte, int zeile, std::string& text, int maximal);
+void ZiffernFeld(Konsole& k, Tastatur& t, int spalte, int zeile, std::string& text, int maximal);
 // Wie ZiffernFeld, doch Esc beendet das Feld: false (für das einzige Feld,
 // das einen Ausweg braucht, die Kundennummer der Tageskasse).
-bool ZiffernFeldOderEsc(Programm& p, int spalte, int zeile, std::string& text, int maximal);
-void BetragFeld(Programm& p, int spalte, int zeile, std::string& text, int maximal);
-void DatumFeld(Programm& p, int spalte, int zeile, Datum& datum);
+bool ZiffernFeldOderEsc(Konsole& k, Tastatur& t, int spalte, int zeile, std::string& text, int maximal);
+void BetragFeld(Konsole& k, Tastatur& t, int spalte, int zeile, std::string& text, int maximal);
+void DatumFeld(Konsole& k, Tastatur& t, int spalte, int zeile, Datum& datum);
 
 // Liest eine Zeile mit Echo bis Enter und verwirft sie.
-void ZeileAbwarten(Programm& p);
+void ZeileAbwarten(Konsole& k, Tastatur& t);
 
 // Ziffern → 16-Bit-Zahl (mit Überlauf wie ein 16-Bit-Wert); leer oder
 // fehlerhaft gibt 0 und ok = false.

@@ -1,8 +1,7 @@
 // Rahmen, Befehlsfeld, Menüknöpfe, Menüschleife und Zwei-Knopf-Auswahl.
 #include "ui/rahmen.h"
 
-#include "app/menuetexte.h"
-#include "app/programm.h"
+#include "ui/programm.h"
 #include "plattform/cp437.h"
 #include "ui/zahlformat.h"
 
@@ -90,20 +89,28 @@ void MenueKnopf(Konsole& k, int knopf, std::string_view text, int c) {
   k.ZeichenAusgeben(kHalbblock);
 }
 
-void Menueschleife(Programm& p, std::string_view ueberschrift, int erster, int n,
-                   const std::function<void(int)>& aktion) {
+std::span<const std::string> Menuepunkte(const Programm& p, int erster, int n) {
+  return p.menuetexte.subspan(static_cast<std::size_t>(erster - 1), static_cast<std::size_t>(n));
+}
+
+void Menueschleife(Programm& p, std::string_view ueberschrift,
+                   std::span<const std::string> knoepfe, const std::function<void(int)>& aktion) {
+  const int n = static_cast<int>(knoepfe.size());
+  const auto text = [&](int knopf) -> const std::string& {
+    return knoepfe[static_cast<std::size_t>(knopf - 1)];
+  };
   int sel = 1;
   for (;;) {
     Bildschirmrahmen(p, ueberschrift);
     Befehlsfeld(p.konsole);
-    for (int k = 1; k <= n; ++k) MenueKnopf(p.konsole, k, Menuetext(erster + k - 1), 6);
+    for (int k = 1; k <= n; ++k) MenueKnopf(p.konsole, k, text(k), 6);
     p.tastatur.TastenpufferLeeren();
     std::uint8_t taste = 0;
     do {
-      MenueKnopf(p.konsole, sel, Menuetext(erster + sel - 1), 3);
+      MenueKnopf(p.konsole, sel, text(sel), 3);
       taste = p.tastatur.TasteLesen();
       if (taste == 0) {
-        MenueKnopf(p.konsole, sel, Menuetext(erster + sel - 1), 6);
+        MenueKnopf(p.konsole, sel, text(sel), 6);
         const std::uint8_t scan = p.tastatur.TasteLesen();
         if (scan == 72) sel = sel == 1 ? n : sel - 1;
         if (scan == 80) sel = sel == n ? 1 : sel + 1;

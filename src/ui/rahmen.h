@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,10 +22,12 @@ void Befehlsfeld(Konsole& k);
 // Knopf k (1–8) in Zeile 2k + 6 mit Hintergrund c. Lässt 1 auf 0.
 void MenueKnopf(Konsole& k, int knopf, std::string_view text, int c);
 
+// Die Knopftexte der Menüpunkte erster … erster + n − 1 (Nummern ab 1).
+std::span<const std::string> Menuepunkte(const Programm& p, int erster, int n);
 // Führt ein Menü aus, bis sein letzter Punkt gewählt wird. aktion(k) für
-// die Punkte 1 … n − 1; der Text von Punkt k ist Menuetexte[erster + k − 1].
-void Menueschleife(Programm& p, std::string_view ueberschrift, int erster, int n,
-                   const std::function<void(int)>& aktion);
+// die Punkte 1 … n − 1 (n = Zahl der Knöpfe, knoepfe[k − 1] ihr Text).
+void Menueschleife(Programm& p, std::string_view ueberschrift,
+                   std::span<const std::string> knoepfe, const std::function<void(int)>& aktion);
 
 // Zwei Knöpfe in Zeile zeile, links ab Spalte 10, rechts ab spalteRechts;
 // gibt 1 (links) oder 2 (rechts) zurück, nur Enter beendet. Lässt 0 auf 1.

@@ -18,8 +18,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/menuetexte.h"
 #include "app/hauptprogramm.h"
-#include "app/programm.h"
+#include "ui/programm.h"
 #include "store/bestand.h"
 #include "plattform/dateien.h"
 #include "store/fehler.h"
@@ -121,7 +122,7 @@ int KindLaufen(const std::string& ordner, const std::string& tasten, Tod tod, in
     ToetendeDateien dateien(ordner, tod, bei);
     if (dateien.Oeffnen() != kOk || !dateien.Sperren()) ::_exit(92);
     Bestand bestand(dateien, kalender);
-    Programm p{konsole, tastatur, drucker, kalender, bestand};
+    Programm p{konsole, tastatur, drucker, kalender, bestand, Menuetexte()};
     try {
       Hauptprogramm(p);
     } catch (const SkriptLeer&) {

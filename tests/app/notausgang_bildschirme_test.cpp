@@ -14,7 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/programm.h"
+#include "app/menuetexte.h"
+#include "ui/programm.h"
 #include "artikel/artikelliste.h"
 #include "kasse/abrechnung.h"
 #include "kasse/artikel_loeschen.h"
@@ -113,7 +114,7 @@ struct Lauf {
       : kalender([] { return kHeute; }),
         dateien(ordner.string()),
         bestand(dateien, kalender),
-        p{konsole, tastatur, drucker, kalender, bestand} {
+        p{konsole, tastatur, drucker, kalender, bestand, Menuetexte()} {
     if (dateien.Oeffnen() != kOk) ::_exit(92);
     FehlerBehandlungSetzen(&EndeMitCode);
     bestand.protokoll = &protokoll;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "support/bedienung.h"
-#include "support/erzeuger.h"
+#include "bench/erzeuger.h"
 #include "support/tmux.h"
 #include "support/umgebung.h"
 

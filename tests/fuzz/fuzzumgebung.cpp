@@ -9,8 +9,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/menuetexte.h"
 #include "app/hauptprogramm.h"
-#include "app/programm.h"
+#include "ui/programm.h"
 #include "store/bestand.h"
 #include "store/fehler.h"
 #include "plattform/cp437.h"
@@ -111,7 +112,7 @@ Laufergebnis ProgrammLaufen(const std::string& ordner, const std::uint8_t* taste
   PruefDateien dateien(ordner);
   if (dateien.Oeffnen() != kOk || !dateien.Sperren()) Befund("Fuzz-Ordner lässt sich nicht öffnen");
   Bestand bestand(dateien, kalender);
-  Programm p{konsole, tastatur, drucker, kalender, bestand};
+  Programm p{konsole, tastatur, drucker, kalender, bestand, Menuetexte()};
   FehlerBehandlungSetzen(&WerfendeBehandlung);
   Laufergebnis ergebnis;
   try {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/programm.h"
+#include "ui/programm.h"
 #include "store/bestand.h"
 #include "plattform/dateien.h"
 #include "support/umgebung.h"
@@ -69,7 +69,7 @@ struct GestoerteUmgebung {
   Umgebung u;
   StoerDateien dateien{u.ordner.Pfad().string()};
   Bestand bestand{dateien, u.kalender};
-  Programm p{u.konsole, u.tastatur, u.drucker, u.kalender, bestand};
+  Programm p{u.konsole, u.tastatur, u.drucker, u.kalender, bestand, u.p.menuetexte};
 
   GestoerteUmgebung() {
     if (dateien.Oeffnen() != 0) throw std::runtime_error("StoerDateien::Oeffnen");

@@ -1,5 +1,6 @@
 // Kunde bearbeiten: das Untermenü, die drei Textänderungen und der Wechsel
 // der Kundennummer samt Umzug der Artikel, auch bei einem Abbruch mittendrin.
+#include "app/menuetexte.h"
 #include "kunden/kunde_bearbeiten.h"
 
 #include <gtest/gtest.h>
@@ -295,7 +296,7 @@ struct AbsturzUmgebung {
   Kalender kalender{[] { return D(22, 12, 2026); }};
   AbsturzDateien dateien{ordner.Pfad().string()};
   Bestand bestand{dateien, kalender};
-  Programm p{konsole, tastatur, drucker, kalender, bestand};
+  Programm p{konsole, tastatur, drucker, kalender, bestand, Menuetexte()};
   AbsturzUmgebung() {
     FehlerBehandlungSetzen(&Werfen);
     if (dateien.Oeffnen() != 0) throw std::runtime_error("Dateien::Oeffnen");

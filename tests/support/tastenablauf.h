@@ -73,5 +73,5 @@ class Tastenablauf : public Tastatur {
 
 // Ein Programmkontext der Umgebung, aber mit dieser Tastatur.
 inline Programm MitAblauf(Umgebung& u, Tastenablauf& t) {
-  return Programm{u.konsole, t, u.drucker, u.kalender, u.bestand};
+  return Programm{u.konsole, t, u.drucker, u.kalender, u.bestand, u.p.menuetexte};
 }

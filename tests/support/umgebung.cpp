@@ -2,7 +2,6 @@
 #include "support/umgebung.h"
 
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/menuetexte.h"
 #include "store/fehler.h"
 #include "plattform/cp437.h"
 
@@ -147,7 +147,7 @@ std::vector<std::string> TextZeilen(const std::string& text, std::string_view tr
   std::size_t anfang = 0;
   for (std::size_t pos; (pos = text.find(trenner, anfang)) != std::string::npos; anfang = pos + trenner.size())
     zeilen.push_back(text.substr(anfang, pos - anfang));
-  EXPECT_EQ(anfang, text.size()) << "Rest ohne Zeilenende";
+  if (anfang != text.size()) throw std::runtime_error("TextZeilen: Rest ohne Zeilenende");
   return zeilen;
 }
 
@@ -171,7 +171,7 @@ Umgebung::Umgebung(Datum heute)
     : kalender([heute] { return heute; }),
       dateien(ordner.Pfad().string()),
       bestand(dateien, kalender),
-      p{konsole, tastatur, drucker, kalender, bestand} {
+      p{konsole, tastatur, drucker, kalender, bestand, Menuetexte()} {
   FehlerBehandlungSetzen(&WerfendeBehandlung);
   if (dateien.Oeffnen() != 0) throw std::runtime_error("Dateien::Oeffnen");
   bestand.protokoll = &protokoll;

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/programm.h"
+#include "ui/programm.h"
 #include "support/saetze.h"
 #include "store/bestand.h"
 #include "plattform/dateien.h"

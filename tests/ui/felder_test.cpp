@@ -11,7 +11,7 @@
 
 namespace {
 using Skript = std::function<void(SkriptTastatur&)>;
-using FeldFunktion = void (*)(Programm&, int, int, std::string&, int);
+using FeldFunktion = void (*)(Konsole&, Tastatur&, int, int, std::string&, int);
 
 struct FeldFall {
   const char* name;
@@ -30,7 +30,7 @@ void Pruefen(FeldFunktion feld, const std::vector<FeldFall>& faelle) {
     u.tastatur.Voraus("alt");  // vor dem Feld getippt: wird verworfen
     f.tasten(u.tastatur);
     std::string text = "vorher";
-    feld(u.p, 17, 5, text, f.maximal);
+    feld(u.konsole, u.tastatur, 17, 5, text, f.maximal);
     EXPECT_EQ(text, CP437(f.text));
     EXPECT_EQ(u.Zeile(5, 17), f.schirm);
     EXPECT_EQ(u.konsole.CursorSpalte(), 17 + static_cast<int>(text.size()));
@@ -100,7 +100,7 @@ TEST(DatumFeld, Faelle) {
     Umgebung u;
     f.tasten(u.tastatur);
     Datum d = D(5, 3, 1999);
-    DatumFeld(u.p, 8, 6, d);
+    DatumFeld(u.p.konsole, u.p.tastatur, 8, 6, d);
     EXPECT_EQ(d, f.erwartet);
     EXPECT_EQ(u.Zeile(6, 8), f.schirm);
   }
@@ -110,7 +110,7 @@ TEST(ZeileAbwarten, EchoBisEnter) {
   Umgebung u;
   u.konsole.CursorSetzen(1, 9);
   u.tastatur.Text("abc").Rueck().Text("d").Enter();
-  ZeileAbwarten(u.p);
+  ZeileAbwarten(u.p.konsole, u.p.tastatur);
   EXPECT_EQ(u.Zeile(9), "abd");
   EXPECT_EQ(u.tastatur.Uebrig(), 0u);
 }

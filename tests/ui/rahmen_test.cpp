@@ -91,7 +91,7 @@ TEST(Menueschleife, HochVomErstenKnopfIstExit) {
   Umgebung u;
   int aktionen = 0;
   u.tastatur.Hoch().Enter();
-  Menueschleife(u.p, CP437("H A U P T M E N Ü"), 1, 6, [&](int) { ++aktionen; });
+  Menueschleife(u.p, CP437("H A U P T M E N Ü"), Menuepunkte(u.p, 1, 6), [&](int) { ++aktionen; });
   EXPECT_EQ(aktionen, 0);
   EXPECT_EQ(Cyan(u), 6);
   EXPECT_EQ(u.Zeile(18, 26, 4), "Exit");
@@ -102,7 +102,7 @@ TEST(Menueschleife, AuswahlBleibtNachDerAktionUndUmlaufNachUnten) {
   std::vector<int> gewaehlt, cyan;
   // Runter, Enter → 2; danach wieder Knopf 2; Hoch, Hoch → 6, Runter → 1.
   u.tastatur.Runter().Enter().Hoch().Hoch().Runter().Code('x').Enter().Esc();
-  Menueschleife(u.p, CP437("H A U P T M E N Ü"), 1, 6, [&](int k) {
+  Menueschleife(u.p, CP437("H A U P T M E N Ü"), Menuepunkte(u.p, 1, 6), [&](int k) {
     gewaehlt.push_back(k);
     cyan.push_back(Cyan(u));
   });
@@ -115,7 +115,7 @@ TEST(Menueschleife, VorausgetippteTastenWerdenVerworfen) {
   Umgebung u;
   std::vector<int> gewaehlt;
   u.tastatur.Enter();
-  Menueschleife(u.p, CP437("K"), 7, 8, [&](int k) {
+  Menueschleife(u.p, CP437("K"), Menuepunkte(u.p, 7, 8), [&](int k) {
     gewaehlt.push_back(k);
     // Während der Aktion getippt: darf das Menü nicht erreichen.
     if (gewaehlt.size() == 1) u.tastatur.Voraus("\r\r").Esc();

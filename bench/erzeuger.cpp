@@ -2,7 +2,7 @@
 // (splitmix64) statt der Verteilungen der Standardbibliothek, deren Folgen
 // sich zwischen Bibliotheken unterscheiden dürfen: derselbe Startwert gibt
 // überall dieselben Dateien.
-#include "support/erzeuger.h"
+#include "bench/erzeuger.h"
 
 #include <algorithm>
 #include <fstream>

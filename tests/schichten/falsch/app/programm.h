@@ -1,0 +1,4 @@
+// Beispiel für die Schichtprüfung: die App darf alles darunter einbinden.
+#pragma once
+
+#include "ui/rahmen.h"

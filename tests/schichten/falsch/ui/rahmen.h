@@ -1,0 +1,4 @@
+// Beispiel für die Schichtprüfung: ui bindet die App ein, was verboten ist.
+#pragma once
+
+#include "app/programm.h"
