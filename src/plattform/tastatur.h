@@ -23,10 +23,16 @@ inline constexpr std::uint8_t Entf = 83;
 class Tastatur {
  public:
   virtual ~Tastatur() = default;
-  // Wartet auf eine Taste; ohne Echo.
+  // Wartet auf eine Taste; ohne Echo. Fehler gibt es nicht: ein Signal oder
+  // das Ende der Eingabe (Terminal aufgelegt) beendet das Programm hier über
+  // den Notausgang (SignalAusfuehren), statt zurückzukehren.
   virtual std::uint8_t TasteLesen() = 0;
-  // true, wenn ein Tastencode schon wartet.
+  // true, wenn ein Tastencode schon wartet; bei einem anstehenden Signal
+  // false, damit das folgende TasteLesen danach handelt.
   virtual bool TasteWartet() = 0;
+  // Die Pause Warten: zeigt zuerst den Bildschirm, wartet dann ms
+  // Millisekunden (negativ: 0). Ein Signal kürzt sie ab, ohne verbraucht zu
+  // werden; getippte Tasten bleiben liegen. Fehler gibt es nicht.
   virtual void Warten(int ms) = 0;
 
   // Verwirft vorausgetippte Tasten.
