@@ -18,6 +18,7 @@
 #include "store/fehler.h"
 #include "plattform/cp437.h"
 #include "plattform/drucker.h"
+#include "plattform/fehlerausgabe.h"
 #include "plattform/kalender.h"
 #include "ui/konsole.h"
 #include "plattform/terminal.h"
@@ -37,13 +38,14 @@ void Ausgeben(int fd, std::string_view text) {
 }
 
 // Programmabbruch wegen eines Dateifehlers: die Zeile auf den Bildschirm,
-// der stehen bleibt, dieselbe Zeile auf stderr, Ende mit dem Fehlercode.
+// der stehen bleibt, und dieselbe Zeile auf stderr, wenn das nicht dieser
+// Bildschirm ist (eine Umleitung, ein Protokoll); Ende mit dem Fehlercode.
 void Abbruch(int code, std::string_view ort) {
   const std::string zeile = FehlerZeile(code, ort);
   gKonsole->TextAusgeben(zeile);
   gKonsole->ZeilenEnde();
   gTerminal->Zuruecksetzen();
-  Ausgeben(STDERR_FILENO, Cp437NachUtf8(zeile) + "\n");
+  if (!FehlerausgabeIstDerBildschirm()) Ausgeben(STDERR_FILENO, Cp437NachUtf8(zeile) + "\n");
   _exit(code);
 }
 

@@ -235,17 +235,50 @@ TEST(Hauptmenue, ZuKleinesFensterZeigtEinenHinweis) {
 }
 
 TEST(Hauptmenue, DateifehlerBeimStartEndetMitDemFehlercode) {
-  // 426 Bytes: ein ganzer Satz und ein unvollständiger (Lesefehler 100).
-  TempOrdner ordner;
-  ordner.Schreiben("Kunden.dat", std::string(426, '\0'));
-  Tmux t({.ordner = ordner.Pfad()});
-  ASSERT_NO_FATAL_FAILURE(EndeAbwarten(t, 100));
-  TerminalWieVorher(t);
-  // Die Zeile steht auf dem Bildschirm und darunter noch einmal von stderr.
-  const auto bild = t.Bild();
-  ASSERT_GE(bild.size(), 2u);
-  EXPECT_EQ(bild[0].rfind("Runtime error 100 at ", 0), 0u) << t.BildText();
-  EXPECT_EQ(bild[0].back(), '.');
-  EXPECT_EQ(bild[1], bild[0]);
-  EXPECT_EQ(ordner.Lesen("Kunden.dat").size(), 426u);
+  // Die Zeile steht einmal auf dem Bildschirm; stderr bekommt sie nur, wenn
+  // es nicht dieses Terminal ist.
+  TempOrdner werkzeug;
+  const std::string programm = std::string("'") + BESTAND_PROGRAMM + "'";
+  const std::string protokoll = "'" + (werkzeug.Pfad() / "fehler.log").string() + "'";
+  ASSERT_NO_FATAL_FAILURE(SkriptAnlegen(werkzeug, "in-datei", "exec " + programm + " 2>" + protokoll + "\n"));
+  // stderr in ein Rohr, stdout und stdin bleiben das Terminal; der Status
+  // kommt über eine Datei an der Pipeline vorbei.
+  const std::string code = "'" + (werkzeug.Pfad() / "code").string() + "'";
+  ASSERT_NO_FATAL_FAILURE(SkriptAnlegen(
+      werkzeug, "in-rohr",
+      "{ { " + programm + " 2>&1 >&3 3>&-; echo $? > " + code + "; } | cat > " + protokoll +
+          "; } 3>&1\nexit $(cat " + code + ")\n"));
+  struct Fall {
+    const char* name;
+    const char* skript;  // nullptr: das Programm selbst, stderr am Terminal
+  };
+  for (const Fall f : {Fall{"stderr am Terminal", nullptr}, Fall{"stderr in eine Datei", "in-datei"},
+                       Fall{"stderr in ein Rohr", "in-rohr"}}) {
+    SCOPED_TRACE(f.name);
+    // 426 Bytes: ein ganzer Satz und ein unvollständiger (Lesefehler 100).
+    TempOrdner ordner;
+    ordner.Schreiben("Kunden.dat", std::string(426, '\0'));
+    std::filesystem::remove(werkzeug.Pfad() / "fehler.log");
+    TmuxStart start{.ordner = ordner.Pfad()};
+    if (f.skript) start.programm = (werkzeug.Pfad() / f.skript).string();
+    Tmux t(start);
+    ASSERT_NO_FATAL_FAILURE(EndeAbwarten(t, 100));
+    TerminalWieVorher(t);
+    const auto bild = t.Bild();
+    ASSERT_GE(bild.size(), 1u);
+    const std::string& zeile = bild[0];
+    EXPECT_EQ(zeile.rfind("Runtime error 100 at ", 0), 0u) << t.BildText();
+    EXPECT_EQ(zeile.back(), '.');
+    int mal = 0;
+    for (const auto& z : bild)
+      if (z.find("Runtime error") != std::string::npos) ++mal;
+    EXPECT_EQ(mal, 1) << t.BildText();
+    if (bild.size() > 1) {
+      EXPECT_EQ(bild[1], "") << t.BildText();
+    }
+    if (f.skript) {
+      EXPECT_EQ(werkzeug.Lesen("fehler.log"), zeile + "\n");
+    }
+    EXPECT_EQ(ordner.Lesen("Kunden.dat").size(), 426u);
+  }
 }
