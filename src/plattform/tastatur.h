@@ -10,14 +10,30 @@ inline constexpr std::uint8_t Sonder = 0;
 inline constexpr std::uint8_t Rueck = 8;
 inline constexpr std::uint8_t Enter = 13;
 inline constexpr std::uint8_t Esc = 27;
-// Scancodes nach einer 0.
+// Scancodes nach einer 0, wie die Tastatur des Ladenrechners sie gibt.
 inline constexpr std::uint8_t Hoch = 72;
 inline constexpr std::uint8_t Runter = 80;
 inline constexpr std::uint8_t Links = 75;
 inline constexpr std::uint8_t Rechts = 77;
+inline constexpr std::uint8_t Pos1 = 71;
+inline constexpr std::uint8_t Ende = 79;
 inline constexpr std::uint8_t BildHoch = 73;
 inline constexpr std::uint8_t BildRunter = 81;
+inline constexpr std::uint8_t Einfg = 82;
 inline constexpr std::uint8_t Entf = 83;
+// F1 bis F10 liegen auf 59 bis 68, F11 und F12 dahinter auf 133 und 134.
+inline constexpr std::uint8_t F1 = 59;
+inline constexpr std::uint8_t F2 = 60;
+inline constexpr std::uint8_t F3 = 61;
+inline constexpr std::uint8_t F4 = 62;
+inline constexpr std::uint8_t F5 = 63;
+inline constexpr std::uint8_t F6 = 64;
+inline constexpr std::uint8_t F7 = 65;
+inline constexpr std::uint8_t F8 = 66;
+inline constexpr std::uint8_t F9 = 67;
+inline constexpr std::uint8_t F10 = 68;
+inline constexpr std::uint8_t F11 = 133;
+inline constexpr std::uint8_t F12 = 134;
 }  // namespace taste
 
 class Tastatur {

@@ -9,6 +9,46 @@
 namespace {
 // Längere Parameter hat keine der bekannten Tasten; so bleibt der Puffer klein.
 constexpr std::size_t kMaxParameter = 16;
+// Kein Scancode: die Folge ist keine Taste.
+constexpr std::uint8_t kKeine = 0;
+
+// Folgen, die mit einem Buchstaben enden (ESC [ x und ESC O x, auch mit
+// Umschalt- oder Strg-Zusatz): Pfeile, Pos1 und Ende, F1 bis F4.
+std::uint8_t BuchstabenTaste(std::uint8_t finale) {
+  switch (finale) {
+    case 'A': return taste::Hoch;
+    case 'B': return taste::Runter;
+    case 'C': return taste::Rechts;
+    case 'D': return taste::Links;
+    case 'H': return taste::Pos1;
+    case 'F': return taste::Ende;
+    case 'P': return taste::F1;
+    case 'Q': return taste::F2;
+    case 'R': return taste::F3;
+    case 'S': return taste::F4;
+    default: return kKeine;
+  }
+}
+
+// Folgen ESC [ n ~: die sechs Tasten über den Pfeilen (1 bis 6; 7 und 8
+// senden manche Terminals für Pos1 und Ende) und die Funktionstasten.
+std::uint8_t TildeTaste(int n) {
+  switch (n) {
+    case 1: case 7: return taste::Pos1;
+    case 2: return taste::Einfg;
+    case 3: return taste::Entf;
+    case 4: case 8: return taste::Ende;
+    case 5: return taste::BildHoch;
+    case 6: return taste::BildRunter;
+    case 11: case 12: case 13: case 14: case 15:
+      return static_cast<std::uint8_t>(taste::F1 + (n - 11));
+    case 17: case 18: case 19: case 20: case 21:
+      return static_cast<std::uint8_t>(taste::F6 + (n - 17));
+    case 23: return taste::F11;
+    case 24: return taste::F12;
+    default: return kKeine;
+  }
+}
 }  // namespace
 
 void Tastendekoder::Sondertaste(std::uint8_t scan) {
@@ -88,7 +128,8 @@ void Tastendekoder::Byte(std::uint8_t b, long jetztMs) {
 
     case Zustand::CsiKlammer:
       zustand_ = Zustand::Grund;
-      if (b < 0x20 || b >= 0x7F) Grundbyte(b);
+      if (b >= 'A' && b <= 'E') Sondertaste(static_cast<std::uint8_t>(taste::F1 + (b - 'A')));
+      else if (b < 0x20 || b >= 0x7F) Grundbyte(b);
       break;
 
     case Zustand::Utf8:
@@ -156,34 +197,27 @@ void Tastendekoder::CsiEnde(std::uint8_t finale) {
   for (char c : parameter_) {
     if (c == ';') break;
     if (c < '0' || c > '9') return;
-    erster = erster * 10 + (c - '0');
+    // Große Zahlen sind keine Taste; gerechnet wird nur, solange es passt.
+    if (erster < 1000) erster = erster * 10 + (c - '0');
     hatErsten = true;
   }
-  switch (finale) {
-    case 'A': Sondertaste(taste::Hoch); break;
-    case 'B': Sondertaste(taste::Runter); break;
-    case 'C': Sondertaste(taste::Rechts); break;
-    case 'D': Sondertaste(taste::Links); break;
-    case '~':
-      if (!hatErsten) return;
-      if (erster == 5) Sondertaste(taste::BildHoch);
-      else if (erster == 6) Sondertaste(taste::BildRunter);
-      else if (erster == 3) Sondertaste(taste::Entf);
-      break;
-    default:
-      break;
+  std::uint8_t scan = kKeine;
+  if (finale == '~') {
+    if (hatErsten) scan = TildeTaste(erster);
+  } else {
+    scan = BuchstabenTaste(finale);
+    // Pfeile dulden jede erste Zahl; Pos1, Ende und F1–F4 kommen nur ohne
+    // oder mit 1 vor dem Zusatz (ESC [ 1 ; 5 P), sonst wäre etwa eine
+    // Cursormeldung des Terminals (ESC [ Zeile ; Spalte R) eine Taste.
+    const bool pfeil = finale >= 'A' && finale <= 'D';
+    if (!pfeil && hatErsten && erster != 1) scan = kKeine;
   }
+  if (scan != kKeine) Sondertaste(scan);
 }
 
 void Tastendekoder::Ss3Ende(std::uint8_t finale) {
   if (folgeUnbekannt_) return;
   for (char c : parameter_)
     if (c != ';' && (c < '0' || c > '9')) return;
-  switch (finale) {
-    case 'A': Sondertaste(taste::Hoch); break;
-    case 'B': Sondertaste(taste::Runter); break;
-    case 'C': Sondertaste(taste::Rechts); break;
-    case 'D': Sondertaste(taste::Links); break;
-    default: break;
-  }
+  if (const std::uint8_t scan = BuchstabenTaste(finale); scan != kKeine) Sondertaste(scan);
 }

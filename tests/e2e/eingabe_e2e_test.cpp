@@ -1,7 +1,8 @@
 // Unsaubere Eingaben im Terminal: ein eingefügter Text von 300 Zeichen mit
 // Umlauten, Zeichen ohne CP437-Code und Steuerbytes im Namensfeld von
 // "neuer Kunde"; gespeicherte Steuercodes als Glyphen; der Start räumt
-// übrig gebliebene Temporärdateien weg.
+// übrig gebliebene Temporärdateien weg; Funktions- und Editiertasten an
+// den Tastenaufforderungen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -119,4 +120,45 @@ TEST(EingabeE2E, GespeicherteSteuercodesErscheinenAlsGlyphen) {
   EXPECT_TRUE(UeberschriftIst(t, kKundenmenue));
   ZurueckUndBeenden(t);
   EXPECT_EQ(ordner.Lesen("Kunden.dat"), KundenBytes({k}));
+}
+
+TEST(EingabeE2E, SondertastenBeendenTastenaufforderungen) {
+  TempOrdner ordner;
+  const std::vector<Artikel> artikel = {ArtikelMit(1, "Lampe", 6, 12.5, D(1, 12, 2026))};
+  BestandAnlegen(ordner, {KundeMit(3, "Anna", "Berg")}, {{3, artikel}});
+  Tmux t({.ordner = ordner.Pfad()});
+  ASSERT_NO_FATAL_FAILURE(BisZumHauptmenue(t));
+
+  // Ohne gewählten Kunden: die Aufforderung des Artikelmenüs endet auf
+  // jeder dieser Tasten, und ihr Scancode wählt im Menü nichts.
+  int knopf = 1;
+  for (const char* taste : {"F1", "Home", "End", "IC", "F5", "F12"}) {
+    SCOPED_TRACE(taste);
+    ASSERT_NO_FATAL_FAILURE(KnopfWaehlen(t, kHauptmenue, knopf, 2));
+    knopf = 2;
+    ASSERT_TRUE(t.Warten("DRÜCKEN SIE EINE TASTE UM ZUM HAUPTMENÜ ZURÜCKZUKEHREN!", 1, 7)) << t.BildText();
+    EXPECT_EQ(t.Zeile(5), "Sie sollten erst einen Kunden auswählen!");
+    t.Taste(taste);
+    ASSERT_NO_FATAL_FAILURE(MenueAbwarten(t, kHauptmenue, 2));
+  }
+
+  // Die Auszahlung: Pos1 ist "eine andere Taste" und zeigt die Liste; ihr
+  // Scancode erreicht die Liste nicht.
+  ASSERT_NO_FATAL_FAILURE(KnopfWechseln(t, kHauptmenue, "Up", 1));
+  ASSERT_NO_FATAL_FAILURE(KnopfWaehlen(t, kHauptmenue, 1, 1));
+  ASSERT_NO_FATAL_FAILURE(KundeNachNummer(t, "3"));
+  ASSERT_NO_FATAL_FAILURE(KnopfWaehlen(t, kKundenmenue, 2, 7));
+  ASSERT_TRUE(t.Warten("oder drücken Sie eine andere Taste, um die Artikelliste anzuzeigen.", 1, 9))
+      << t.BildText();
+  EXPECT_EQ(t.Zeile(5), "Es wurden inzwischen 0 Artikel verkauft.");
+  t.Taste("Home");
+  ASSERT_TRUE(t.Bis([&] { return UeberschriftIst(t, kAlleArtikel); })) << t.BildText();
+  ASSERT_TRUE(Hintergrund(t, 6, 6, kBraun)) << t.BildText();
+  EXPECT_EQ(t.Zeile(6, 6, 5), "Lampe");
+  t.Taste("Escape");
+  ASSERT_NO_FATAL_FAILURE(MenueAbwarten(t, kKundenmenue, 7));
+  EXPECT_EQ(ordner.Lesen("3.dat"), ArtikelBytes(artikel));
+  t.Taste("Escape");
+  ASSERT_NO_FATAL_FAILURE(MenueAbwarten(t, kHauptmenue, 1));
+  MitEscBeenden(t);
 }

@@ -75,13 +75,55 @@ TEST(Tastendekoder, Sondertasten) {
   });
 }
 
+TEST(Tastendekoder, JedeSondertasteGibtIhrenScancode) {
+  // Die Formen, die die üblichen Terminals senden: xterm (CSI und SS3),
+  // tmux und vt220 (CSI n ~), die Textkonsole (ESC [ [ x) und ältere
+  // Emulationen (CSI 11~ … 15~, CSI 7~ und 8~).
+  Pruefen({
+      {"Pos1 CSI H", "\x1b[H", {0, 71}},
+      {"Pos1 SS3 H", "\x1bOH", {0, 71}},
+      {"Pos1 CSI 1~", "\x1b[1~", {0, 71}},
+      {"Pos1 CSI 7~", "\x1b[7~", {0, 71}},
+      {"Ende CSI F", "\x1b[F", {0, 79}},
+      {"Ende SS3 F", "\x1bOF", {0, 79}},
+      {"Ende CSI 4~", "\x1b[4~", {0, 79}},
+      {"Ende CSI 8~", "\x1b[8~", {0, 79}},
+      {"Einfg", "\x1b[2~", {0, 82}},
+      {"F1 SS3", "\x1bOP", {0, 59}},
+      {"F2 SS3", "\x1bOQ", {0, 60}},
+      {"F3 SS3", "\x1bOR", {0, 61}},
+      {"F4 SS3", "\x1bOS", {0, 62}},
+      {"F1 CSI 11~", "\x1b[11~", {0, 59}},
+      {"F4 CSI 14~", "\x1b[14~", {0, 62}},
+      {"F5", "\x1b[15~", {0, 63}},
+      {"F6", "\x1b[17~", {0, 64}},
+      {"F7", "\x1b[18~", {0, 65}},
+      {"F8", "\x1b[19~", {0, 66}},
+      {"F9", "\x1b[20~", {0, 67}},
+      {"F10", "\x1b[21~", {0, 68}},
+      {"F11", "\x1b[23~", {0, 133}},
+      {"F12", "\x1b[24~", {0, 134}},
+      {"F1 Textkonsole", "\x1b[[A", {0, 59}},
+      {"F5 Textkonsole", "\x1b[[E", {0, 63}},
+      {"Umschalt-F1", "\x1b[1;2P", {0, 59}},
+      {"Strg-F4 SS3 mit Zusatz", "\x1bO5S", {0, 62}},
+      {"Strg-Pos1", "\x1b[1;5H", {0, 71}},
+      {"Umschalt-Ende", "\x1b[1;2F", {0, 79}},
+      {"Strg-F5", "\x1b[15;5~", {0, 63}},
+      {"Alt-F12", "\x1b[24;3~", {0, 134}},
+      {"Umschalt-Einfg", "\x1b[2;2~", {0, 82}},
+      {"zwischen Zeichen", "a\x1b[1~b\x1bOPc", {'a', 0, 71, 'b', 0, 59, 'c'}},
+  });
+}
+
 TEST(Tastendekoder, UnbekanntesWirdGanzVerworfen) {
   Pruefen({
-      {"Pos1", "\x1b[Hx", {'x'}},
-      {"Einfg", "\x1b[2~x", {'x'}},
-      {"F5", "\x1b[15~x", {'x'}},
-      {"F1 SS3", "\x1bOPx", {'x'}},
-      {"F1 Textkonsole", "\x1b[[Ax", {'x'}},
+      {"F13", "\x1b[25~x", {'x'}},
+      {"Lücke zwischen F5 und F6", "\x1b[16~x", {'x'}},
+      {"Textkonsole hinter F5", "\x1b[[Fx", {'x'}},
+      {"Cursormeldung des Terminals", "\x1b[12;40Rx", {'x'}},
+      {"Pos1 mit fremder Zahl", "\x1b[2;5Hx", {'x'}},
+      {"große Zahl vor ~", "\x1b[1000000000000002~x", {'x'}},
       {"Antwort des Terminals", "\x1b[?1;2cx", {'x'}},
       {"Einfügeklammer", "\x1b[200~x", {'x'}},
       {"überlange Parameter", "\x1b[11111111111111111111;5Ax", {'x'}},
