@@ -14,8 +14,11 @@
 namespace {
 
 // Die Summe steht rechts oben, immer mit zwei Stellen und ohne Vorlauf.
+// Die Zeile wird ab Spalte 50 erst geleert: nach einem negativen Preis ist
+// die neue Summe kürzer, und vom alten Text bliebe ein Rest stehen.
 void GesamtZeigen(Konsole& k, long double gesamt) {
   Farben(k, 15, 1);
+  Leerzellen(k, 50, 5, Konsole::kSpalten - 49);
   k.CursorSetzen(50, 5);
   k.TextAusgeben("Gesamt: ");
   k.BetragAusgeben(gesamt, 0, 2);

@@ -1,6 +1,7 @@
 // Das gebaute Programm im Terminal: zwei Verkäufe an der Tageskasse für zwei
 // Kundinnen, danach die Auszahlung der einen samt Liste und Ausdruck über
-// einen Ersatz für "lp"; die Artikeldateien Byte für Byte.
+// einen Ersatz für "lp"; die Artikeldateien Byte für Byte. Dazu eine
+// Summe, die kürzer wird.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -167,5 +168,42 @@ TEST(Tageskasse, VerkaeufeFuerZweiKundinnenUndAuszahlungMitAusdruck) {
 
   t.Taste("Escape");
   ASSERT_TRUE(t.Warten(hauptmenue, 1, 2)) << t.BildText();
+  MitEscBeenden(t);
+}
+
+TEST(Tageskasse, KuerzereSummeLaesstKeinenRestStehen) {
+  // 1000.00, dann ein gespeicherter negativer Preis: die Summe wird kürzer.
+  TempOrdner ordner;
+  BestandAnlegen(ordner, {KundeMit(3, "Anna", "Berg")},
+                 {{3, {ArtikelMit(1, "Sofa", 400, 1000, D(1, 12, 2026)),
+                       ArtikelMit(2, "Gutschrift", 0, -995, D(2, 12, 2026))}}});
+  Tmux t({.ordner = ordner.Pfad()});
+  ASSERT_NO_FATAL_FAILURE(BisZumHauptmenue(t));
+  ASSERT_NO_FATAL_FAILURE(KnopfWaehlen(t, kHauptmenue, 1, 3));
+  ASSERT_TRUE(t.Warten("Gesamt: 0.00 DM", 50, 5)) << t.BildText();
+
+  const std::string frage = "Wollen Sie einen weiteren Artikel als verkauft deklarieren?";
+  ASSERT_NO_FATAL_FAILURE(Eingeben(t, "3", 17, 5));
+  ASSERT_NO_FATAL_FAILURE(Eingeben(t, "1", 17, 7));
+  ASSERT_TRUE(t.Warten("Preis: 1000.00 DM   Ist dies korrekt?", 1, 10)) << t.BildText();
+  t.Taste("Enter");
+  ASSERT_TRUE(t.Warten(frage, 1, 18)) << t.BildText();
+  EXPECT_EQ(t.Zeile(5, 50), "Gesamt: 1000.00 DM");
+  t.Taste("Enter");
+
+  ASSERT_TRUE(t.Bis([&] { return t.Zeile(18).empty() && t.Cursor() == std::make_pair(17, 5); }))
+      << t.BildText();
+  ASSERT_NO_FATAL_FAILURE(Eingeben(t, "3", 17, 5));
+  ASSERT_NO_FATAL_FAILURE(Eingeben(t, "2", 17, 7));
+  ASSERT_TRUE(t.Warten("Preis: -995.00 DM   Ist dies korrekt?", 1, 10)) << t.BildText();
+  t.Taste("Enter");
+  ASSERT_TRUE(t.Warten(frage, 1, 18)) << t.BildText();
+  EXPECT_EQ(t.Zeile(5, 50), "Gesamt: 5.00 DM") << t.BildText();
+  EXPECT_EQ(t.Farbe(50, 5), (TerminalFarbe{15, 4}));
+
+  t.Taste("Right");
+  ASSERT_TRUE(Hintergrund(t, 20, 20, kCyan)) << t.BildText();
+  t.Taste("Enter");
+  ASSERT_NO_FATAL_FAILURE(HauptmenueAbwarten(t));
   MitEscBeenden(t);
 }

@@ -1,0 +1,36 @@
+// Die laufende Summe der Tageskasse: wird sie kürzer (ein gespeicherter
+// negativer Preis), bleibt vom alten Text nichts in der Zeile stehen.
+#include <gtest/gtest.h>
+
+#include "kasse/tageskasse.h"
+#include "support/tastenablauf.h"
+#include "support/umgebung.h"
+
+TEST(TageskasseSumme, KuerzereSummeLaesstKeinenRest) {
+  Umgebung u;
+  u.Kunden({KundeMit(5, "Anna", "Berg")});
+  u.Artikel(5, {ArtikelMit(1, "Sofa", 400, 1000, D(1, 12, 2026)),
+                ArtikelMit(2, "Gutschrift", 0, -995, D(2, 12, 2026))});
+  u.Laden();
+  Tastenablauf t;
+  Programm p = MitAblauf(u, t);
+  t.Text("5").Enter().Text("1").Enter().Enter();
+  t.Pruefen([&] { EXPECT_EQ(u.Zeile(5, 50), "Gesamt: 1000.00 DM"); }).Enter();
+  t.Text("5").Enter().Text("2").Enter();
+  t.Pruefen([&] {
+    EXPECT_EQ(u.Zeile(10), "Preis: -995.00 DM   Ist dies korrekt?");
+    // Der neue Gang hat die Zeile neu gezeichnet: noch die alte Summe.
+    EXPECT_EQ(u.Zeile(5, 50), "Gesamt: 1000.00 DM");
+  }).Enter();
+  t.Pruefen([&] {
+    EXPECT_EQ(u.Zeile(5, 50), "Gesamt: 5.00 DM");
+    // Bis zum Zeilenende Leerzeichen in den Farben des Rahmens.
+    for (int sp = 65; sp <= 80; ++sp) EXPECT_EQ(u.ZelleAn(sp, 5), (Zelle{' ', 15, 1, false})) << sp;
+    // Das Leeren hat die Zeile darunter nicht berührt.
+    EXPECT_EQ(u.Zeile(6, 18, 4), "▀▀▀▀");
+    EXPECT_EQ(u.Zeile(6, 22), "");
+  });
+  t.Rechts().Enter();
+  Tageskasse(p);
+  EXPECT_EQ(t.Uebrig(), 0u);
+}
