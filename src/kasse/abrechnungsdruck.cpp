@@ -7,6 +7,7 @@
 
 #include "ui/programm.h"
 #include "plattform/dateien.h"
+#include "plattform/drucker.h"
 #include "store/fehler.h"
 #include "plattform/cp437.h"
 #include "ui/zahlformat.h"
@@ -41,8 +42,10 @@ std::string Rahmenzeile(std::string_view links, std::string_view mitte, std::str
 }
 
 // Hängt eine Zeile samt CR LF an; ein misslungenes Schreiben wird wiederholt.
-bool ZeileSchreiben(Programm& p, std::string zeile) {
-  zeile += "\r\n";
+// Die Zeile folgt der Regel des Druckers, so hält die Datei genau die
+// gedruckte Seite, und kein Steuercode aus den Daten teilt sie.
+bool ZeileSchreiben(Programm& p, std::string_view text) {
+  const std::string zeile = Druckbar(text) + "\r\n";
   Dateien& d = p.bestand.DateienSchicht();
   for (int versuch = 0; versuch < kVersuche; ++versuch)
     if (d.ArbeitsdateiAnfuegen(zeile) == kOk) return true;
@@ -96,12 +99,7 @@ bool AbrechnungKopf(Programm& p, Datum von, Datum bis) {
 
 bool AbrechnungZeile(Programm& p, std::int16_t kundennummer, const Artikel& a) {
   const std::string& senkrecht = Senkrecht();
-  std::string bezeichnung = a.Bezeichnung();
-  // Ein Steuercode aus den Daten (etwa 10 oder 13) darf die Zeile nicht teilen.
-  for (char& c : bezeichnung) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 1 && u <= 31) c = ' ';
-  }
+  const std::string bezeichnung = a.Bezeichnung();
   const Datum v = a.vDatum();
   std::string z;
   z.reserve(96);
@@ -123,7 +121,7 @@ bool AbrechnungZeile(Programm& p, std::int16_t kundennummer, const Artikel& a) {
   z += '.';
   z += ZahlText(v.Jahr, 4);
   z += senkrecht;
-  return ZeileSchreiben(p, std::move(z));
+  return ZeileSchreiben(p, z);
 }
 
 bool AbrechnungFuss(Programm& p, long double einnahmen, long double ausgaben) {

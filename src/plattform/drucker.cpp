@@ -20,14 +20,16 @@ extern char** environ;
 
 // ---- Drucker ----
 
-bool Drucker::TextAusgeben(std::string_view s) {
-  // Steuercodes aus den Daten gehen als Leerzeichen hinaus; auch NUL, das
-  // sonst die Datei "LPT1" und den Spooler als Textende erreichte.
-  std::string text(s);
-  for (char& c : text)
+std::string Druckbar(std::string_view text) {
+  // Auch NUL: es erreichte sonst die Datei "LPT1" und den Spooler als
+  // Textende.
+  std::string druck(text);
+  for (char& c : druck)
     if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-  return Schreiben(text);
+  return druck;
 }
+
+bool Drucker::TextAusgeben(std::string_view s) { return Schreiben(Druckbar(s)); }
 
 bool Drucker::ZeichenAusgeben(std::uint8_t c) {
   const char z = static_cast<char>(c);

@@ -10,12 +10,17 @@
 
 class Dateien;
 
+// Die eine Regel für gedruckten Text, am Drucker wie in der Arbeitsdatei
+// "rechen.dat", damit beide dieselben Bytes haben: jedes Byte unter 32,
+// auch 0, wird ein Leerzeichen. Ein Zeichen aus den Daten darf den Drucker
+// nie steuern und keine Zeile teilen.
+std::string Druckbar(std::string_view text);
+
 class Drucker {
  public:
   virtual ~Drucker() = default;
 
-  // Steuercodes 1–31 gehen als Leerzeichen hinaus: ein Zeichen aus den
-  // Daten darf den Drucker nie steuern.
+  // Der Text geht nach Druckbar hinaus.
   bool TextAusgeben(std::string_view s);
   bool ZeichenAusgeben(std::uint8_t c);
   bool ZeilenEnde();

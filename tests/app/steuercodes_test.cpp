@@ -1,7 +1,7 @@
 // Steuercodes in gespeicherten Texten: sie bleiben im Satz, gehen aber im
 // Listendruck und in "rechen.dat" als Leerzeichen hinaus, so dass ein 10
 // oder 13 in einer Bezeichnung nie eine Zeile teilt oder den Drucker
-// erreicht.
+// erreicht; "rechen.dat" hält dabei genau die gedruckte Seite.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "artikel/artikelliste.h"
 #include "kasse/abrechnung.h"
+#include "kasse/abrechnungsdruck.h"
 #include "support/umgebung.h"
 
 namespace {
@@ -70,4 +71,26 @@ TEST(Steuercodes, InRechenDatAlsLeerzeichen) {
   for (const auto& z : zeilen) EXPECT_TRUE(OhneSteuercode(z)) << z;
   EXPECT_EQ(zeilen[5].substr(0, 36), "\xBA    7\xBA    1\xBA       Zeile neu hier \xBA");
   EXPECT_EQ(zeilen[5].size(), 78u);
+}
+
+TEST(Steuercodes, RechenDatHaeltGenauDieGedruckteSeite) {
+  // Ein beschädigter Satz: Längenbyte 30 über der Kapazität 22, also gilt
+  // die ganze Bezeichnung, hinter "Tasse" die Nullen des Satzes.
+  Artikel kaputt = ArtikelMit(1, "Tasse", 2, 5, D(1, 12, 2026), D(20, 12, 2026));
+  kaputt.bytes[0] = 30;
+  ASSERT_EQ(kaputt.Bezeichnung(), std::string("Tasse") + std::string(17, '\0'));
+  Umgebung u;
+  u.Kunden({KundeMit(7, "Erika", "Muster")});
+  u.Artikel(7, {kaputt});
+  u.Laden(1);
+
+  ASSERT_TRUE(AbrechnungErrechnen(u.p, D(1, 12, 2026), D(31, 12, 2026)));
+  const std::string datei = u.ordner.Lesen("rechen.dat");
+  ASSERT_TRUE(AbrechnungDrucken(u.p));
+  ASSERT_EQ(u.drucker.auftraege.size(), 1u);
+  const std::vector<std::string> zeilen = TextZeilen(datei, "\r\n");
+  EXPECT_EQ(zeilen, u.drucker.auftraege[0]);
+  ASSERT_EQ(zeilen.size(), 11u);
+  for (const auto& z : zeilen) EXPECT_TRUE(OhneSteuercode(z)) << z;
+  EXPECT_EQ(zeilen[5].substr(0, 36), "\xBA    7\xBA    1\xBATasse                 \xBA");
 }

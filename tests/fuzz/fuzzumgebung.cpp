@@ -63,7 +63,7 @@ int PruefDateien::ArbeitsdateiAnfuegen(std::string_view bytes) {
   if (bytes.size() < 2 || bytes.substr(bytes.size() - 2) != "\r\n")
     Befund("Zeile der Arbeitsdatei ohne CR LF am Ende");
   for (unsigned char c : bytes.substr(0, bytes.size() - 2))
-    if (c >= 1 && c <= 31)
+    if (c < 0x20)
       Befund("Steuercode " + std::to_string(c) + " in einer Zeile von rechen.dat");
   return Dateien::ArbeitsdateiAnfuegen(bytes);
 }
