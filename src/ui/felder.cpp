@@ -157,7 +157,7 @@ std::int16_t ZahlAusText(const std::string& text, bool* ok) {
   for (char c : text) {
     if (c < '0' || c > '9') return 0;
     wert = wert * 10 + (c - '0');
-    if (wert > 32767) return 0;
+    if (wert > 32767) return 0;  // zu groß: keine Zahl, kein Überlauf
   }
   if (ok) *ok = true;
   return static_cast<std::int16_t>(wert);

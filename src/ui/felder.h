@@ -23,8 +23,9 @@ void DatumFeld(Konsole& k, Tastatur& t, int spalte, int zeile, Datum& datum);
 // Liest eine Zeile mit Echo bis Enter und verwirft sie.
 void ZeileAbwarten(Konsole& k, Tastatur& t);
 
-// Ziffern → 16-Bit-Zahl (mit Überlauf wie ein 16-Bit-Wert); leer oder
-// fehlerhaft gibt 0 und ok = false.
+// Ziffern → Zahl von 0 bis 32767, führende Nullen erlaubt; leer, ein
+// Zeichen außer den Ziffern oder ein Wert über 32767 gibt 0 und ok = false
+// (kein Überlauf: "32768" wird nicht −32768).
 std::int16_t ZahlAusText(const std::string& text, bool* ok = nullptr);
 // Ziffern, höchstens ein Punkt, beide Seiten dürfen fehlen ("12.", ".5",
 // "." = 0); leer oder ein zweiter Punkt gibt 0 und ok = false.

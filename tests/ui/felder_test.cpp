@@ -116,12 +116,33 @@ TEST(ZeileAbwarten, EchoBisEnter) {
 }
 
 TEST(Umwandlung, ZahlAusText) {
-  bool ok = true;
-  EXPECT_EQ(ZahlAusText("0042", &ok), 42);
-  EXPECT_TRUE(ok);
-  EXPECT_EQ(ZahlAusText("", &ok), 0);
-  EXPECT_FALSE(ok);
-  EXPECT_EQ(ZahlAusText("9999"), 9999);
+  struct Fall {
+    const char* name;
+    const char* text;
+    int wert;
+    bool ok;
+  } faelle[] = {
+      {"führende Nullen", "0042", 42, true},
+      {"Null ist eine Zahl", "0", 0, true},
+      {"vier Stellen", "9999", 9999, true},
+      {"größter Wert", "32767", 32767, true},
+      {"viele führende Nullen", "000000000000000000000042", 42, true},
+      {"leer", "", 0, false},
+      {"eins zu groß, nicht −32768", "32768", 0, false},
+      {"nicht 1 wie nach 16-Bit-Überlauf", "65537", 0, false},
+      {"zwanzig Stellen", "99999999999999999999", 0, false},
+      {"Buchstabe", "12a", 0, false},
+      {"Vorzeichen", "-1", 0, false},
+      {"Blank vorn", " 1", 0, false},
+      {"Punkt", "1.5", 0, false},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    bool ok = !f.ok;
+    EXPECT_EQ(ZahlAusText(f.text, &ok), f.wert);
+    EXPECT_EQ(ok, f.ok);
+    EXPECT_EQ(ZahlAusText(f.text), f.wert);  // ohne ok dasselbe
+  }
 }
 
 TEST(Umwandlung, BetragAusText) {
