@@ -94,6 +94,15 @@ int main() {
   gKonsole = &konsole;
   gTerminal = &terminal;
   FehlerBehandlungSetzen(Abbruch);
+  // Vor den lokalen Objekten abgemeldet: ein später FehlerAbbruch (aus einem
+  // statischen Destruktor oder atexit) berührt sie nicht mehr.
+  struct Abmelden {
+    ~Abmelden() {
+      FehlerBehandlungSetzen(nullptr);
+      gKonsole = nullptr;
+      gTerminal = nullptr;
+    }
+  } abmelden;
 
   Hauptprogramm(p);
   terminal.Beenden();
