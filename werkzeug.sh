@@ -22,6 +22,41 @@ pakete_pruefen() {
   fi
 }
 
+# Ein Locale mit Dezimalkomma für den Test, der zeigt, dass Beträge nie dem
+# Locale folgen: als root wird de_DE.UTF-8 erzeugt (Paket locales), sonst
+# nur genannt; ohne das Locale überspringt der Test seinen deutschen Teil.
+locale_pruefen() {
+  locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\{0,1\}8' && return 0
+  if [ "$(id -u)" != 0 ]; then
+    echo "Hinweis: kein Locale de_DE.UTF-8; BetragText.UnabhaengigVomLocale prüft nur das C-Locale." >&2
+    echo "  Als root richtet ./pruefen es ein (Paket locales, dann locale-gen)." >&2
+    return 0
+  fi
+  if [ ! -e /usr/share/i18n/locales/de_DE ] || ! command -v localedef >/dev/null 2>&1; then
+    if ! command -v apt-get >/dev/null 2>&1; then
+      echo "Hinweis: kein Locale de_DE.UTF-8 und kein apt-get, es einzurichten." >&2
+      return 0
+    fi
+    echo "Installiere: locales"
+    { DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq locales >/dev/null; } || {
+      echo "Hinweis: Paket locales nicht installiert; der Locale-Test prüft nur das C-Locale." >&2
+      return 0; }
+  fi
+  echo "Erzeuge das Locale de_DE.UTF-8"
+  if [ -f /etc/locale.gen ] && command -v locale-gen >/dev/null 2>&1; then
+    # Eingetragen, damit es auch ein späteres locale-gen behält.
+    { grep -q '^de_DE\.UTF-8 UTF-8' /etc/locale.gen ||
+        sed -i 's/^# *de_DE\.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
+      grep -q '^de_DE\.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' >>/etc/locale.gen
+      locale-gen >/dev/null 2>&1; } || true
+  else
+    localedef -i de_DE -f UTF-8 de_DE.UTF-8 >/dev/null 2>&1 || true
+  fi
+  locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\{0,1\}8' ||
+    echo "Hinweis: de_DE.UTF-8 ließ sich nicht erzeugen; der Locale-Test prüft nur das C-Locale." >&2
+}
+
 # Bauen: bauen <Ordner> [cmake-Optionen …]
 bauen() {
   ordner=$1; shift

@@ -5,6 +5,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 
 #include "store/real48.h"
 
@@ -55,11 +56,30 @@ TEST(BetragText, Real48WerteMitZweiStellen) {
   }
 }
 
+namespace {
+// Ein deutsches Locale unter einem seiner üblichen Namen; nullptr, wenn
+// keins installiert ist.
+const char* DeutschesLocaleSetzen() {
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"})
+    if (std::setlocale(LC_ALL, name)) return name;
+  return nullptr;
+}
+}  // namespace
+
 TEST(BetragText, UnabhaengigVomLocale) {
   // Ein deutsches Locale darf den Punkt nicht zum Komma machen.
-  const char* gesetzt = std::setlocale(LC_ALL, "de_DE.UTF-8");
+  const char* gesetzt = DeutschesLocaleSetzen();
+  if (gesetzt) {
+    // Das Locale wirkt wirklich: printf schreibt unter ihm ein Komma.
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.2f", 1234.5);
+    EXPECT_STREQ(probe, "1234,50") << gesetzt;
+  }
   EXPECT_EQ(BetragText(1234.5L, 0, 2), "1234.50");
+  EXPECT_EQ(BetragText(12.5L, 6, 2), " 12.50");
   EXPECT_EQ(ZahlText(1234, 0), "1234");
   std::setlocale(LC_ALL, "C");
-  if (!gesetzt) GTEST_SKIP() << "de_DE.UTF-8 nicht installiert; nur mit C-Locale geprüft";
+  if (!gesetzt)
+    GTEST_SKIP() << "kein Locale de_DE.UTF-8 installiert, nur mit dem C-Locale geprüft; "
+                    "./pruefen richtet es ein, wenn es als root läuft";
 }
