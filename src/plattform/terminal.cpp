@@ -101,7 +101,7 @@ short Paar8(int vg, int hg) { return static_cast<short>(vg + 8 * hg); }
 
 }  // namespace
 
-Terminal::Terminal(Konsole& konsole) : konsole_(konsole) {}
+Terminal::Terminal(Bildquelle& quelle) : quelle_(quelle) {}
 
 Terminal::~Terminal() {
   if (aktiv_) Ende(false);
@@ -183,11 +183,11 @@ bool Terminal::Starten() {
   TerminalRuecksetzungSetzen(ModusZuruecksetzen);
   allesNeu_ = true;
   GroesseNeu();
-  konsole_.BeobachterSetzen(this);
+  quelle_.BeobachterSetzen(this);
   return true;
 }
 
-bool Terminal::GrossGenug() const { return LINES >= Konsole::kZeilen && COLS >= Konsole::kSpalten; }
+bool Terminal::GrossGenug() const { return LINES >= Bildstand::kZeilen && COLS >= Bildstand::kSpalten; }
 
 void Terminal::GroesseNeu() {
   winsize ws{};
@@ -246,10 +246,11 @@ void Terminal::Zeichnen(bool cursorZeigen) {
     clearok(curscr, TRUE);
     allesNeu_ = true;
   }
-  for (int z = 1; z <= Konsole::kZeilen; ++z) {
-    for (int s = 1; s <= Konsole::kSpalten; ++s) {
-      const Zelle& zelle = konsole_.ZelleAn(s, z);
-      Zelle& alt = gesendet_[(z - 1) * Konsole::kSpalten + (s - 1)];
+  const Bildstand& bild = quelle_.Bild();
+  for (int z = 1; z <= Bildstand::kZeilen; ++z) {
+    for (int s = 1; s <= Bildstand::kSpalten; ++s) {
+      const Zelle& zelle = bild.An(s, z);
+      Zelle& alt = gesendet_.An(s, z);
       if (!allesNeu_ && zelle == alt) continue;
       alt = zelle;
 
@@ -280,8 +281,8 @@ void Terminal::Zeichnen(bool cursorZeigen) {
     }
   }
   allesNeu_ = false;
-  const int cs = std::clamp(konsole_.CursorSpalte(), 1, Konsole::kSpalten);
-  const int cz = std::clamp(konsole_.CursorZeile(), 1, Konsole::kZeilen);
+  const int cs = std::clamp(quelle_.Bild().cursorSpalte, 1, Bildstand::kSpalten);
+  const int cz = std::clamp(quelle_.Bild().cursorZeile, 1, Bildstand::kZeilen);
   move(cz - 1, cs - 1);
   curs_set(cursorZeigen ? 1 : 0);
   refresh();
@@ -396,7 +397,7 @@ void Terminal::Beenden() { Ende(true); }
 void Terminal::Zuruecksetzen() {
   if (!aktiv_) return;
   Zeichnen(true);
-  konsole_.BeobachterSetzen(nullptr);
+  quelle_.BeobachterSetzen(nullptr);
   // Ohne endwin: das löschte die unterste Zeile. Der Bildschirm mit der
   // Fehlerzeile bleibt, nur die Betriebsart wird zurückgesetzt.
   gAktiv = false;
@@ -409,14 +410,14 @@ void Terminal::Zuruecksetzen() {
 void Terminal::Ende(bool zeichnen) {
   if (!aktiv_) return;
   if (zeichnen) Zeichnen(true);
-  konsole_.BeobachterSetzen(nullptr);
+  quelle_.BeobachterSetzen(nullptr);
   gAktiv = false;
   endwin();
   // endwin lässt den Cursor unten links; er gehört an den Cursor der
   // Konsole (nach dem Ende: oben links auf dem gelöschten Bildschirm).
   if (GrossGenug() && cursor_address != nullptr) {
-    const int cs = std::clamp(konsole_.CursorSpalte(), 1, Konsole::kSpalten);
-    const int cz = std::clamp(konsole_.CursorZeile(), 1, Konsole::kZeilen);
+    const int cs = std::clamp(quelle_.Bild().cursorSpalte, 1, Bildstand::kSpalten);
+    const int cz = std::clamp(quelle_.Bild().cursorZeile, 1, Bildstand::kZeilen);
     const char* folge = tiparm(cursor_address, cz - 1, cs - 1);
     if (folge != nullptr) AllesSchreiben(gAusgabe, folge, std::strlen(folge));
   }

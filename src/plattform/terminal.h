@@ -1,24 +1,23 @@
-// Das Terminal: zeigt die 80 × 25 Zellen der Konsole im echten Terminal
-// (UTF-8, Farben) und liefert die Tasten über den Tastendekoder. Die
-// einzige Einheit mit curses.
+// Das Terminal: zeigt einen Bildstand (die 80 × 25 Zellen der Konsole) im
+// echten Terminal (UTF-8, Farben) und liefert die Tasten über den
+// Tastendekoder. Die einzige Einheit mit curses.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
-#include "ui/konsole.h"
+#include "plattform/bildstand.h"
 #include "plattform/tastatur.h"
 #include "plattform/tastendekoder.h"
 
-class Terminal : public Tastatur, public KonsolenBeobachter {
+class Terminal : public Tastatur, public Bildbeobachter {
  public:
-  explicit Terminal(Konsole& konsole);
+  explicit Terminal(Bildquelle& quelle);
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
   // Richtet das Terminal auf stdin/stdout ein (Rohmodus, kein Echo, Farben)
-  // und meldet sich bei der Konsole an; false, wenn das nicht geht.
+  // und meldet sich bei der Bildquelle an; false, wenn das nicht geht.
   bool Starten();
   // Normales Ende: zeigt den letzten Bildschirm, stellt die Betriebsart des
   // Terminals wieder her; der Bildschirm bleibt stehen.
@@ -43,7 +42,7 @@ class Terminal : public Tastatur, public KonsolenBeobachter {
   void Ende(bool zeichnen);
   bool GrossGenug() const;
 
-  Konsole& konsole_;
+  Bildquelle& quelle_;
   Tastendekoder dekoder_;
   bool aktiv_ = false;
   bool farben_ = false;
@@ -53,5 +52,5 @@ class Terminal : public Tastatur, public KonsolenBeobachter {
   bool ungezeichnet_ = false;
   bool eingabeFort_ = false;  // read() meldete das Ende: nicht mehr abfragen
   long ungezeichnetSeitMs_ = 0;
-  std::array<Zelle, Konsole::kSpalten * Konsole::kZeilen> gesendet_{};
+  Bildstand gesendet_;
 };

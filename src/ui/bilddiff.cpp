@@ -25,15 +25,7 @@ void Sprung(std::string& aus, int spalte, int zeile) {
 
 }  // namespace
 
-Bildstand BildAufnehmen(const Konsole& k) {
-  Bildstand b;
-  for (int z = 1; z <= Konsole::kZeilen; ++z)
-    for (int s = 1; s <= Konsole::kSpalten; ++s)
-      b.zellen[static_cast<std::size_t>((z - 1) * Konsole::kSpalten + (s - 1))] = k.ZelleAn(s, z);
-  b.cursorSpalte = k.CursorSpalte();
-  b.cursorZeile = k.CursorZeile();
-  return b;
-}
+Bildstand BildAufnehmen(const Konsole& k) { return k.Bild(); }
 
 int GeaenderteZellen(const Bildstand& alt, const Bildstand& neu) {
   int n = 0;

@@ -9,12 +9,6 @@
 
 #include "ui/konsole.h"
 
-struct Bildstand {
-  std::array<Zelle, Konsole::kSpalten * Konsole::kZeilen> zellen{};
-  int cursorSpalte = 1;
-  int cursorZeile = 1;
-};
-
 Bildstand BildAufnehmen(const Konsole& k);
 
 int GeaenderteZellen(const Bildstand& alt, const Bildstand& neu);

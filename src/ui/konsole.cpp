@@ -8,16 +8,16 @@
 Konsole::Konsole() { BildschirmLoeschen(); }
 
 void Konsole::BildschirmLoeschen() {
-  for (auto& z : zellen_) z = Zelle{' ', vg_, hg_, blinken_};
-  spalte_ = 1;
-  zeile_ = 1;
+  for (auto& z : bild_.zellen) z = Zelle{' ', vg_, hg_, blinken_};
+  bild_.cursorSpalte = 1;
+  bild_.cursorZeile = 1;
   Gemeldet();
 }
 
 void Konsole::CursorSetzen(int spalte, int zeile) {
   // Außerhalb des Schirms bleibt der Cursor am Rand.
-  spalte_ = spalte < 1 ? 1 : (spalte > kSpalten ? kSpalten : spalte);
-  zeile_ = zeile < 1 ? 1 : (zeile > kZeilen ? kZeilen : zeile);
+  bild_.cursorSpalte = spalte < 1 ? 1 : (spalte > kSpalten ? kSpalten : spalte);
+  bild_.cursorZeile = zeile < 1 ? 1 : (zeile > kZeilen ? kZeilen : zeile);
 }
 
 void Konsole::Textfarbe(int f) {
@@ -28,16 +28,17 @@ void Konsole::Textfarbe(int f) {
 void Konsole::Hintergrundfarbe(int f) { hg_ = static_cast<std::uint8_t>(((f % 8) + 8) % 8); }
 
 void Konsole::Rollen() {
-  for (int i = 0; i < kSpalten * (kZeilen - 1); ++i) zellen_[i] = zellen_[i + kSpalten];
-  for (int i = kSpalten * (kZeilen - 1); i < kSpalten * kZeilen; ++i)
-    zellen_[i] = Zelle{' ', vg_, hg_, blinken_};
+  auto& z = bild_.zellen;
+  for (std::size_t i = 0; i < Bildstand::Stelle(1, kZeilen); ++i) z[i] = z[i + kSpalten];
+  for (std::size_t i = Bildstand::Stelle(1, kZeilen); i < z.size(); ++i)
+    z[i] = Zelle{' ', vg_, hg_, blinken_};
 }
 
 void Konsole::ZeichenAusgeben(std::uint8_t c) {
-  zellen_[(zeile_ - 1) * kSpalten + (spalte_ - 1)] = Zelle{c, vg_, hg_, blinken_};
+  bild_.An(bild_.cursorSpalte, bild_.cursorZeile) = Zelle{c, vg_, hg_, blinken_};
   // Nach Spalte 80 geht es in Spalte 1 der nächsten Zeile; hinter der
   // letzten Zelle von Zeile 25 rollt der Schirm um eine Zeile.
-  if (++spalte_ > kSpalten) ZeilenVorschub();
+  if (++bild_.cursorSpalte > kSpalten) ZeilenVorschub();
 }
 
 void Konsole::TextAusgeben(std::string_view s) {
@@ -52,9 +53,9 @@ void Konsole::BetragAusgeben(long double x, int breite, int stellen) {
 }
 
 void Konsole::ZeilenVorschub() {
-  spalte_ = 1;
-  if (zeile_ == kZeilen) Rollen();
-  else ++zeile_;
+  bild_.cursorSpalte = 1;
+  if (bild_.cursorZeile == kZeilen) Rollen();
+  else ++bild_.cursorZeile;
 }
 
 void Konsole::ZeilenEnde() {
@@ -63,7 +64,7 @@ void Konsole::ZeilenEnde() {
 }
 
 const Zelle& Konsole::ZelleAn(int spalte, int zeile) const {
-  return zellen_.at((zeile - 1) * kSpalten + (spalte - 1));
+  return bild_.An(spalte, zeile);
 }
 
 std::string Konsole::ZeileText(int zeile) const {

@@ -1,40 +1,25 @@
-// Die Konsole: 80 × 25 Zellen (CP437-Zeichen, Vordergrund 0–15, Hintergrund
-// 0–7, Blinken), der Cursor und die aktuellen Farben, mit den Operationen
-// der Bildschirmausgabe. Sie weiß nichts von Terminals; ein Beobachter
-// (das Terminal) erfährt, wann geschrieben wurde.
+// Die Konsole: die Operationen der Bildschirmausgabe auf einem Bildstand
+// (80 × 25 Zellen und Cursor) mit den aktuellen Farben. Sie weiß nichts von
+// Terminals; ein Beobachter (das Terminal) erfährt, wann geschrieben wurde.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-struct Zelle {
-  std::uint8_t zeichen = ' ';
-  std::uint8_t vg = 7;
-  std::uint8_t hg = 0;
-  bool blinken = false;
-  bool operator==(const Zelle&) const = default;
-};
+#include "plattform/bildstand.h"
 
-class KonsolenBeobachter {
+class Konsole : public Bildquelle {
  public:
-  virtual ~KonsolenBeobachter() = default;
-  // Nach jeder Ausgabe; das Terminal zeichnet hier höchstens alle 100 ms.
-  virtual void Geschrieben() = 0;
-};
-
-class Konsole {
- public:
-  static constexpr int kSpalten = 80;
-  static constexpr int kZeilen = 25;
+  static constexpr int kSpalten = Bildstand::kSpalten;
+  static constexpr int kZeilen = Bildstand::kZeilen;
 
   Konsole();
 
   void BildschirmLoeschen();
   void CursorSetzen(int spalte, int zeile);
-  int CursorSpalte() const { return spalte_; }
-  int CursorZeile() const { return zeile_; }
+  int CursorSpalte() const { return bild_.cursorSpalte; }
+  int CursorZeile() const { return bild_.cursorZeile; }
   // Vordergrund := f mod 16; über 15 blinkt der Text, bis 15 nicht.
   void Textfarbe(int f);
   // Hintergrund := f mod 8.
@@ -57,16 +42,16 @@ class Konsole {
   // Der ganze Bildschirm als 25 UTF-8-Zeilen mit "\n".
   std::string BildschirmText() const;
 
-  void BeobachterSetzen(KonsolenBeobachter* b) { beobachter_ = b; }
+  const Bildstand& Bild() const override { return bild_; }
+  void BeobachterSetzen(Bildbeobachter* b) override { beobachter_ = b; }
 
  private:
   void Rollen();
   void ZeilenVorschub();
   void Gemeldet();
 
-  std::array<Zelle, kSpalten * kZeilen> zellen_{};
-  int spalte_ = 1, zeile_ = 1;
+  Bildstand bild_;
   std::uint8_t vg_ = 7, hg_ = 0;
   bool blinken_ = false;
-  KonsolenBeobachter* beobachter_ = nullptr;
+  Bildbeobachter* beobachter_ = nullptr;
 };
