@@ -15,8 +15,8 @@
 #include "artikel/tabelle.h"
 #include "store/bestand.h"
 #include "plattform/dateien.h"
-#include "ui/bilddiff.h"
 #include "plattform/cp437.h"
+#include "plattform/darstellung.h"
 #include "plattform/drucker.h"
 #include "plattform/kalender.h"
 #include "ui/konsole.h"
@@ -120,21 +120,21 @@ void BM_SeitenwechselMitNeuzeichnen(benchmark::State& state) {
 BENCHMARK(BM_CursorschrittMitNeuzeichnen)->Args({1, 0})->Args({500, 0})->Args({983, 0})->Args({650, 1});
 BENCHMARK(BM_SeitenwechselMitNeuzeichnen)->Args({1, 0})->Args({500, 0})->Args({950, 0})->Args({600, 1});
 
-// Bytes für ein Terminal: eine Taste samt Neuzeichnen gegen ein ganzes Bild
-// der Liste. Die Zeit umfasst den Bildvergleich.
+// Bytes für ein Terminal mit 16 Farben: eine Taste samt Neuzeichnen gegen
+// ein ganzes Bild der Liste. Die Zeit umfasst den Bildvergleich.
 void Bytes(benchmark::State& state, const std::vector<std::uint8_t>& folge) {
   static Laden l;
   l.Oeffnen('b', 'a', 500);
   l.tastatur.Folge(folge);
-  const std::size_t vollbild = BildAktualisierung(nullptr, BildAufnehmen(l.konsole)).size();
-  std::size_t summe = 0, schritte = 0;
-  int zellen = 0;
+  const Faehigkeiten terminal;
+  const std::size_t vollbild = Steuerfolge(nullptr, l.konsole.Bild(), terminal).size();
+  std::size_t summe = 0, schritte = 0, zellen = 0;
   for (auto _ : state) {
-    const Bildstand vorher = BildAufnehmen(l.konsole);
+    const Bildstand vorher = l.konsole.Bild();
     l.Taste();
-    const Bildstand nachher = BildAufnehmen(l.konsole);
-    summe += BildAktualisierung(&vorher, nachher).size();
-    zellen += GeaenderteZellen(vorher, nachher);
+    const Bildstand& nachher = l.konsole.Bild();
+    summe += Steuerfolge(&vorher, nachher, terminal).size();
+    zellen += GeaenderteZellen(&vorher, nachher).size();
     ++schritte;
   }
   const double bytes = static_cast<double>(summe) / static_cast<double>(schritte);

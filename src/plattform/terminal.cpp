@@ -20,7 +20,7 @@
 #include <cstring>
 #include <string>
 
-#include "plattform/cp437.h"
+#include "plattform/darstellung.h"
 #include "plattform/notausgang.h"
 
 namespace {
@@ -89,15 +89,24 @@ void SignaleZurueck() {
   sigaction(SIGWINCH, &gAltesWinch, nullptr);
 }
 
-// Farbnummern der Konsole (0 schwarz, 1 blau, 2 grün, 3 cyan, 4 rot,
-// 5 magenta, 6 braun, 7 hellgrau) → Farbnummern des Terminals.
-constexpr short kTerminalFarbe[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+// Die Darstellung rechnet mit den Farbnummern, die curses auch hat.
+static_assert(COLOR_BLACK == 0 && COLOR_RED == 1 && COLOR_GREEN == 2 && COLOR_YELLOW == 3 &&
+              COLOR_BLUE == 4 && COLOR_MAGENTA == 5 && COLOR_CYAN == 6 && COLOR_WHITE == 7);
 
-// Farbpaare: 16 Farben → 1 + vg + 16·hg; 8 Farben → vg + 8·hg (Paar 0 ist
-// fest und bleibt ungenutzt).
-short Paar16(int vg, int hg) { return static_cast<short>(1 + vg + 16 * hg); }
-short Paar8(int vg, int hg) { return static_cast<short>(vg + 8 * hg); }
+bool Kann(const char* faehigkeit) {
+  const char* s = tigetstr(faehigkeit);
+  return s != nullptr && s != reinterpret_cast<char*>(-1);
+}
+
+attr_t CursesAttribute(std::uint8_t a) {
+  attr_t attr = A_NORMAL;
+  if (a & attribut::Fett) attr |= A_BOLD;
+  if (a & attribut::Gedaempft) attr |= A_DIM;
+  if (a & attribut::Unterstrichen) attr |= A_UNDERLINE;
+  if (a & attribut::Blinken) attr |= A_BLINK;
+  if (a & attribut::Invers) attr |= A_REVERSE;
+  return attr;
+}
 
 }  // namespace
 
@@ -155,22 +164,11 @@ bool Terminal::Starten() {
     def_prog_mode();
   }
 
+  faehigkeiten_ = Faehigkeiten{0, Kann("rev"), Kann("bold"), Kann("smul")};
   if (has_colors()) {
     start_color();
-    farben_ = true;
-    sechzehnFarben_ = COLORS >= 16 && COLOR_PAIRS > 128;
-    for (int hg = 0; hg < 8; ++hg) {
-      if (sechzehnFarben_) {
-        for (int vg = 0; vg < 16; ++vg)
-          init_pair(Paar16(vg, hg),
-                    static_cast<short>(vg < 8 ? kTerminalFarbe[vg] : 8 + kTerminalFarbe[vg - 8]),
-                    kTerminalFarbe[hg]);
-      } else {
-        for (int vg = 0; vg < 8; ++vg)
-          if (Paar8(vg, hg) != 0 && Paar8(vg, hg) < COLOR_PAIRS)
-            init_pair(Paar8(vg, hg), kTerminalFarbe[vg], kTerminalFarbe[hg]);
-      }
-    }
+    faehigkeiten_.farben = COLORS >= 16 && COLOR_PAIRS > 128 ? 16 : 8;
+    for (const Farbpaar& p : FarbpaareEinrichten(faehigkeiten_, COLOR_PAIRS)) init_pair(p.nummer, p.vg, p.hg);
   }
 
   gRuecksetzenLaenge = 0;
@@ -247,39 +245,15 @@ void Terminal::Zeichnen(bool cursorZeigen) {
     allesNeu_ = true;
   }
   const Bildstand& bild = quelle_.Bild();
-  for (int z = 1; z <= Bildstand::kZeilen; ++z) {
-    for (int s = 1; s <= Bildstand::kSpalten; ++s) {
-      const Zelle& zelle = bild.An(s, z);
-      Zelle& alt = gesendet_.An(s, z);
-      if (!allesNeu_ && zelle == alt) continue;
-      alt = zelle;
-
-      wchar_t glyphe[2] = {static_cast<wchar_t>(Cp437NachUnicode(zelle.zeichen)), L'\0'};
-      attr_t attr = zelle.blinken ? A_BLINK : A_NORMAL;
-      short paar = 0;
-      const int vg = zelle.vg & 15, hg = zelle.hg & 7;
-      if (farben_ && sechzehnFarben_) {
-        paar = Paar16(vg, hg);
-      } else if (farben_) {
-        // Acht Farben: die hellen als Grundfarbe und fett.
-        if (vg >= 8) attr |= A_BOLD;
-        paar = Paar8(vg & 7, hg);
-        if (paar == 0) {
-          // Schwarz auf Schwarz hat kein Paar: ein leeres Feld sieht gleich
-          // aus; Dunkelgrau auf Schwarz wird gedämpftes Hellgrau.
-          paar = Paar8(7, 0);
-          if (vg == 8) attr = (attr & ~A_BOLD) | A_DIM;
-          else glyphe[0] = L' ';
-        }
-      } else if (vg >= 8) {
-        attr |= A_BOLD;
-      }
-      cchar_t zeichen;
-      setcchar(&zeichen, glyphe, attr, paar, nullptr);
-      // In der letzten Zelle meldet curses einen Fehler, zeichnet aber.
-      mvadd_wch(z - 1, s - 1, &zeichen);
-    }
+  for (const std::size_t i : GeaenderteZellen(allesNeu_ ? nullptr : &gesendet_, bild)) {
+    const Darstellung d = ZelleDarstellen(bild.zellen[i], faehigkeiten_);
+    const wchar_t glyphe[2] = {static_cast<wchar_t>(d.glyphe), L'\0'};
+    cchar_t zeichen;
+    setcchar(&zeichen, glyphe, CursesAttribute(d.attribute), d.paar, nullptr);
+    // In der letzten Zelle meldet curses einen Fehler, zeichnet aber.
+    mvadd_wch(static_cast<int>(i) / Bildstand::kSpalten, static_cast<int>(i) % Bildstand::kSpalten, &zeichen);
   }
+  gesendet_ = bild;
   allesNeu_ = false;
   const int cs = std::clamp(quelle_.Bild().cursorSpalte, 1, Bildstand::kSpalten);
   const int cz = std::clamp(quelle_.Bild().cursorZeile, 1, Bildstand::kZeilen);
@@ -413,8 +387,8 @@ void Terminal::Ende(bool zeichnen) {
   quelle_.BeobachterSetzen(nullptr);
   gAktiv = false;
   endwin();
-  // endwin lässt den Cursor unten links; er gehört an den Cursor der
-  // Konsole (nach dem Ende: oben links auf dem gelöschten Bildschirm).
+  // endwin lässt den Cursor unten links; er gehört an den Cursor des
+  // Bildstands (nach dem Ende: oben links auf dem gelöschten Bildschirm).
   if (GrossGenug() && cursor_address != nullptr) {
     const int cs = std::clamp(quelle_.Bild().cursorSpalte, 1, Bildstand::kSpalten);
     const int cz = std::clamp(quelle_.Bild().cursorZeile, 1, Bildstand::kZeilen);

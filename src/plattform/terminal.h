@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "plattform/bildstand.h"
+#include "plattform/darstellung.h"
 #include "plattform/tastatur.h"
 #include "plattform/tastendekoder.h"
 
@@ -45,8 +46,7 @@ class Terminal : public Tastatur, public Bildbeobachter {
   Bildquelle& quelle_;
   Tastendekoder dekoder_;
   bool aktiv_ = false;
-  bool farben_ = false;
-  bool sechzehnFarben_ = false;
+  Faehigkeiten faehigkeiten_;
   bool hinweisSichtbar_ = false;
   bool allesNeu_ = true;
   bool ungezeichnet_ = false;

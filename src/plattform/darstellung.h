@@ -1,0 +1,66 @@
+// Wie ein Terminal den Bildstand zeigt: je Zelle Glyphe, Terminalfarben,
+// Farbpaar und Attribute nach dem, was das Terminal kann, und der
+// Unterschied zweier Bildstände samt der Steuerfolge, die ihn überträgt.
+// Rein, ohne Terminalbibliothek: das Terminal zeichnet danach, und so lässt
+// sich messen, was ein Neuzeichnen über die Leitung schickt.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "plattform/bildstand.h"
+
+// Was das Terminal kann.
+struct Faehigkeiten {
+  int farben = 16;  // 16, 8 (die hellen als fett) oder 0
+  bool invers = true;
+  bool fett = true;
+  bool unterstrichen = true;
+};
+
+namespace attribut {
+inline constexpr std::uint8_t Fett = 1;
+inline constexpr std::uint8_t Gedaempft = 2;
+inline constexpr std::uint8_t Unterstrichen = 4;
+inline constexpr std::uint8_t Blinken = 8;
+inline constexpr std::uint8_t Invers = 16;
+}  // namespace attribut
+
+struct Darstellung {
+  char32_t glyphe = U' ';
+  // Farbnummern des Terminals (0 schwarz, 1 rot, 2 grün, 3 gelb, 4 blau,
+  // 5 magenta, 6 cyan, 7 weiß, 8–15 die hellen); -1 ohne Farben.
+  int vg = -1;
+  int hg = -1;
+  short paar = 0;  // das Farbpaar aus FarbpaareEinrichten; 0 ohne Farben
+  std::uint8_t attribute = 0;
+  bool operator==(const Darstellung&) const = default;
+};
+
+// Die Zelle im Terminal: mit Farben wie auf der Konsole (bei 8 Farben die
+// hellen als Grundfarbe und fett), ohne Farben die hellen fett.
+Darstellung ZelleDarstellen(const Zelle& zelle, const Faehigkeiten& f);
+
+struct Farbpaar {
+  short nummer;
+  short vg;
+  short hg;
+  bool operator==(const Farbpaar&) const = default;
+};
+// Die Farbpaare, die das Terminal vor dem ersten Zeichnen einrichtet (nur
+// Nummern unter paareMoeglich; ohne Farben keine).
+std::vector<Farbpaar> FarbpaareEinrichten(const Faehigkeiten& f, int paareMoeglich);
+
+// Die Stellen (Bildstand::Stelle) der Zellen, die in neu anders sind als in
+// alt, aufsteigend; alt nullptr (unbekannter Schirm): alle.
+std::vector<std::size_t> GeaenderteZellen(const Bildstand* alt, const Bildstand& neu);
+
+// Die Folge, die auf einem Terminal mit CSI-Folgen und UTF-8 aus alt
+// (nullptr: unbekannter Schirm, also alles neu) den Stand neu macht: Cursor
+// nur setzen, wo die nächste Zelle nicht gleich folgt, Farben und Attribute
+// nur senden, wo sie wechseln, dann die Glyphe; am Ende der Cursor an seinen
+// Platz. Welche Farben das Terminal zuvor hatte, ist unbekannt: die erste
+// Farbfolge setzt alles.
+std::string Steuerfolge(const Bildstand* alt, const Bildstand& neu, const Faehigkeiten& f);
