@@ -13,6 +13,9 @@ namespace {
 // 5 magenta, 6 braun, 7 hellgrau) → Farbnummern des Terminals.
 constexpr short kTerminalFarbe[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+constexpr int kHgGewaehlt = 3;  // cyan
+constexpr int kHgKasten = 6;    // braun
+
 // Farbpaare: 16 Farben → 1 + vg + 16·hg; 8 Farben → vg + 8·hg (Paar 0 ist
 // fest und bleibt ungenutzt).
 short Paar16(int vg, int hg) { return static_cast<short>(1 + vg + 16 * hg); }
@@ -20,6 +23,14 @@ short Paar8(int vg, int hg) { return static_cast<short>(vg + 8 * hg); }
 
 short Terminalfarbe16(int vg) {
   return static_cast<short>(vg < 8 ? kTerminalFarbe[vg] : 8 + kTerminalFarbe[vg - 8]);
+}
+
+// Ohne Farben: womit die Wahl gezeigt wird.
+std::uint8_t ZeichenDerWahl(const Faehigkeiten& f) {
+  if (f.invers) return attribut::Invers;
+  if (f.unterstrichen) return attribut::Unterstrichen;
+  if (f.fett) return attribut::Fett;
+  return 0;
 }
 
 void Zahl(std::string& aus, int n) {
@@ -92,8 +103,12 @@ Darstellung ZelleDarstellen(const Zelle& zelle, const Faehigkeiten& f) {
       if (vg == 8) d.attribute = static_cast<std::uint8_t>((d.attribute & ~attribut::Fett) | attribut::Gedaempft);
       else d.glyphe = U' ';
     }
-  } else if (vg >= 8) {
-    d.attribute |= attribut::Fett;
+  } else {
+    const std::uint8_t wahl = ZeichenDerWahl(f);
+    if (vg >= 8 && f.fett && wahl != attribut::Fett) d.attribute |= attribut::Fett;
+    if (hg == kHgGewaehlt) d.attribute |= wahl;
+    if (hg == kHgKasten && f.unterstrichen && wahl != attribut::Unterstrichen)
+      d.attribute |= attribut::Unterstrichen;
   }
   return d;
 }

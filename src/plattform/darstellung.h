@@ -39,8 +39,15 @@ struct Darstellung {
   bool operator==(const Darstellung&) const = default;
 };
 
-// Die Zelle im Terminal: mit Farben wie auf der Konsole (bei 8 Farben die
-// hellen als Grundfarbe und fett), ohne Farben die hellen fett.
+// Die Zelle im Terminal. Mit Farben wie auf der Konsole (bei 8 Farben die
+// hellen als Grundfarbe und fett). Ohne Farben trägt nur ein Attribut, was
+// sonst der Hintergrund zeigt: cyan (3) ist die Wahl – der gewählte Knopf,
+// die gewählte Seite der Ja/Nein-Auswahl, das offene Feld der Tabelle, der
+// oberste Treffer der Namenssuche – und wird invers (fehlt das,
+// unterstrichen, sonst fett); braun (6) sind Eingabekästen, die übrigen
+// Knöpfe und die Cursorzelle der Tabelle und werden unterstrichen, wenn das
+// Terminal es kann und die Wahl es nicht schon braucht. Helle Schrift ist
+// fett, außer fett ist das Zeichen der Wahl.
 Darstellung ZelleDarstellen(const Zelle& zelle, const Faehigkeiten& f);
 
 struct Farbpaar {

@@ -17,6 +17,9 @@ namespace a = attribut;
 const Faehigkeiten k16{16, true, true, true};
 const Faehigkeiten k8{8, true, true, true};
 const Faehigkeiten kOhneFarben{0, true, true, true};  // wie vt100
+const Faehigkeiten kOhneInvers{0, false, true, true};
+const Faehigkeiten kNurFett{0, false, true, false};
+const Faehigkeiten kNichts{0, false, false, false};
 
 std::string Name(const Zelle& z) {
   return "vg " + std::to_string(z.vg) + ", hg " + std::to_string(z.hg) + (z.blinken ? ", blinkt" : "");
@@ -51,8 +54,16 @@ TEST(ZelleDarstellen, JeNachTerminal) {
        {U'x', 7, 0, 7, a::Gedaempft | a::Blinken}},
       {"ohne Farben: gewöhnlicher Text", {'T', 7, 1}, kOhneFarben, {U'T', -1, -1, 0, 0}},
       {"ohne Farben: heller Text fett", {'T', 15, 1}, kOhneFarben, {U'T', -1, -1, 0, a::Fett}},
+      {"ohne Farben: gewählter Knopf invers", {'K', 15, 3}, kOhneFarben, {U'K', -1, -1, 0, a::Fett | a::Invers}},
+      {"ohne Farben: anderer Knopf, Kasten unterstrichen", {' ', 15, 6}, kOhneFarben,
+       {U' ', -1, -1, 0, a::Fett | a::Unterstrichen}},
       {"ohne Farben: Befehlsfeld (hellgrau) bleibt", {'B', 15, 7}, kOhneFarben, {U'B', -1, -1, 0, a::Fett}},
       {"ohne Farben: Schatten bleibt", {223, 0, 1}, kOhneFarben, {U'▀', -1, -1, 0, 0}},
+      {"ohne Invers: Wahl unterstrichen", {'K', 15, 3}, kOhneInvers, {U'K', -1, -1, 0, a::Fett | a::Unterstrichen}},
+      {"ohne Invers: Kasten dann ohne Zeichen", {'K', 15, 6}, kOhneInvers, {U'K', -1, -1, 0, a::Fett}},
+      {"nur fett: fett ist allein die Wahl", {'K', 15, 3}, kNurFett, {U'K', -1, -1, 0, a::Fett}},
+      {"nur fett: heller Text dann nicht fett", {'T', 15, 1}, kNurFett, {U'T', -1, -1, 0, 0}},
+      {"ohne Attribute: nur das Blinken bleibt", {'K', 15, 3, true}, kNichts, {U'K', -1, -1, 0, a::Blinken}},
       {"Glyphe: CP437 nach Unicode", {0x81, 7, 0}, k16, {U'ü', 7, 0, 1 + 7, 0}},
       {"Glyphe: 0 als Leerzeichen", {0, 7, 0}, kOhneFarben, {U' ', -1, -1, 0, 0}},
   };
@@ -67,11 +78,17 @@ TEST(ZelleDarstellen, JeNachTerminal) {
   }
 }
 
-TEST(ZelleDarstellen, MitFarbenKeineAttributeAusserHelligkeitUndBlinken) {
+TEST(ZelleDarstellen, OhneFarbenIstNurCyanInversUndNurBraunUnterstrichen) {
+  // Jede Farbkombination: die Wahl zeigt allein der Hintergrund 3, ein Kasten
+  // allein der Hintergrund 6; mit Farben zeigt beides nur die Farbe.
   for (int hg = 0; hg < 8; ++hg)
     for (int vg = 0; vg < 16; ++vg) {
       const Zelle z{'x', static_cast<std::uint8_t>(vg), static_cast<std::uint8_t>(hg)};
       SCOPED_TRACE(Name(z));
+      const std::uint8_t ohne = ZelleDarstellen(z, kOhneFarben).attribute;
+      EXPECT_EQ((ohne & a::Invers) != 0, hg == 3);
+      EXPECT_EQ((ohne & a::Unterstrichen) != 0, hg == 6);
+      EXPECT_EQ((ohne & a::Fett) != 0, vg >= 8);
       for (const Faehigkeiten& farbig : {k16, k8})
         EXPECT_EQ(ZelleDarstellen(z, farbig).attribute & (a::Invers | a::Unterstrichen), 0);
     }
@@ -176,6 +193,14 @@ TEST(Steuerfolge, FolgenFuerGeaenderteZellen) {
          b.cursorSpalte = 3;
        },
        k8, 2, "\x1b[0;37;40;2md\x1b[22;1mw"},
+      {"ohne Farben: Wahl invers, Kasten unterstrichen, dann Text",
+       [](Bildstand& b) {
+         Schreiben(b, 1, 1, "J", 15, 3);
+         Schreiben(b, 2, 1, "N", 15, 6);
+         Schreiben(b, 3, 1, "t", 15, 1);
+         b.cursorSpalte = 4;
+       },
+       kOhneFarben, 3, "\x1b[0;1;7mJ\x1b[27;4mN\x1b[24mt"},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);

@@ -358,6 +358,10 @@ std::vector<std::vector<FarbZelle>> FarbenZerlegen(std::string_view s) {
             else if (v == 22) f.fett = false;
             else if (v == 5) f.blinken = true;
             else if (v == 25) f.blinken = false;
+            else if (v == 7) f.invers = true;
+            else if (v == 27) f.invers = false;
+            else if (v == 4) f.unterstrichen = true;
+            else if (v == 24) f.unterstrichen = false;
             else if (v >= 30 && v <= 37) f.vg = v - 30;
             else if (v >= 90 && v <= 97) f.vg = v - 90 + 8;
             else if (v == 39) f.vg = -1;

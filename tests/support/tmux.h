@@ -36,17 +36,21 @@ struct TmuxStart {
   bool ohneBce = false;
 };
 
-// Farben einer Zelle, wie das Terminal sie zeigt (-1: Standardfarbe).
+// Farben und Attribute einer Zelle, wie das Terminal sie zeigt (-1:
+// Standardfarbe).
 struct TerminalFarbe {
   int vg = -1;
   int hg = -1;
   bool fett = false;
   bool blinken = false;
+  bool invers = false;
+  bool unterstrichen = false;
   bool operator==(const TerminalFarbe&) const = default;
 };
 // Für lesbare Testmeldungen.
 inline void PrintTo(const TerminalFarbe& f, std::ostream* os) {
-  *os << "vg " << f.vg << ", hg " << f.hg << (f.fett ? ", fett" : "") << (f.blinken ? ", blinkt" : "");
+  *os << "vg " << f.vg << ", hg " << f.hg << (f.fett ? ", fett" : "") << (f.blinken ? ", blinkt" : "")
+      << (f.invers ? ", invers" : "") << (f.unterstrichen ? ", unterstrichen" : "");
 }
 
 class Tmux {
