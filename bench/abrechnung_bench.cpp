@@ -33,7 +33,7 @@ double Sekunden(Uhr::time_point von) {
   return std::chrono::duration<double>(Uhr::now() - von).count();
 }
 
-// Der Messbestand, einmal erzeugt; Protokoll aus, damit nur die Arbeit zählt.
+// Der Messbestand, einmal erzeugt; Aufzeichnung aus, damit nur die Arbeit zählt.
 struct Messbestand {
   Umgebung u;
   std::vector<ErzeugterKunde> bestand;
@@ -45,7 +45,7 @@ struct Messbestand {
     w.samen = 7;
     w.beginn = D(1, 1, 2026);
     bestand = BestandErzeugenIn(u.ordner.Pfad(), w);
-    u.bestand.protokoll = nullptr;
+    u.aufzeichnung.aufzeichnen = false;
     u.bestand.DatenNeuLaden();
   }
   std::string Pfad(const std::string& name) const { return (u.ordner.Pfad() / name).string(); }

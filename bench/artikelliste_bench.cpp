@@ -15,6 +15,7 @@
 #include "artikel/tabelle.h"
 #include "store/bestand.h"
 #include "plattform/dateien.h"
+#include "plattform/ordner_dateisystem.h"
 #include "plattform/cp437.h"
 #include "plattform/darstellung.h"
 #include "plattform/drucker.h"
@@ -57,7 +58,8 @@ struct Laden {
   KreisTastatur tastatur;
   StillerDrucker drucker;
   Kalender kalender{[] { return Datum{22, 12, 2026}; }};
-  Dateien dateien{"."};  // wird nie geöffnet: hier berührt nichts eine Datei
+  OrdnerDateisystem dateisystem{"."};  // wird nie geöffnet: hier berührt nichts eine Datei
+  Dateien dateien{dateisystem};
   Bestand bestand{dateien, kalender};
   Programm p{konsole, tastatur, drucker, kalender, bestand, Menuetexte()};
   Listenzustand z;

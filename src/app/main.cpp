@@ -4,7 +4,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <clocale>
 #include <cstring>
 #include <string>
@@ -14,7 +13,9 @@
 #include "app/hauptprogramm.h"
 #include "ui/programm.h"
 #include "store/bestand.h"
+#include "plattform/ausgabe.h"
 #include "plattform/dateien.h"
+#include "plattform/ordner_dateisystem.h"
 #include "store/fehler.h"
 #include "plattform/cp437.h"
 #include "plattform/drucker.h"
@@ -28,15 +29,6 @@ namespace {
 Konsole* gKonsole = nullptr;
 Terminal* gTerminal = nullptr;
 
-void Ausgeben(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
 // Programmabbruch wegen eines Dateifehlers: die Zeile auf den Bildschirm,
 // der stehen bleibt, und dieselbe Zeile auf stderr, wenn das nicht dieser
 // Bildschirm ist (eine Umleitung, ein Protokoll); Ende mit dem Fehlercode.
@@ -45,7 +37,7 @@ void Abbruch(int code, std::string_view ort) {
   gKonsole->TextAusgeben(zeile);
   gKonsole->ZeilenEnde();
   gTerminal->Zuruecksetzen();
-  if (!FehlerausgabeIstDerBildschirm()) Ausgeben(STDERR_FILENO, Cp437NachUtf8(zeile) + "\n");
+  if (!FehlerausgabeIstDerBildschirm()) AllesSchreiben(STDERR_FILENO, Cp437NachUtf8(zeile) + "\n");
   _exit(code);
 }
 
@@ -60,7 +52,7 @@ void ZeichensatzEinstellen() {
 
 int main() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    Ausgeben(STDERR_FILENO, "bestand: kein Terminal – das Programm muss in einem Terminal laufen.\n");
+    AllesSchreiben(STDERR_FILENO, "bestand: kein Terminal – das Programm muss in einem Terminal laufen.\n");
     return 1;
   }
   ZeichensatzEinstellen();
@@ -68,14 +60,15 @@ int main() {
   signal(SIGXFSZ, SIG_IGN);
 
   // Sperre zuerst: ein zweites Programm im selben Ordner berührt nichts.
-  Dateien dateien(".");
+  OrdnerDateisystem ordner(".");
+  Dateien dateien(ordner);
   if (const int code = dateien.Oeffnen(); code != kOk) {
-    Ausgeben(STDERR_FILENO, Cp437NachUtf8(FehlerZeile(code, "Datenordner")) + "\n");
+    AllesSchreiben(STDERR_FILENO, Cp437NachUtf8(FehlerZeile(code, "Datenordner")) + "\n");
     return code;
   }
   if (!dateien.Sperren()) {
-    Ausgeben(STDERR_FILENO,
-             "bestand: In diesem Ordner läuft bereits ein anderes bestand-Programm.\n");
+    AllesSchreiben(STDERR_FILENO,
+                   "bestand: In diesem Ordner läuft bereits ein anderes bestand-Programm.\n");
     return 1;
   }
   dateien.TemporaereAufraeumen();
@@ -83,7 +76,7 @@ int main() {
   Konsole konsole;
   Terminal terminal(konsole);
   if (!terminal.Starten()) {
-    Ausgeben(STDERR_FILENO, "bestand: das Terminal lässt sich nicht einrichten.\n");
+    AllesSchreiben(STDERR_FILENO, "bestand: das Terminal lässt sich nicht einrichten.\n");
     return 1;
   }
   SystemDrucker drucker(dateien);

@@ -1,27 +1,15 @@
-// Die Dateischicht: der einzige Ort, der das Dateisystem berührt. Alle
-// Namen sind bloße Dateinamen im Datenordner und werden relativ zu dessen
-// Verzeichnis-Handle geöffnet. Jede Operation gibt einen Fehlercode zurück
-// (0 = in Ordnung; sonst 2, 3, 4, 5, 100, 101 wie beim Programmabbruch).
+// Die Dateischicht: prüft jeden Namen und baut aus den Schritten des
+// Dateisystems (plattform/dateisystem.h) Laden mit Wiederholungen,
+// atomares Speichern, Löschen, Anhängen, die Arbeitsdatei und die Sperre.
+// Jede Operation gibt einen Fehlercode zurück (kOk; sonst 2, 3, 4, 5, 100,
+// 101 wie beim Programmabbruch).
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
-// Fehlercodes der Dateischicht.
-inline constexpr int kOk = 0;
-inline constexpr int kNichtGefunden = 2;      // ENOENT
-inline constexpr int kPfadNichtGefunden = 3;  // ENOTDIR, ENAMETOOLONG, ELOOP, unzulässiger Name
-inline constexpr int kZuVieleDateien = 4;     // EMFILE, ENFILE
-inline constexpr int kZugriffVerweigert = 5;  // EACCES, EPERM, EISDIR, EROFS, sonstige
-inline constexpr int kLesefehler = 100;       // unvollständiger Satz
-inline constexpr int kSchreibfehler = 101;    // ENOSPC, EDQUOT, EFBIG, kurzes Schreiben
-
-// errno eines Öffnens oder Anlegens → Fehlercode.
-int FehlercodeOeffnen(int err);
-// errno eines Schreibens → Fehlercode.
-int FehlercodeSchreiben(int err);
+#include "plattform/dateisystem.h"
 
 // Ein bloßer Dateiname: nicht leer, kein "/" oder "\", kein NUL, nicht "."
 // oder "..".
@@ -33,16 +21,17 @@ bool ArtikeldateiNameZulaessig(std::string_view name);
 
 class Dateien {
  public:
-  // ordner: der Datenordner ("." im Programm, ein Temp-Ordner im Test).
-  explicit Dateien(std::string ordner);
-  virtual ~Dateien();
+  // Das Dateisystem muss die Dateischicht überleben.
+  explicit Dateien(Dateisystem& dateisystem);
+  ~Dateien();  // schließt eine offene Arbeitsdatei
   Dateien(const Dateien&) = delete;
   Dateien& operator=(const Dateien&) = delete;
 
-  // Öffnet das Verzeichnis-Handle; Fehlercode.
+  // Öffnet den Datenordner (mit Wiederholungen); Fehlercode. Jede andere
+  // Operation tut das bei Bedarf selbst.
   int Oeffnen();
-  // Beratende Sperre (flock) auf den Ordner selbst; false, wenn schon ein
-  // anderes Programm im selben Ordner läuft.
+  // Beratende Sperre auf den Ordner; false, wenn schon ein anderes
+  // Programm im selben Ordner läuft.
   bool Sperren();
   // Entfernt übrig gebliebene eigene Temporärdateien (nur unter der Sperre).
   void TemporaereAufraeumen();
@@ -53,56 +42,63 @@ class Dateien {
   std::string Aufloesen(std::string_view name);
 
   // true, wenn eine Datei (kein Verzeichnis) dieses Namens existiert.
-  virtual bool Existiert(std::string_view name);
+  bool Existiert(std::string_view name);
   // Legt eine leere Datei an (existierende bleiben); Fehlercode.
-  virtual int LeerAnlegen(std::string_view name);
+  int LeerAnlegen(std::string_view name);
   // Liest die ganze Datei (mit Öffnungs-Wiederholungen); Fehlercode.
-  virtual int Lesen(std::string_view name, std::string& inhalt);
+  int Lesen(std::string_view name, std::string& inhalt);
+  // Lädt eine Datendatei: höchstens kapazitaet Bytes unmittelbar nach ziel.
+  // Eine fehlende Datei wird erst leer angelegt; der genaue Name wird
+  // einmal versucht, danach mit aufgelöster Schreibweise und
+  // Wiederholungen. Fehlercode; ziel ist dann zum Teil überschrieben.
+  int Laden(std::string_view name, char* ziel, std::size_t kapazitaet, std::size_t& gelesen);
   // Ersetzt die Datei atomar: Temporärdatei im selben Ordner, fsync,
   // Rechte der alten Datei, rename, fsync des Ordners. Bei einem Fehler
   // bleibt die alte Datei unverändert und die Temporärdatei wird entfernt.
-  virtual int Schreiben(std::string_view name, std::string_view inhalt);
-  // Liest höchstens kapazitaet Bytes der Datei dieses genauen Namens nach
-  // ziel, ohne Wiederholung und ohne Anlegen; Fehlercode (2: fehlt).
-  virtual int LesenIn(std::string_view name, char* ziel, std::size_t kapazitaet, std::size_t& gelesen);
+  int Schreiben(std::string_view name, std::string_view inhalt);
   // Löscht die Datei; Fehlercode (2, wenn sie fehlt).
-  virtual int Loeschen(std::string_view name);
+  int Loeschen(std::string_view name);
   // Hängt Bytes an (legt die Datei bei Bedarf an); für "LPT1" und
   // "rechen.dat".
-  virtual int Anhaengen(std::string_view name, std::string_view bytes);
+  int Anhaengen(std::string_view name, std::string_view bytes);
 
   // Die Arbeitsdatei der Abrechnung ("rechen.dat"): offen vom Anlegen bis
   // zum Schließen, höchstens eine zur Zeit. Anlegen ersetzt eine vorhandene
   // Datei durch eine leere; Anfuegen schreibt alle Bytes oder nimmt einen
   // geschriebenen Teil zurück, so dass eine Wiederholung nichts doppelt
-  // schreibt. Fehlercode. (Umsetzung in store/arbeitsdatei.cpp.)
-  virtual int ArbeitsdateiAnlegen(std::string_view name);
-  virtual int ArbeitsdateiAnfuegen(std::string_view bytes);
-  virtual int ArbeitsdateiSchliessen();
-
-  const std::string& Ordner() const { return ordner_; }
-  int Handle() const { return fd_; }
+  // schreibt. Fehlercode. (Umsetzung in plattform/arbeitsdatei.cpp.)
+  int ArbeitsdateiAnlegen(std::string_view name);
+  int ArbeitsdateiAnfuegen(std::string_view bytes);
+  int ArbeitsdateiSchliessen();
 
  private:
-  // Öffnet das Verzeichnis-Handle bei Bedarf; Fehlercode.
+  // Öffnen wird so oft versucht, mit dieser Pause dazwischen.
+  static constexpr int kVersuche = 5;
+  static constexpr int kPauseMs = 20;
+
+  // Führt einen Versuch aus, bis er gelingt oder die Versuche aufgebraucht
+  // sind; es zählt der Code des letzten Versuchs.
+  template <class Versuch>
+  int MitWiederholung(Versuch versuch) {
+    int code = kOk;
+    for (int i = 0; i < kVersuche; ++i) {
+      code = versuch();
+      if (code == kOk) return kOk;
+      if (i + 1 < kVersuche) fs_.Pause(kPauseMs);
+    }
+    return code;
+  }
+
+  // Öffnet den Ordner bei Bedarf; Fehlercode.
   int Bereit();
-  // Namen aller Einträge des Ordners (ohne "." und "..").
-  std::vector<std::string> Eintraege();
-  // fsync des Ordners nach rename, Anlegen oder Löschen; Fehlercode.
-  int OrdnerSichern();
+  // Liest aus dem offenen handle bis zum Ende oder bis hoechstens Bytes;
+  // jedes Stück geht an nimm(zeiger, laenge). Fehlercode.
+  template <class Nimm>
+  int Einlesen(int handle, std::size_t hoechstens, Nimm nimm);
 
-  std::string ordner_;
-  int fd_ = -1;
+  Dateisystem& fs_;
+  bool offen_ = false;
   bool gesperrt_ = false;
-
-  // Die offene Arbeitsdatei; schließt sich mit dem Objekt.
-  struct Arbeitsdatei {
-    int fd = -1;
-    long long laenge = 0;
-    ~Arbeitsdatei();
-  };
-  Arbeitsdatei arbeit_;
+  int arbeit_ = -1;               // Handle der Arbeitsdatei, -1: keine
+  std::uint64_t arbeitLaenge_ = 0;  // so viele Bytes gelten in ihr
 };
-
-// Anfang der Namen eigener Temporärdateien im Datenordner.
-inline constexpr std::string_view kTempPraefix = ".bestand-tmp-";

@@ -13,8 +13,9 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "plattform/dateien.h"
+#include "plattform/ausgabe.h"
 #include "plattform/cp437.h"
+#include "plattform/dateien.h"
 
 extern char** environ;
 
@@ -96,21 +97,12 @@ std::string LpSuchen() {
 
 // Schreibt alles in die Pipe; ein vorzeitig beendeter Spooler ist ein
 // Fehler, kein Signal, das das Programm beendet.
-bool AllesSchreiben(int fd, std::string_view text) {
+bool InsRohr(int fd, std::string_view text) {
   struct sigaction ignorieren {}, vorher {};
   ignorieren.sa_handler = SIG_IGN;
   sigemptyset(&ignorieren.sa_mask);
   sigaction(SIGPIPE, &ignorieren, &vorher);
-  bool ok = true;
-  while (!text.empty()) {
-    const ssize_t n = write(fd, text.data(), text.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
+  const bool ok = AllesSchreiben(fd, text) == 0;
   sigaction(SIGPIPE, &vorher, nullptr);
   return ok;
 }
@@ -154,7 +146,7 @@ bool AnSpooler(const std::string& lp, const std::string& text) {
     return false;
   }
 
-  const bool geschrieben = AllesSchreiben(rohr[1], text);
+  const bool geschrieben = InsRohr(rohr[1], text);
   close(rohr[1]);
 
   int status = 0;

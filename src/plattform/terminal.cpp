@@ -20,6 +20,7 @@
 #include <cstring>
 #include <string>
 
+#include "plattform/ausgabe.h"
 #include "plattform/darstellung.h"
 #include "plattform/notausgang.h"
 
@@ -62,24 +63,12 @@ void RuecksetzenAnhaengen(const char* name) {
   gRuecksetzenLaenge += n;
 }
 
-void AllesSchreiben(int fd, const char* s, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = write(fd, s, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    s += w;
-    n -= static_cast<std::size_t>(w);
-  }
-}
-
 // Für den Notausgang: Betriebsart und Attribute zurück, ohne zu zeichnen
 // (das Terminal ist vielleicht schon fort); der Bildschirm bleibt stehen.
 void ModusZuruecksetzen() {
   if (!gAktiv) return;
   gAktiv = false;
-  AllesSchreiben(gAusgabe, gRuecksetzen, gRuecksetzenLaenge);
+  AllesSchreiben(gAusgabe, std::string_view(gRuecksetzen, gRuecksetzenLaenge));
   tcsetattr(gEingabe, TCSANOW, &gUrsprung);
 }
 
@@ -145,7 +134,7 @@ bool Terminal::Starten() {
   refresh();
   if (char* zurueck = tigetstr("rmcup"); zurueck != nullptr && zurueck != reinterpret_cast<char*>(-1)) {
     std::fflush(stdout);
-    AllesSchreiben(gAusgabe, zurueck, std::strlen(zurueck));
+    AllesSchreiben(gAusgabe, zurueck);
   }
 
   raw();
@@ -375,7 +364,7 @@ void Terminal::Zuruecksetzen() {
   // Ohne endwin: das löschte die unterste Zeile. Der Bildschirm mit der
   // Fehlerzeile bleibt, nur die Betriebsart wird zurückgesetzt.
   gAktiv = false;
-  AllesSchreiben(gAusgabe, gRuecksetzen, gRuecksetzenLaenge);
+  AllesSchreiben(gAusgabe, std::string_view(gRuecksetzen, gRuecksetzenLaenge));
   tcsetattr(gEingabe, TCSADRAIN, &gUrsprung);
   SignaleZurueck();
   aktiv_ = false;
@@ -393,7 +382,7 @@ void Terminal::Ende(bool zeichnen) {
     const int cs = std::clamp(quelle_.Bild().cursorSpalte, 1, Bildstand::kSpalten);
     const int cz = std::clamp(quelle_.Bild().cursorZeile, 1, Bildstand::kZeilen);
     const char* folge = tiparm(cursor_address, cz - 1, cs - 1);
-    if (folge != nullptr) AllesSchreiben(gAusgabe, folge, std::strlen(folge));
+    if (folge != nullptr) AllesSchreiben(gAusgabe, folge);
   }
   tcsetattr(gEingabe, TCSADRAIN, &gUrsprung);
   SignaleZurueck();

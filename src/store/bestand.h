@@ -63,14 +63,7 @@ class Bestand {
 
   Dateien& DateienSchicht() { return dateien_; }
 
-  // Protokoll der Ladevorgänge für Tests (nullptr: keins). Einträge:
-  // "DatenNeuLaden", "ArtikelFreigeben", "ArtikelLaden <name>",
-  // "ArtikelSpeichern <name>", "KundenSpeichern".
-  std::vector<std::string>* protokoll = nullptr;
-
  private:
-  void Protokollieren(std::string eintrag);
-
   Dateien& dateien_;
   Kalender& kalender_;
   std::vector<Kunde> kunden_;      // 2001 Plätze

@@ -5,9 +5,10 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+
+#include "plattform/ausgabe.h"
 
 namespace {
 
@@ -35,12 +36,6 @@ void FehlerAbbruch(int code, std::string_view ort) {
     std::abort();
   }
   const std::string zeile = FehlerZeile(code, ort) + "\n";
-  std::size_t geschrieben = 0;
-  while (geschrieben < zeile.size()) {
-    const ssize_t n = ::write(STDERR_FILENO, zeile.data() + geschrieben, zeile.size() - geschrieben);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    geschrieben += static_cast<std::size_t>(n);
-  }
+  AllesSchreiben(STDERR_FILENO, zeile);
   ::_exit(code);
 }

@@ -1,10 +1,10 @@
 // Absturzfestigkeit: ein Kindprozess führt einen Bedienablauf, der speichert,
-// auf der Plattform im Speicher aus und stirbt (SIGKILL) an der n-ten
-// Dateioperation, n = 1, 2, …, oder mitten im Speichern, nachdem die
-// Temporärdatei (halb oder ganz) geschrieben ist. Danach hält jede Datei für
-// sich ihren Stand vor oder nach dem Ablauf, jede Kundin sieht ihre Artikel
-// von vorher oder nachher, und ein Neustart räumt die Temporärdateien weg.
-#include <fcntl.h>
+// auf der Plattform im Speicher aus und stirbt (SIGKILL) vor dem n-ten
+// Schritt des Dateisystems, n = 1, 2, …, oder mitten im n-ten Speichern,
+// nachdem die Temporärdatei halb oder ganz geschrieben ist. Danach hält
+// jede Datei für sich ihren Stand vor oder nach dem Ablauf, jede Kundin
+// sieht ihre Artikel von vorher oder nachher, und ein Neustart räumt die
+// Temporärdateien weg.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -23,6 +23,8 @@
 #include "ui/programm.h"
 #include "store/bestand.h"
 #include "plattform/dateien.h"
+#include "plattform/ordner_dateisystem.h"
+#include "support/dateisysteme.h"
 #include "store/fehler.h"
 #include "support/invarianten.h"
 #include "support/tastenschrift.h"
@@ -34,74 +36,71 @@ namespace {
 
 // Wo das Kind stirbt.
 enum class Tod {
-  VorOperation,  // vor der n-ten Operation jeder Art
+  VorOperation,  // vor dem n-ten Schritt, der den Ordner verändern kann
   TempHalb,      // im n-ten Speichern: Temporärdatei zur Hälfte geschrieben
   TempGanz,      // im n-ten Speichern: Temporärdatei ganz und gesichert, vor dem rename
 };
 
-// Die Dateischicht des Kindes: zählt ihre Operationen und stirbt an der
-// gewählten Stelle. Das Speichern bis vor das rename bildet sie selbst nach;
-// die ausgelieferte Dateischicht bleibt unberührt.
-class ToetendeDateien : public Dateien {
+// Das Dateisystem des Kindes: zählt seine Schritte und stirbt an der
+// gewählten Stelle. Bloße Blicke (Status, Einträge, Lesen) zählen nicht:
+// ein Tod davor hinterließe denselben Stand wie einer vor dem nächsten
+// Schritt.
+class ToetendesDateisystem : public DurchreichDateisystem {
  public:
-  ToetendeDateien(std::string ordner, Tod tod, int bei)
-      : Dateien(std::move(ordner)), tod_(tod), bei_(bei) {}
+  ToetendesDateisystem(Dateisystem& innen, Tod tod, int bei)
+      : DurchreichDateisystem(innen), tod_(tod), bei_(bei) {}
 
-  bool Existiert(std::string_view name) override {
+  int Oeffnen(std::string_view name, Oeffnung art, int& handle) override {
     Zaehlen();
-    return Dateien::Existiert(name);
+    return DurchreichDateisystem::Oeffnen(name, art, handle);
   }
-  int LeerAnlegen(std::string_view name) override {
+  int TempAnlegen(std::string& name, int& handle) override {
     Zaehlen();
-    return Dateien::LeerAnlegen(name);
+    return DurchreichDateisystem::TempAnlegen(name, handle);
   }
-  int Lesen(std::string_view name, std::string& inhalt) override {
+  int Schreiben(int handle, std::string_view bytes) override {
     Zaehlen();
-    return Dateien::Lesen(name, inhalt);
+    if (tod_ == Tod::TempHalb && Temporaer(handle) && ++speichern_ == bei_) {
+      DurchreichDateisystem::Schreiben(handle, bytes.substr(0, bytes.size() / 2));
+      ::raise(SIGKILL);
+    }
+    return DurchreichDateisystem::Schreiben(handle, bytes);
+  }
+  int Kuerzen(int handle, std::uint64_t laenge) override {
+    Zaehlen();
+    return DurchreichDateisystem::Kuerzen(handle, laenge);
+  }
+  int Sichern(int handle) override {
+    Zaehlen();
+    return DurchreichDateisystem::Sichern(handle);
+  }
+  int Schliessen(int handle) override {
+    Zaehlen();
+    return DurchreichDateisystem::Schliessen(handle);
+  }
+  int Umbenennen(std::string_view alt, std::string_view neu) override {
+    Zaehlen();
+    if (tod_ == Tod::TempGanz && ++speichern_ == bei_) ::raise(SIGKILL);
+    return DurchreichDateisystem::Umbenennen(alt, neu);
   }
   int Loeschen(std::string_view name) override {
     Zaehlen();
-    return Dateien::Loeschen(name);
+    return DurchreichDateisystem::Loeschen(name);
   }
-  int Anhaengen(std::string_view name, std::string_view bytes) override {
+  int OrdnerSichern() override {
     Zaehlen();
-    return Dateien::Anhaengen(name, bytes);
-  }
-  int ArbeitsdateiAnlegen(std::string_view name) override {
-    Zaehlen();
-    return Dateien::ArbeitsdateiAnlegen(name);
-  }
-  int ArbeitsdateiAnfuegen(std::string_view bytes) override {
-    Zaehlen();
-    return Dateien::ArbeitsdateiAnfuegen(bytes);
-  }
-  int Schreiben(std::string_view name, std::string_view inhalt) override {
-    if (tod_ == Tod::VorOperation) {
-      Zaehlen();
-    } else if (++speichern_ == bei_) {
-      TemporaereSchreiben(tod_ == Tod::TempHalb ? inhalt.substr(0, inhalt.size() / 2) : inhalt);
-      ::raise(SIGKILL);
-    }
-    return Dateien::Schreiben(name, inhalt);
+    return DurchreichDateisystem::OrdnerSichern();
   }
 
  private:
   void Zaehlen() {
-    if (tod_ == Tod::VorOperation && ++operationen_ == bei_) ::raise(SIGKILL);
+    if (tod_ == Tod::VorOperation && ++schritte_ == bei_) ::raise(SIGKILL);
   }
-  // Wie das Speichern: eine neue Datei mit dem eigenen Anfang im selben Ordner.
-  void TemporaereSchreiben(std::string_view bytes) {
-    const std::string name = std::string(kTempPraefix) + "absturz-" + std::to_string(::getpid());
-    const int fd = ::openat(Handle(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) ::_exit(90);
-    if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) ::_exit(91);
-    ::fsync(fd);
-    ::close(fd);
-  }
+  bool Temporaer(int handle) const { return NameVon(handle).rfind(kTempPraefix, 0) == 0; }
 
   Tod tod_;
   int bei_;
-  int operationen_ = 0;
+  int schritte_ = 0;
   int speichern_ = 0;
 };
 
@@ -119,7 +118,9 @@ int KindLaufen(const std::string& ordner, const std::string& tasten, Tod tod, in
     for (unsigned char c : tasten) tastatur.Code(c);
     TestDrucker drucker;
     Kalender kalender([] { return Datum{22, 12, 2026}; });
-    ToetendeDateien dateien(ordner, tod, bei);
+    OrdnerDateisystem echt(ordner);
+    ToetendesDateisystem fs(echt, tod, bei);
+    Dateien dateien(fs);
     if (dateien.Oeffnen() != kOk || !dateien.Sperren()) ::_exit(92);
     Bestand bestand(dateien, kalender);
     Programm p{konsole, tastatur, drucker, kalender, bestand, Menuetexte()};
@@ -228,10 +229,10 @@ void StandPruefen(const Ablauf& ablauf, const Ordnerabbild& vorher, const Ordner
     EXPECT_TRUE(tempGefunden) << "die Temporärdatei fehlt";
   }
   {
-    Dateien start(o.Pfad().string());
-    ASSERT_EQ(start.Oeffnen(), kOk);
-    ASSERT_TRUE(start.Sperren());
-    start.TemporaereAufraeumen();
+    EchteDateien start(o.Pfad().string());
+    ASSERT_EQ(start.dateien.Oeffnen(), kOk);
+    ASSERT_TRUE(start.dateien.Sperren());
+    start.dateien.TemporaereAufraeumen();
   }
   const Ordnerabbild jetzt = OrdnerAbbilden(o.Pfad().string());
 

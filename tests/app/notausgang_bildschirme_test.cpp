@@ -85,23 +85,19 @@ class SignalTastatur : public Tastatur {
   std::deque<Eintrag> skript_;
 };
 
-// Die Dateischicht des Kindes: ein Signal kommt mitten in einer Operation
-// auf einer bestimmten Datei.
-class SignalDateien : public Dateien {
+// Das Dateisystem des Kindes: ein Signal kommt mitten in einer Operation
+// auf einer bestimmten Datei, beim Speichern kurz vor dem rename, beim
+// Laden gleich nach dem Öffnen.
+class SignalDateisystem : public DurchreichDateisystem {
  public:
-  using Dateien::Dateien;
-  int Schreiben(std::string_view name, std::string_view inhalt) override {
-    if (name == beiSchreiben) ::kill(::getpid(), signal);
-    return Dateien::Schreiben(name, inhalt);
+  using DurchreichDateisystem::DurchreichDateisystem;
+  int Umbenennen(std::string_view alt, std::string_view neu) override {
+    if (neu == beiSchreiben) ::kill(::getpid(), signal);
+    return DurchreichDateisystem::Umbenennen(alt, neu);
   }
-  int Lesen(std::string_view name, std::string& inhalt) override {
-    const int code = Dateien::Lesen(name, inhalt);
-    if (name == beiLesen) ::kill(::getpid(), signal);
-    return code;
-  }
-  int LesenIn(std::string_view name, char* ziel, std::size_t kapazitaet, std::size_t& gelesen) override {
-    const int code = Dateien::LesenIn(name, ziel, kapazitaet, gelesen);
-    if (name == beiLesen) ::kill(::getpid(), signal);
+  int Oeffnen(std::string_view name, Oeffnung art, int& handle) override {
+    const int code = DurchreichDateisystem::Oeffnen(name, art, handle);
+    if (art == Oeffnung::kLesen && name == beiLesen) ::kill(::getpid(), signal);
     return code;
   }
   std::string beiSchreiben, beiLesen;
@@ -112,12 +108,15 @@ class SignalDateien : public Dateien {
 struct Lauf {
   explicit Lauf(const std::filesystem::path& ordner)
       : kalender([] { return kHeute; }),
-        dateien(ordner.string()),
+        echt(ordner.string()),
+        aufzeichnung(echt),
+        signale(aufzeichnung),
+        dateien(signale),
         bestand(dateien, kalender),
-        p{konsole, tastatur, drucker, kalender, bestand, Menuetexte()} {
+        p{konsole, tastatur, drucker, kalender, bestand, Menuetexte()},
+        protokoll(aufzeichnung.protokoll) {
     if (dateien.Oeffnen() != kOk) ::_exit(92);
     FehlerBehandlungSetzen(&EndeMitCode);
-    bestand.protokoll = &protokoll;
     if (!SignaleEinrichten()) ::_exit(93);
     // Wie beim Programmstart: die Kunden sind geladen.
     bestand.DatenNeuLaden();
@@ -130,8 +129,8 @@ struct Lauf {
     bestand.ArtikelLaden(bestand.KundeIn(platz).Artikeldatei());
     protokoll.clear();
   }
-  // Was der Bestand bis zum Ende tat (als äußerste Notsicherung: sie läuft
-  // nur, wenn der Bildschirm selbst keine hat).
+  // Was die Dateischicht bis zum Ende las und speicherte (als äußerste
+  // Notsicherung: sie läuft nur, wenn der Bildschirm selbst keine hat).
   void ProtokollBeimEnde() {
     sicherung_.emplace([this] {
       for (const auto& e : protokoll) Vermerk(e);
@@ -144,10 +143,13 @@ struct Lauf {
   SignalTastatur tastatur;
   TestDrucker drucker;
   Kalender kalender;
-  SignalDateien dateien;
+  OrdnerDateisystem echt;
+  ProtokollDateisystem aufzeichnung;
+  SignalDateisystem signale;
+  Dateien dateien;
   Bestand bestand;
   Programm p;
-  std::vector<std::string> protokoll;
+  std::vector<std::string>& protokoll;
 
  private:
   std::optional<NotSicherung> sicherung_;
@@ -172,7 +174,7 @@ struct ListenFall {
   void (*tasten)(SignalTastatur&);
   int ende;                  // Signal, das den Prozess beendet
   const char* datei;         // "7.dat" danach, kurz
-  const char* vermerke;      // was die äußere Sicherung sah
+  std::string vermerke;      // was die äußere Sicherung sah
 };
 
 void ListeImKind(const std::filesystem::path& ordner, const ListenFall& f) {
@@ -208,7 +210,7 @@ TEST_F(NotausgangBildschirmDeathTest, ArtikellisteSpeichertBestaetigtesWieEsc) {
        {},
        [](SignalTastatur& t) { t.Enter().Text("Vase").Enter().Code(27, SIGTERM); },
        SIGTERM, "1 Vase 22.12.2026;",
-       "ArtikelSpeichern 7.dat\nDruckaufträge: 0\nrechen.dat fort\n"},
+       Gespeichert("7.dat") + "\nDruckaufträge: 0\nrechen.dat fort\n"},
   };
   for (const ListenFall& f : faelle) {
     SCOPED_TRACE(f.name);
@@ -234,8 +236,8 @@ std::vector<Artikel> Abgerechnet(int kunde) {
 
 void LoeschenImKind(const std::filesystem::path& ordner, const std::string& beiSchreiben, int signal) {
   Lauf l(ordner);
-  l.dateien.beiSchreiben = beiSchreiben;
-  l.dateien.signal = signal;
+  l.signale.beiSchreiben = beiSchreiben;
+  l.signale.signal = signal;
   l.ProtokollBeimEnde();
   l.tastatur.Text("31").Enter().Text("12").Enter().Text("2026").Enter();
   ArtikelLoeschen(l.p);
@@ -269,8 +271,8 @@ TEST_F(NotausgangBildschirmDeathTest, ArtikelLoeschenEndetNachDemGeschriebenenKu
     }
     EXPECT_EQ(daten.Lesen("Kunden.dat"), kunden);
     const std::string naechster = std::to_string(f.bereinigt + 1) + ".dat";
-    EXPECT_TRUE(Vermerkt("ArtikelSpeichern " + std::string(f.beiSchreiben))) << Vermerke();
-    EXPECT_FALSE(Vermerkt("ArtikelLaden " + naechster)) << "der nächste Kunde wird nicht mehr geladen\n"
+    EXPECT_TRUE(Vermerkt(Gespeichert(f.beiSchreiben))) << Vermerke();
+    EXPECT_FALSE(Vermerkt("Lesen " + naechster)) << "der nächste Kunde wird nicht mehr geladen\n"
                                                          << Vermerke();
     EXPECT_EQ(daten.Namen(), (std::vector<std::string>{"1.dat", "2.dat", "3.dat", "Kunden.dat"}));
   }
@@ -280,8 +282,8 @@ TEST_F(NotausgangBildschirmDeathTest, ArtikelLoeschenEndetNachDemGeschriebenenKu
 
 void AbrechnungImKind(const std::filesystem::path& ordner, const std::string& beiLesen, int signal) {
   Lauf l(ordner);
-  l.dateien.beiLesen = beiLesen;
-  l.dateien.signal = signal;
+  l.signale.beiLesen = beiLesen;
+  l.signale.signal = signal;
   l.ProtokollBeimEnde();
   // Zeitraum, dann eine Taste an der Druckerfrage.
   l.tastatur.Text("1.11.2026").Enter().Text("30.11.2026").Enter().Enter();
@@ -309,8 +311,8 @@ TEST_F(NotausgangBildschirmDeathTest, AbrechnungEndetZwischenZweiKundenOhneReche
 
     EXPECT_EXIT(AbrechnungImKind(daten.Pfad(), f.beiLesen, f.signal), ::testing::KilledBySignal(f.ende),
                 "");
-    EXPECT_TRUE(Vermerkt("ArtikelLaden " + std::string(f.beiLesen))) << Vermerke();
-    EXPECT_FALSE(Vermerkt("ArtikelLaden " + std::string(f.nichtMehr))) << Vermerke();
+    EXPECT_TRUE(Vermerkt("Lesen " + std::string(f.beiLesen))) << Vermerke();
+    EXPECT_FALSE(Vermerkt("Lesen " + std::string(f.nichtMehr))) << Vermerke();
     // "rechen.dat" ist schon fort, wenn das Programm endet; gedruckt wird nichts.
     EXPECT_TRUE(Vermerkt("rechen.dat fort")) << Vermerke();
     EXPECT_TRUE(Vermerkt("Druckaufträge: 0")) << Vermerke();
@@ -327,7 +329,7 @@ void NummerImKind(const std::filesystem::path& ordner) {
   l.ProtokollBeimEnde();
   // Das Signal kommt, während die Artikel schon unter der neuen Nummer
   // gespeichert werden: der erste von drei Schritten.
-  l.dateien.beiSchreiben = "9.dat";
+  l.signale.beiSchreiben = "9.dat";
   l.tastatur.Runter().Runter().Runter().Enter().Text("9").Enter();
   KundeBearbeiten(l.p);
   ::_exit(0);
@@ -340,8 +342,9 @@ TEST_F(NotausgangBildschirmDeathTest, KundennummerAendernLaeuftBisZumEndeDurch) 
   daten.Schreiben("8.dat", "");
 
   EXPECT_EXIT(NummerImKind(daten.Pfad()), ::testing::KilledBySignal(SIGTERM), "");
-  EXPECT_EQ(Vermerke(), "ArtikelLaden 7.dat\nArtikelSpeichern 9.dat\nKundenSpeichern\nDruckaufträge: 0\n"
-                        "rechen.dat fort\n");
+  // Alle drei Schritte: neue Datei, "Kunden.dat", die alte Datei fort.
+  EXPECT_EQ(Vermerke(), "Lesen 7.dat\n" + Gespeichert("9.dat") + "\n" + Gespeichert("Kunden.dat") +
+                            "\nLoeschen 7.dat\nDruckaufträge: 0\nrechen.dat fort\n");
   EXPECT_EQ(daten.Namen(), (std::vector<std::string>{"8.dat", "9.dat", "Kunden.dat"}));
   EXPECT_EQ(daten.Lesen("9.dat"), ArtikelBytes(artikel));
   Kunde erste = KundeMit(9, "Erika", "Muster");

@@ -107,7 +107,7 @@ TEST(Artikelmenue, WegZuListenartUndFilter) {
     EXPECT_EQ(k58, f.koepfe58);
     EXPECT_EQ(Ueberschrift(u), "A R T I K E L M E N Ü");
     EXPECT_EQ(u.Zeile(14, 26, 20), "zurück zum Hauptmenü");
-    EXPECT_EQ(u.protokoll, (std::vector<std::string>{"ArtikelSpeichern 7.dat"}));
+    EXPECT_EQ(u.protokoll, (std::vector<std::string>{Gespeichert("7.dat")}));
   }
 }
 
@@ -139,7 +139,7 @@ TEST(Artikelliste, EscSchreibtDieDateiAuchOhneAenderung) {
   std::filesystem::remove(u.ordner.Pfad() / "7.dat");
   u.tastatur.Esc();
   Artikelliste(u.p, 'b', 'a', 0, 0);
-  EXPECT_EQ(u.protokoll, (std::vector<std::string>{"ArtikelSpeichern 7.dat"}));
+  EXPECT_EQ(u.protokoll, (std::vector<std::string>{Gespeichert("7.dat")}));
   ASSERT_TRUE(u.ordner.Existiert("7.dat"));
   EXPECT_EQ(u.ordner.Lesen("7.dat"), bytes);
 }

@@ -59,13 +59,26 @@ bool PruefDrucker::Abgeben(const std::vector<std::string>& zeilen) {
   return true;
 }
 
-int PruefDateien::ArbeitsdateiAnfuegen(std::string_view bytes) {
-  if (bytes.size() < 2 || bytes.substr(bytes.size() - 2) != "\r\n")
-    Befund("Zeile der Arbeitsdatei ohne CR LF am Ende");
-  for (unsigned char c : bytes.substr(0, bytes.size() - 2))
-    if (c < 0x20)
-      Befund("Steuercode " + std::to_string(c) + " in einer Zeile von rechen.dat");
-  return Dateien::ArbeitsdateiAnfuegen(bytes);
+int PruefDateisystem::Oeffnen(std::string_view name, Oeffnung art, int& handle) {
+  const int code = DurchreichDateisystem::Oeffnen(name, art, handle);
+  if (code == kOk && art == Oeffnung::kErsetzen) arbeitsdatei_ = handle;
+  return code;
+}
+
+int PruefDateisystem::Schreiben(int handle, std::string_view bytes) {
+  if (handle == arbeitsdatei_) {
+    if (bytes.size() < 2 || bytes.substr(bytes.size() - 2) != "\r\n")
+      Befund("Zeile der Arbeitsdatei ohne CR LF am Ende");
+    for (unsigned char c : bytes.substr(0, bytes.size() - 2))
+      if (c < 0x20)
+        Befund("Steuercode " + std::to_string(c) + " in einer Zeile von rechen.dat");
+  }
+  return DurchreichDateisystem::Schreiben(handle, bytes);
+}
+
+int PruefDateisystem::Schliessen(int handle) {
+  if (handle == arbeitsdatei_) arbeitsdatei_ = -1;
+  return DurchreichDateisystem::Schliessen(handle);
 }
 
 // ---- Ordner ----
@@ -109,7 +122,9 @@ Laufergebnis ProgrammLaufen(const std::string& ordner, const std::uint8_t* taste
   FuzzTastatur tastatur(tasten, n);
   PruefDrucker drucker;
   Kalender kalender([] { return Datum{22, 12, 2026}; });
-  PruefDateien dateien(ordner);
+  OrdnerDateisystem echt(ordner);
+  PruefDateisystem pruef(echt);
+  Dateien dateien(pruef);
   if (dateien.Oeffnen() != kOk || !dateien.Sperren()) Befund("Fuzz-Ordner lässt sich nicht öffnen");
   Bestand bestand(dateien, kalender);
   Programm p{konsole, tastatur, drucker, kalender, bestand, Menuetexte()};

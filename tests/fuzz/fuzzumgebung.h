@@ -1,6 +1,6 @@
 // Die Plattform im Speicher für die Fuzz-Ziele: eine Tastatur aus den
 // Eingabebytes, die beim Leerlaufen mit einer Ausnahme ins Ziel
-// zurückkehrt, ein Drucker und eine Dateischicht, die jede Ausgabe auf
+// zurückkehrt, ein Drucker und ein Dateisystem, die jede Ausgabe auf
 // Steuercodes prüfen, ein eigener Ordner und der Lauf des ganzen Programms.
 #pragma once
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "plattform/dateien.h"
+#include "support/dateisysteme.h"
 #include "support/invarianten.h"
 #include "plattform/drucker.h"
 #include "plattform/tastatur.h"
@@ -53,12 +54,18 @@ class PruefDrucker : public Drucker {
   bool Abgeben(const std::vector<std::string>& zeilen) override;
 };
 
-// Die Dateischicht mit Prüfung der Arbeitsdatei: jede Zeile endet mit CR LF
-// und enthält sonst keinen Code von 1 bis 31.
-class PruefDateien : public Dateien {
+// Das Dateisystem mit Prüfung der Arbeitsdatei (der einzigen Datei, die
+// ersetzend geöffnet wird): jede Zeile endet mit CR LF und enthält sonst
+// keinen Code unter 32.
+class PruefDateisystem : public DurchreichDateisystem {
  public:
-  using Dateien::Dateien;
-  int ArbeitsdateiAnfuegen(std::string_view bytes) override;
+  using DurchreichDateisystem::DurchreichDateisystem;
+  int Oeffnen(std::string_view name, Oeffnung art, int& handle) override;
+  int Schreiben(int handle, std::string_view bytes) override;
+  int Schliessen(int handle) override;
+
+ private:
+  int arbeitsdatei_ = -1;
 };
 
 // Ein eigener leerer Ordner (im Speicher-Dateisystem, wenn es eines gibt),

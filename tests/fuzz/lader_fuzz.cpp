@@ -69,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
   FuzzOrdner ordner;
   ordner.Schreiben(name, inhalt);
   Kalender kalender([] { return Datum{22, 12, 2026}; });
-  Dateien dateien(ordner.Pfad());
+  OrdnerDateisystem echt(ordner.Pfad());
+  Dateien dateien(echt);
   if (dateien.Oeffnen() != kOk) Befund("Fuzz-Ordner lässt sich nicht öffnen");
   Bestand bestand(dateien, kalender);
 

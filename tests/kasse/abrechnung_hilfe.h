@@ -1,6 +1,6 @@
 // Hilfen der Tests von Abrechnung und Artikel löschen: ein Abbild aller
-// Dateien des Ordners, eine Dateischicht mit gezielten Fehlern und die
-// Zeilen eines Ausdrucks.
+// Dateien des Ordners, ein Bestand über einem Dateisystem mit gezielten
+// Fehlern und die Zeilen eines Ausdrucks.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,56 +25,24 @@ inline std::map<std::string, std::string> Dateibild(const TempOrdner& o) {
   return bild;
 }
 
-// Die Dateischicht mit Fehlern auf Bestellung; alles andere geht durch.
-class StoerDateien : public Dateien {
- public:
-  using Dateien::Dateien;
-  // Ab dem n-ten Anfügen an die Arbeitsdatei (ab 1) schlagen so viele fehl
-  // (anfuegenFehlerZahl, 0: alle folgenden); anfuegenFehlerAb 0: keins.
-  int anfuegenFehlerAb = 0;
-  int anfuegenFehlerZahl = 0;
-  int anfuegen = 0;
-  // So viele Lesevorgänge von "rechen.dat" schlagen fehl.
-  int lesefehler = 0;
-  int gelesen = 0;
-  // Das Löschen von "rechen.dat" schlägt fehl.
-  bool loeschfehler = false;
-
-  int ArbeitsdateiAnfuegen(std::string_view bytes) override {
-    ++anfuegen;
-    if (anfuegenFehlerAb > 0 && anfuegen >= anfuegenFehlerAb &&
-        (anfuegenFehlerZahl == 0 || anfuegen < anfuegenFehlerAb + anfuegenFehlerZahl))
-      return kSchreibfehler;
-    return Dateien::ArbeitsdateiAnfuegen(bytes);
-  }
-  int Lesen(std::string_view name, std::string& inhalt) override {
-    if (name == "rechen.dat") {
-      ++gelesen;
-      if (lesefehler > 0) {
-        --lesefehler;
-        inhalt.clear();
-        return kLesefehler;
-      }
-    }
-    return Dateien::Lesen(name, inhalt);
-  }
-  int Loeschen(std::string_view name) override {
-    if (loeschfehler && name == "rechen.dat") return kZugriffVerweigert;
-    return Dateien::Loeschen(name);
-  }
-};
-
-// Eine Umgebung, deren Bestand über die StoerDateien geht.
+// Eine Umgebung, deren Bestand über ein Dateisystem mit Fehlern auf
+// Bestellung geht (darunter das aufzeichnende der Umgebung).
 struct GestoerteUmgebung {
   Umgebung u;
-  StoerDateien dateien{u.ordner.Pfad().string()};
+  FehlerDateisystem stoer{u.aufzeichnung};
+  Dateien dateien{stoer};
   Bestand bestand{dateien, u.kalender};
   Programm p{u.konsole, u.tastatur, u.drucker, u.kalender, bestand, u.p.menuetexte};
 
   GestoerteUmgebung() {
-    if (dateien.Oeffnen() != 0) throw std::runtime_error("StoerDateien::Oeffnen");
-    bestand.protokoll = &u.protokoll;
+    if (dateien.Oeffnen() != 0) throw std::runtime_error("Dateien::Oeffnen");
   }
+  // Die Zeilen der Arbeitsdatei (jede ein Schreiben) ab der ab-ten von
+  // jetzt an scheitern, so viele (0: alle folgenden).
+  void AnfuegenScheitert(int ab, int zahl = 0) {
+    stoer.Regel({Dateiaufruf::kSchreiben, kSchreibfehler, "rechen.dat", ab, zahl});
+  }
+  int Anfuegungen() const { return stoer.Aufrufe(Dateiaufruf::kSchreiben, "rechen.dat"); }
   void Laden(int platz) {
     bestand.DatenNeuLaden();
     bestand.AktuellerKunde = static_cast<std::int16_t>(platz);

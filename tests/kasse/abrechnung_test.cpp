@@ -97,8 +97,8 @@ TEST(Abrechnung, ReihenfolgeNachVerkaufstagDannKundeDannDatei) {
   EXPECT_EQ(z[z.size() - 3], "Gesamtausgaben:  40.50");
   EXPECT_EQ(z[z.size() - 2], "Gesamtgewinn:    35.00");
   // Durchläufe für den 1., den 2. und den 5.; der 11. liegt nach Bis.
-  EXPECT_EQ(Anzahl(u.protokoll, "ArtikelLaden 30.dat"), 3);
-  EXPECT_EQ(Anzahl(u.protokoll, "ArtikelLaden 20.dat"), 3);
+  EXPECT_EQ(Anzahl(u.protokoll, "Lesen 30.dat"), 3);
+  EXPECT_EQ(Anzahl(u.protokoll, "Lesen 20.dat"), 3);
 }
 
 TEST(Abrechnung, EinTagAlsZeitraum) {
@@ -108,7 +108,7 @@ TEST(Abrechnung, EinTagAlsZeitraum) {
   Abrechnen(u, "5.7.2026", "5.7.2026");
   ASSERT_EQ(u.drucker.auftraege.size(), 1u);
   EXPECT_EQ(Zeilennummern(u.drucker.auftraege[0]), (Nummern{{30, 4}, {30, 2}, {30, 7}, {20, 1}}));
-  EXPECT_EQ(Anzahl(u.protokoll, "ArtikelLaden 30.dat"), 1);
+  EXPECT_EQ(Anzahl(u.protokoll, "Lesen 30.dat"), 1);
 }
 
 TEST(Abrechnung, BisVorVonGibtDieAuswahl) {
@@ -224,17 +224,19 @@ TEST(Abrechnung, NeuLadenBeimSiebzigstenUndJedemEinundsiebzigsten) {
     u.Laden();
     Abrechnen(u, "1.7.2026", "31.7.2026");
 
-    std::vector<std::string> erwartet;
+    // Die Arbeitsdatei zuerst, dann die Durchläufe, das Neuladen am Ende
+    // und der Druck aus der Arbeitsdatei.
+    std::vector<std::string> erwartet = {"Ersetzen rechen.dat"};
     const int durchlaeufe = f.zweiterTag ? 2 : 1;
     for (int d = 1; d <= durchlaeufe; ++d) {
       for (int k = 1; k <= f.kunden; ++k) {
         const bool neu = std::find(f.neuLaden.begin(), f.neuLaden.end(), std::make_pair(d, k)) !=
                          f.neuLaden.end();
-        erwartet.push_back(neu ? "DatenNeuLaden" : "ArtikelFreigeben");
-        erwartet.push_back("ArtikelLaden " + std::to_string(k) + ".dat");
+        if (neu) erwartet.push_back("Lesen Kunden.dat");
+        erwartet.push_back("Lesen " + std::to_string(k) + ".dat");
       }
     }
-    erwartet.push_back("DatenNeuLaden");
+    erwartet.insert(erwartet.end(), {"Lesen Kunden.dat", "Lesen rechen.dat", "Loeschen rechen.dat"});
     EXPECT_EQ(u.protokoll, erwartet);
   }
 }
@@ -244,9 +246,16 @@ TEST(Abrechnung, DanachHaeltDieTabelleDieArtikelDesGewaehltenKunden) {
     const char* name;
     int platz;
     std::vector<int> tabelle;
+    std::vector<std::string> schluss;  // das Ende des Protokolls
   } faelle[] = {
-      {"Kunde 10 gewählt", 2, {1, 3}},
-      {"kein Kunde gewählt", 0, {}},
+      {"Kunde 10 gewählt",
+       2,
+       {1, 3},
+       {"Lesen Kunden.dat", "Lesen 10.dat", "Lesen rechen.dat", "Loeschen rechen.dat"}},
+      {"kein Kunde gewählt",
+       0,
+       {},
+       {"Lesen 20.dat", "Lesen Kunden.dat", "Lesen rechen.dat", "Loeschen rechen.dat"}},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
@@ -256,14 +265,11 @@ TEST(Abrechnung, DanachHaeltDieTabelleDieArtikelDesGewaehltenKunden) {
     Abrechnen(u, "1.7.2026", "31.7.2026");
     EXPECT_EQ(Tabellennummern(u.bestand), f.tabelle);
     EXPECT_EQ(u.bestand.AktuellerKunde, f.platz);
-    ASSERT_GE(u.protokoll.size(), 2u);
-    // Der Durchlauf endet mit dem Neuladen und, wenn gewählt, seinen Artikeln.
-    if (f.platz != 0) {
-      EXPECT_EQ(u.protokoll.back(), "ArtikelLaden 10.dat");
-      EXPECT_EQ(u.protokoll[u.protokoll.size() - 2], "DatenNeuLaden");
-    } else {
-      EXPECT_EQ(u.protokoll.back(), "DatenNeuLaden");
-    }
+    // Der letzte Durchlauf endet mit dem Neuladen und, wenn gewählt, den
+    // Artikeln der Kundin; erst dann wird gedruckt.
+    ASSERT_GE(u.protokoll.size(), f.schluss.size());
+    const auto schluss = u.protokoll.end() - static_cast<long>(f.schluss.size());
+    EXPECT_EQ(std::vector<std::string>(schluss, u.protokoll.end()), f.schluss);
   }
 }
 
@@ -293,7 +299,7 @@ TEST(Abrechnung, SchreibfehlerBeendetDieDurchlaeufe) {
   const auto vorher = Dateibild(g.u.ordner);
   // Fünf Kopfzeilen, dann die erste Zeile (Kunde 10 im zweiten Durchlauf);
   // die zweite (Kunde 30 im dritten) lässt sich nicht schreiben.
-  g.dateien.anfuegenFehlerAb = 7;
+  g.AnfuegenScheitert(7);
   g.u.tastatur.Text("1.7.2026").Enter().Text("31.7.2026").Enter().Enter().Code('x');
   Abrechnung(g.p);
   EXPECT_EQ(g.u.tastatur.Uebrig(), 0u);
@@ -303,9 +309,11 @@ TEST(Abrechnung, SchreibfehlerBeendetDieDurchlaeufe) {
   EXPECT_EQ(Dateibild(g.u.ordner), vorher);
   // Nach dem gescheiterten Kunden 30 wird kein weiterer geladen, nur noch
   // der Bestand wiederhergestellt.
-  ASSERT_GE(g.u.protokoll.size(), 3u);
-  const std::vector<std::string> ende(g.u.protokoll.end() - 3, g.u.protokoll.end());
-  EXPECT_EQ(ende, (std::vector<std::string>{"ArtikelLaden 30.dat", "DatenNeuLaden", "ArtikelLaden 20.dat"}));
-  EXPECT_EQ(std::count(g.u.protokoll.begin(), g.u.protokoll.end(), "ArtikelLaden 30.dat"), 3);
+  // (Die Arbeitsdatei wird danach verworfen.)
+  ASSERT_GE(g.u.protokoll.size(), 4u);
+  const std::vector<std::string> ende(g.u.protokoll.end() - 4, g.u.protokoll.end());
+  EXPECT_EQ(ende, (std::vector<std::string>{"Lesen 30.dat", "Lesen Kunden.dat", "Lesen 20.dat",
+                                            "Loeschen rechen.dat"}));
+  EXPECT_EQ(std::count(g.u.protokoll.begin(), g.u.protokoll.end(), "Lesen 30.dat"), 3);
   EXPECT_EQ(Tabellennummern(g.bestand), (std::vector<int>{1}));
 }

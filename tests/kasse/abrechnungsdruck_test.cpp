@@ -154,7 +154,7 @@ TEST(AbrechnungDruck, WiederholungenSindBegrenzt) {
     GestoerteUmgebung g;
     g.u.drucker.fehlendeAbgaben = f.abgelehnteAuftraege;
     g.u.drucker.fehlerAbSchreiben = f.zeilenfehlerAb;
-    g.dateien.lesefehler = f.lesefehler;
+    if (f.lesefehler > 0) g.stoer.Regel({Dateiaufruf::kLesen, kLesefehler, "rechen.dat", 1, f.lesefehler});
     ASSERT_TRUE(AbrechnungKopf(g.p, D(1, 1, 2026), D(31, 12, 2026)));
     ASSERT_TRUE(AbrechnungFuss(g.p, 1, 2));
     EXPECT_EQ(AbrechnungDrucken(g.p), f.gedruckt);
@@ -168,8 +168,9 @@ TEST(AbrechnungDruck, WiederholungenSindBegrenzt) {
       EXPECT_LE(versuche, 5);
     }
     if (f.lesefehler == 1000) {
-      EXPECT_GT(g.dateien.gelesen, 1);
-      EXPECT_LE(g.dateien.gelesen, 5);
+      const int gelesen = g.stoer.Aufrufe(Dateiaufruf::kOeffnenLesen, "rechen.dat");
+      EXPECT_GT(gelesen, 1);
+      EXPECT_LE(gelesen, 5);
     }
     EXPECT_FALSE(g.u.ordner.Existiert("rechen.dat"));
   }
@@ -181,8 +182,7 @@ TEST(AbrechnungDruck, EinMisslungenesSchreibenWirdWiederholt) {
     SCOPED_TRACE("einmal gescheitert: die Zeile steht genau einmal in der Datei");
     GestoerteUmgebung g;
     ASSERT_TRUE(AbrechnungKopf(g.p, D(1, 1, 2026), D(31, 12, 2026)));
-    g.dateien.anfuegenFehlerAb = g.dateien.anfuegen + 1;
-    g.dateien.anfuegenFehlerZahl = 1;
+    g.AnfuegenScheitert(1, 1);
     ASSERT_TRUE(AbrechnungZeile(g.p, 1, a));
     ASSERT_TRUE(AbrechnungFuss(g.p, 2, 1));
     const std::vector<std::string> zeilen = CrLfZeilen(g.u.ordner.Lesen("rechen.dat"));
@@ -194,11 +194,11 @@ TEST(AbrechnungDruck, EinMisslungenesSchreibenWirdWiederholt) {
     SCOPED_TRACE("immer gescheitert: nach wenigen Versuchen nicht geschrieben");
     GestoerteUmgebung g;
     ASSERT_TRUE(AbrechnungKopf(g.p, D(1, 1, 2026), D(31, 12, 2026)));
-    const int vorher = g.dateien.anfuegen;
-    g.dateien.anfuegenFehlerAb = vorher + 1;
+    const int vorher = g.Anfuegungen();
+    g.AnfuegenScheitert(1);
     EXPECT_FALSE(AbrechnungZeile(g.p, 1, a));
-    EXPECT_GT(g.dateien.anfuegen - vorher, 1);
-    EXPECT_LE(g.dateien.anfuegen - vorher, 5);
+    EXPECT_GT(g.Anfuegungen() - vorher, 1);
+    EXPECT_LE(g.Anfuegungen() - vorher, 5);
     AbrechnungVerwerfen(g.p);
     EXPECT_FALSE(g.u.ordner.Existiert("rechen.dat"));
   }
@@ -218,7 +218,7 @@ TEST(AbrechnungDruck, AnlegenOderLoeschenUnmoeglichEndetImAbbruch) {
   }
   {
     GestoerteUmgebung g;
-    g.dateien.loeschfehler = true;
+    g.stoer.Regel({Dateiaufruf::kLoeschen, kZugriffVerweigert, "rechen.dat", 1, 0});
     ASSERT_TRUE(AbrechnungKopf(g.p, D(1, 1, 2026), D(31, 12, 2026)));
     ASSERT_TRUE(AbrechnungFuss(g.p, 0, 0));
     try {

@@ -133,9 +133,9 @@ TEST(ArtikelLoeschen, JederKundeWirdGeladenUndZurueckgeschrieben) {
     std::vector<std::string> erwartet;
     for (int n : {8, 3, 6, 5}) {
       const std::string datei = std::to_string(n) + ".dat";
-      erwartet.insert(erwartet.end(), {"DatenNeuLaden", "ArtikelLaden " + datei, "ArtikelSpeichern " + datei});
+      erwartet.insert(erwartet.end(), {"Lesen Kunden.dat", "Lesen " + datei, Gespeichert(datei)});
     }
-    if (f.platz != 0) erwartet.push_back("ArtikelLaden 3.dat");
+    if (f.platz != 0) erwartet.push_back("Lesen 3.dat");
     EXPECT_EQ(u.protokoll, erwartet);
     EXPECT_EQ(u.ordner.Lesen("8.dat"), "");
     EXPECT_EQ(u.ordner.Lesen("3.dat"), ArtikelBytes(Ohne(artikel3, {2})));

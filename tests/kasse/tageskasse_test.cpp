@@ -157,9 +157,9 @@ TEST(Tageskasse, SummeUeberZweiVerkaeufeUndNeuerBesuchBeginntBeiNull) {
   laden.clara[1].SetzevDatum(kHeute);
   EXPECT_EQ(u.ordner.Lesen("5.dat"), ArtikelBytes(laden.anna));
   EXPECT_EQ(u.ordner.Lesen("7.dat"), ArtikelBytes(laden.clara));
-  EXPECT_FALSE(Protokolliert(u, "KundenSpeichern"));
+  EXPECT_FALSE(Protokolliert(u, Gespeichert("Kunden.dat")));
   // Ohne gewählten Kunden wird am Ende nichts geladen.
-  EXPECT_EQ(u.protokoll.back(), "ArtikelSpeichern 7.dat");
+  EXPECT_EQ(u.protokoll.back(), Gespeichert("7.dat"));
 
   Tastenablauf t2;
   Programm p2 = MitAblauf(u, t2);
@@ -318,7 +318,7 @@ TEST(Tageskasse, UnbekannteKundennummerWirdStillNeuGefragt) {
   t.Text("x00").Sonder(72).Text("09").Rueck().Text("57").Enter();
   t.Pruefen([&] {
     EXPECT_EQ(u.Zeile(5, 17, 4), "0005");
-    EXPECT_EQ(u.protokoll, (std::vector<std::string>{"DatenNeuLaden", "ArtikelLaden 5.dat"}));
+    EXPECT_EQ(u.protokoll, (std::vector<std::string>{"Lesen Kunden.dat", "Lesen 5.dat"}));
   });
   t.Text("1").Enter().Enter();
   Schluss(t);
@@ -349,7 +349,7 @@ TEST(Tageskasse, AndereKundinLaesstAuswahlUndFusszeileUndLaedtZurueck) {
   EXPECT_EQ(u.bestand.AktuellerKunde, 1);
   EXPECT_EQ(TabellenSaetze(u.bestand), ArtikelSaetze(laden.anna));
   const std::vector<std::string> schluss(u.protokoll.end() - 2, u.protokoll.end());
-  EXPECT_EQ(schluss, (std::vector<std::string>{"DatenNeuLaden", "ArtikelLaden 5.dat"}));
+  EXPECT_EQ(schluss, (std::vector<std::string>{"Lesen Kunden.dat", "Lesen 5.dat"}));
   EXPECT_EQ(u.ordner.Lesen("Kunden.dat"),
             KundenBytes({KundeMit(5, "Anna", "Berg"), KundeMit(7, "Clara", "Dorn"), KundeMit(8, "Eva", "Falk")}));
 
@@ -422,9 +422,9 @@ TEST(Tageskasse, EscNachVerkaufFuerAndereKundinLaesstDieGewaehlteHeil) {
   EXPECT_EQ(u.ordner.Lesen("7.dat"), ArtikelBytes(laden.clara));
   EXPECT_EQ(u.ordner.Lesen("5.dat"), ArtikelBytes(laden.anna));
   // Nach dem Verkauf wird nur noch zurückgeladen, nichts geschrieben.
-  EXPECT_EQ(u.protokoll, (std::vector<std::string>{"DatenNeuLaden", "ArtikelLaden 7.dat",
-                                                   "ArtikelSpeichern 7.dat", "DatenNeuLaden",
-                                                   "ArtikelLaden 5.dat"}));
+  EXPECT_EQ(u.protokoll, (std::vector<std::string>{"Lesen Kunden.dat", "Lesen 7.dat",
+                                                   Gespeichert("7.dat"), "Lesen Kunden.dat",
+                                                   "Lesen 5.dat"}));
   EXPECT_EQ(TabellenSaetze(u.bestand), ArtikelSaetze(laden.anna));
   // Jedes spätere Speichern der Gewählten schreibt ihre eigenen Artikel.
   u.bestand.ArtikelSpeichern(u.bestand.KundeIn(u.bestand.AktuellerKunde).Artikeldatei());

@@ -127,7 +127,7 @@ TEST(KundeAuszahlen, FaelligIstVerkauftUndNichtAusgezahlt) {
     EXPECT_EQ(u.ordner.Lesen("4.dat"), ArtikelBytes(erwartet));
     EXPECT_EQ(TabellenSaetze(u.bestand), ArtikelSaetze(erwartet));
     // Esc öffnet keine Liste: ein einziges Speichern, sonst nichts.
-    EXPECT_EQ(u.protokoll, (std::vector<std::string>{"ArtikelSpeichern 4.dat"}));
+    EXPECT_EQ(u.protokoll, (std::vector<std::string>{Gespeichert("4.dat")}));
     EXPECT_EQ(u.bestand.AktuellerKunde, 1);
     EXPECT_EQ(u.ordner.Lesen("9.dat"), ArtikelBytes({ArtikelMit(1, "fremd", 5, 5, {}, kVerkauft)}));
   }
@@ -164,7 +164,7 @@ TEST(KundeAuszahlen, VorausgetippteTastenOeffnenDieListeNicht) {
   t.Voraus("x\r").Esc();
   KundeAuszahlen(p);
   EXPECT_EQ(t.Uebrig(), 0u);
-  EXPECT_EQ(u.protokoll, (std::vector<std::string>{"ArtikelSpeichern 4.dat"}));
+  EXPECT_EQ(u.protokoll, (std::vector<std::string>{Gespeichert("4.dat")}));
 }
 
 TEST(KundeAuszahlen, JedeAndereTasteOeffnetAlleArtikelImEinkaufslayout) {
@@ -200,7 +200,7 @@ TEST(KundeAuszahlen, JedeAndereTasteOeffnetAlleArtikelImEinkaufslayout) {
     EXPECT_EQ(t.Uebrig(), 0u);
     EXPECT_TRUE(u.drucker.auftraege.empty());
     // Auszahlung, Verlassen der Liste und noch einmal danach.
-    EXPECT_EQ(u.protokoll, (std::vector<std::string>(3, "ArtikelSpeichern 4.dat")));
+    EXPECT_EQ(u.protokoll, (std::vector<std::string>(3, Gespeichert("4.dat"))));
   }
 }
 

@@ -264,20 +264,20 @@ struct Absturz : std::runtime_error {
   Absturz() : std::runtime_error("Absturz") {}
 };
 
-// Die n-te verändernde Dateioperation (Schreiben oder Löschen) bricht ab,
-// bevor sie etwas tut, als stürzte das Programm dort ab.
-class AbsturzDateien : public Dateien {
+// Der n-te Schritt, der eine Datei ersetzt oder entfernt (rename oder
+// Löschen), bricht ab, bevor er etwas tut, als stürzte das Programm dort ab.
+class AbsturzDateisystem : public DurchreichDateisystem {
  public:
-  using Dateien::Dateien;
+  using DurchreichDateisystem::DurchreichDateisystem;
   int absturzBei = 0;
   int aufrufe = 0;
-  int Schreiben(std::string_view name, std::string_view inhalt) override {
+  int Umbenennen(std::string_view alt, std::string_view neu) override {
     Zaehlen();
-    return Dateien::Schreiben(name, inhalt);
+    return DurchreichDateisystem::Umbenennen(alt, neu);
   }
   int Loeschen(std::string_view name) override {
     Zaehlen();
-    return Dateien::Loeschen(name);
+    return DurchreichDateisystem::Loeschen(name);
   }
 
  private:
@@ -294,7 +294,9 @@ struct AbsturzUmgebung {
   SkriptTastatur tastatur;
   TestDrucker drucker;
   Kalender kalender{[] { return D(22, 12, 2026); }};
-  AbsturzDateien dateien{ordner.Pfad().string()};
+  OrdnerDateisystem echt{ordner.Pfad().string()};
+  AbsturzDateisystem dateisystem{echt};
+  Dateien dateien{dateisystem};
   Bestand bestand{dateien, kalender};
   Programm p{konsole, tastatur, drucker, kalender, bestand, Menuetexte()};
   AbsturzUmgebung() {
@@ -317,7 +319,7 @@ TEST(KundennummerAendern, AbbruchZwischenDenSchrittenLaesstAlleArtikelAufDerPlat
     u.bestand.DatenNeuLaden();
     u.bestand.AktuellerKunde = 2;
     u.bestand.ArtikelLaden("5.dat");
-    u.dateien.absturzBei = n;
+    u.dateisystem.absturzBei = n;
     u.tastatur.Text("7").Enter();
     bool abgebrochen = false;
     try {

@@ -58,7 +58,7 @@ std::string Listenzeile(const Umgebung& u, int zeile) {
   return s;
 }
 
-const std::vector<std::string> kNeuGeladen42 = {"DatenNeuLaden", "ArtikelLaden 42.dat"};
+const std::vector<std::string> kNeuGeladen42 = {"Lesen Kunden.dat", "Lesen 42.dat"};
 
 }  // namespace
 
@@ -75,7 +75,7 @@ TEST(KundeNachName, LeererSuchtextZeigtAlleInTabellenfolge) {
   EXPECT_EQ(u.ZelleAn(2, 7), (Zelle{'Z', 15, 3, false}));
   EXPECT_EQ(u.ZelleAn(2, 8), (Zelle{'M', 15, 6, false}));
   EXPECT_EQ(u.bestand.AktuellerKunde, 1);
-  EXPECT_EQ(u.protokoll, (std::vector<std::string>{"DatenNeuLaden", "ArtikelLaden 7.dat"}));
+  EXPECT_EQ(u.protokoll, (std::vector<std::string>{"Lesen Kunden.dat", "Lesen 7.dat"}));
   EXPECT_EQ(u.bestand.ArtikelIn(1).Nr(), 5);
   EXPECT_EQ(u.tastatur.Uebrig(), 0u);
 }

@@ -55,8 +55,8 @@ TEST(NeuerKunde, KleinsteFreieNummerAmEndeDerTabelle) {
     EXPECT_EQ(u.bestand.AktuellerKunde, static_cast<int>(alt.size()) + 1);
     EXPECT_EQ(u.bestand.KundenAnzahl(), static_cast<int>(alt.size()) + 1);
     EXPECT_EQ(u.bestand.ArtikelAnzahl(), 0);
-    EXPECT_EQ(u.protokoll, (std::vector<std::string>{"KundenSpeichern", "DatenNeuLaden",
-                                                     "ArtikelSpeichern " + datei, "ArtikelLaden " + datei}));
+    EXPECT_EQ(u.protokoll, (std::vector<std::string>{Gespeichert("Kunden.dat"), "Lesen Kunden.dat",
+                                                     Gespeichert(datei), "Lesen " + datei}));
     EXPECT_EQ(u.tastatur.Uebrig(), 0u);
   }
 }

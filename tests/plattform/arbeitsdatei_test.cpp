@@ -15,7 +15,8 @@
 TEST(Arbeitsdatei, AnlegenErsetztUndAnfuegenHaengtAn) {
   TempOrdner o;
   o.Schreiben("rechen.dat", std::string(300, 'x'));
-  Dateien d(o.Pfad().string());
+  EchteDateien echt(o.Pfad().string());
+  Dateien& d = echt.dateien;
   ASSERT_EQ(d.Oeffnen(), kOk);
   ASSERT_EQ(d.ArbeitsdateiAnlegen("rechen.dat"), kOk);
   EXPECT_EQ(o.Lesen("rechen.dat"), "");
@@ -36,7 +37,8 @@ namespace {
   ::signal(SIGXFSZ, SIG_IGN);
   const rlimit grenze{100, 100};
   ::setrlimit(RLIMIT_FSIZE, &grenze);
-  Dateien d(ordner.string());
+  EchteDateien echt(ordner.string());
+  Dateien& d = echt.dateien;
   int fehler = d.Oeffnen() != kOk ? 1 : 0;
   if (d.ArbeitsdateiAnlegen("rechen.dat") != kOk) fehler |= 2;
   if (d.ArbeitsdateiAnfuegen(std::string(60, 'a')) != kOk) fehler |= 4;
@@ -64,7 +66,8 @@ TEST(Arbeitsdatei, EinVerweisDiesesNamensWirdNichtGeleert) {
   TempOrdner fremd;
   fremd.Schreiben("wichtig", "Inhalt");
   std::filesystem::create_symlink(fremd.Pfad() / "wichtig", o.Pfad() / "rechen.dat");
-  Dateien d(o.Pfad().string());
+  EchteDateien echt(o.Pfad().string());
+  Dateien& d = echt.dateien;
   ASSERT_EQ(d.Oeffnen(), kOk);
   EXPECT_NE(d.ArbeitsdateiAnlegen("rechen.dat"), kOk);
   EXPECT_EQ(fremd.Lesen("wichtig"), "Inhalt");

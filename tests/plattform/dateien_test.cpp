@@ -1,5 +1,6 @@
 // Die Dateischicht: Fehlercodes, bloße Namen, Schreibweise der Namen,
-// atomares Speichern, Rechte, Sperre und Aufräumen der Temporärdateien.
+// atomares Speichern (auch wenn ein einzelner Schritt scheitert),
+// Wiederholungen, Rechte, Sperre und Aufräumen der Temporärdateien.
 #include "plattform/dateien.h"
 
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "store/lager_hilfe.h"
+#include "support/dateisysteme.h"
 
 namespace {
 
@@ -30,7 +32,10 @@ class DateienTest : public ::testing::Test {
   }
 
   Ordner ordner;
-  Dateien dateien{ordner.Pfad().string()};
+  OrdnerDateisystem echt{ordner.Pfad().string()};
+  // Reicht alles durch, bis ein Test eine Regel setzt; wartet nie.
+  FehlerDateisystem dateisystem{echt};
+  Dateien dateien{dateisystem};
 };
 
 TEST(DateienCodes, ErrnoZuFehlercode) {
@@ -206,38 +211,106 @@ TEST_F(DateienTest, SchreibenBehaeltRechteDerAltenDatei) {
 }
 
 TEST_F(DateienTest, SchreibgeschuetzteDateiBleibt) {
-  if (::geteuid() == 0) GTEST_SKIP() << "als root halten Rechtebits kein Schreiben auf";
+  // Das Dateisystem verweigert das Schreiben wie bei Rechten 0444, auch
+  // wenn der Test als root läuft.
+  dateisystem.Regel({Dateiaufruf::kOeffnenPruefen, kZugriffVerweigert, "17.dat", 1, 0});
   ordner.Schreiben("17.dat", "alt");
-  ASSERT_EQ(::chmod(ordner.Name("17.dat").c_str(), 0444), 0);
   EXPECT_EQ(dateien.Schreiben("17.dat", "neu"), kZugriffVerweigert);
   EXPECT_EQ(ordner.Lesen("17.dat"), "alt");
   EXPECT_EQ(ordner.Namen(), std::vector<std::string>{"17.dat"});
+  EXPECT_EQ(dateisystem.Aufrufe(Dateiaufruf::kTempAnlegen), 0) << "keine Temporärdatei angefangen";
+}
+
+// Scheitert ein Schritt des Speicherns, bleibt die alte Datei und die
+// Temporärdatei geht; erst nach dem rename steht der neue Inhalt.
+TEST_F(DateienTest, EinScheiternderSchrittDesSpeicherns) {
+  struct Fall {
+    const char* name;
+    Dateiaufruf aufruf;
+    int code;
+    const char* danach;
+  };
+  const Fall faelle[] = {
+      {"Temporärdatei anlegen", Dateiaufruf::kTempAnlegen, kZuVieleDateien, "alt"},
+      {"Schreiben", Dateiaufruf::kSchreiben, kSchreibfehler, "alt"},
+      {"fsync der Datei", Dateiaufruf::kSichern, kSchreibfehler, "alt"},
+      {"Schließen", Dateiaufruf::kSchliessen, kSchreibfehler, "alt"},
+      {"rename", Dateiaufruf::kUmbenennen, kZugriffVerweigert, "alt"},
+      {"fsync des Ordners", Dateiaufruf::kOrdnerSichern, kSchreibfehler, "neu"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Ordner o;
+    o.Schreiben("a.dat", "alt");
+    OrdnerDateisystem echt(o.Pfad().string());
+    FehlerDateisystem fs(echt);
+    fs.Regel({f.aufruf, f.code, "", 1, 0});
+    Dateien d(fs);
+    EXPECT_EQ(d.Schreiben("a.dat", "neu"), f.code);
+    EXPECT_EQ(o.Lesen("a.dat"), f.danach);
+    EXPECT_EQ(o.Namen(), std::vector<std::string>{"a.dat"});
+  }
+}
+
+// Öffnen wird fünfmal versucht, mit vier Pausen; es zählt der letzte Code.
+// Laden versucht den genauen Namen zuerst einmal ohne Pause.
+TEST_F(DateienTest, OeffnenWirdWiederholt) {
+  struct Fall {
+    const char* name;
+    int fehlschlaege;
+    int code;
+  };
+  for (const Fall f :
+       {Fall{"viermal gescheitert", 4, kOk}, Fall{"immer gescheitert", 1000, kZuVieleDateien}}) {
+    SCOPED_TRACE(f.name);
+    Ordner o;
+    o.Schreiben("a.dat", "Inhalt");
+    OrdnerDateisystem echt(o.Pfad().string());
+    FehlerDateisystem fs(echt);
+    fs.Regel({Dateiaufruf::kOeffnenLesen, kZuVieleDateien, "a.dat", 1, f.fehlschlaege});
+    Dateien d(fs);
+    std::string inhalt;
+    EXPECT_EQ(d.Lesen("a.dat", inhalt), f.code);
+    EXPECT_EQ(inhalt, f.code == kOk ? "Inhalt" : "");
+    EXPECT_EQ(fs.Aufrufe(Dateiaufruf::kOeffnenLesen), 5);
+    EXPECT_EQ(fs.pausen, 4);
+  }
+  // Laden: der erste Versuch scheitert, die Datei gibt es aber; sie wird
+  // nicht neu angelegt, der zweite Versuch liest sie.
+  ordner.Schreiben("a.dat", "Inhalt");
+  dateisystem.Regel({Dateiaufruf::kOeffnenLesen, kZuVieleDateien, "a.dat", 1, 1});
+  char ziel[16] = {};
+  std::size_t gelesen = 0;
+  EXPECT_EQ(dateien.Laden("a.dat", ziel, sizeof ziel, gelesen), kOk);
+  EXPECT_EQ(std::string(ziel, gelesen), "Inhalt");
+  EXPECT_EQ(dateisystem.Aufrufe(Dateiaufruf::kOeffnenLeerAnlegen), 0);
+  EXPECT_EQ(dateisystem.pausen, 0);
 }
 
 TEST_F(DateienTest, SperreGiltFuerDenOrdnerAuchNachDemSpeichern) {
   ASSERT_TRUE(dateien.Sperren());
   EXPECT_TRUE(dateien.Sperren());  // wiederholt: bleibt gesperrt
   {
-    Dateien zweite(ordner.Pfad().string());
-    ASSERT_EQ(zweite.Oeffnen(), kOk);
-    EXPECT_FALSE(zweite.Sperren());
+    EchteDateien zweite(ordner.Pfad().string());
+    ASSERT_EQ(zweite.dateien.Oeffnen(), kOk);
+    EXPECT_FALSE(zweite.dateien.Sperren());
     ASSERT_EQ(dateien.Schreiben("Kunden.dat", "x"), kOk);
     ASSERT_EQ(dateien.Schreiben("Kunden.dat", "y"), kOk);
-    EXPECT_FALSE(zweite.Sperren());
+    EXPECT_FALSE(zweite.dateien.Sperren());
   }
-  // Erst wenn die erste Dateischicht ihr Handle schließt, ist der Ordner frei.
-  Dateien dritte(ordner.Pfad().string());
-  EXPECT_FALSE(dritte.Sperren());
+  // Erst wenn das erste Dateisystem seinen Ordner schließt, ist er frei.
+  EchteDateien dritte(ordner.Pfad().string());
+  EXPECT_FALSE(dritte.dateien.Sperren());
 }
 
 TEST(DateienSperre, FreiNachDemSchliessen) {
   Ordner ordner;
   {
-    Dateien erste(ordner.Pfad().string());
-    ASSERT_TRUE(erste.Sperren());
+    EchteDateien erste(ordner.Pfad().string());
+    ASSERT_TRUE(erste.dateien.Sperren());
   }
-  Dateien zweite(ordner.Pfad().string());
-  EXPECT_TRUE(zweite.Sperren());
+  EchteDateien zweite(ordner.Pfad().string());
+  EXPECT_TRUE(zweite.dateien.Sperren());
 }
 
 TEST_F(DateienTest, TemporaereAufraeumenNurUnterDerSperre) {
@@ -258,11 +331,14 @@ TEST_F(DateienTest, TemporaereAufraeumenNurUnterDerSperre) {
 
 TEST(DateienOrdner, FehlenderOrdner) {
   Ordner basis;
-  Dateien d((basis.Pfad() / "fehlt").string());
+  OrdnerDateisystem echt((basis.Pfad() / "fehlt").string());
+  FehlerDateisystem fs(echt);
+  Dateien d(fs);
   EXPECT_EQ(d.Oeffnen(), kNichtGefunden);
   std::string inhalt;
   EXPECT_EQ(d.Lesen("Kunden.dat", inhalt), kNichtGefunden);
   EXPECT_FALSE(d.Sperren());
+  EXPECT_EQ(fs.Aufrufe(Dateiaufruf::kOrdnerOeffnen), 15) << "fünf Versuche je Operation";
 }
 
 }  // namespace

@@ -125,9 +125,9 @@ TEST(SystemDrucker, AuftragGehtAlsUtf8AnDenSpooler) {
                      (ablage.Pfad() / "auftrag.").string() + "'$$ || exit 3\necho \"$#\" > '" +
                      (ablage.Pfad() / "argumente").string() + "'");
   Suchpfad pfad(bin.Pfad().string() + ":" + Suchpfad::Bisher());
-  Dateien dateien(daten.Pfad().string());
-  ASSERT_EQ(dateien.Oeffnen(), kOk);
-  SystemDrucker drucker(dateien);
+  EchteDateien echt(daten.Pfad().string());
+  ASSERT_EQ(echt.dateien.Oeffnen(), kOk);
+  SystemDrucker drucker(echt.dateien);
 
   Ausdruck(drucker, "Grüße ▀ ½");
   testing::internal::CaptureStdout();
@@ -151,9 +151,9 @@ TEST(SystemDrucker, AuftragGehtAlsUtf8AnDenSpooler) {
 TEST(SystemDrucker, OhneSpoolerWirdLpt1Angehaengt) {
   TempOrdner daten, leer;
   Suchpfad pfad(leer.Pfad().string());
-  Dateien dateien(daten.Pfad().string());
-  ASSERT_EQ(dateien.Oeffnen(), kOk);
-  SystemDrucker drucker(dateien);
+  EchteDateien echt(daten.Pfad().string());
+  ASSERT_EQ(echt.dateien.Oeffnen(), kOk);
+  SystemDrucker drucker(echt.dateien);
   EXPECT_TRUE(daten.Namen().empty()) << "beim Einrichten entsteht nichts";
 
   Ausdruck(drucker, "Grüße ▀");
@@ -184,9 +184,9 @@ TEST(SystemDrucker, ScheiternderSpoolerIstEinFehler) {
     TempOrdner daten, bin;
     LpAnlegen(bin, f.rumpf);
     Suchpfad pfad(bin.Pfad().string() + ":" + Suchpfad::Bisher());
-    Dateien dateien(daten.Pfad().string());
-    ASSERT_EQ(dateien.Oeffnen(), kOk);
-    SystemDrucker drucker(dateien);
+    EchteDateien echt(daten.Pfad().string());
+    ASSERT_EQ(echt.dateien.Oeffnen(), kOk);
+    SystemDrucker drucker(echt.dateien);
     for (std::size_t i = 0; i < f.zeilen; ++i) {
       drucker.TextAusgeben(std::string(60, 'x'));
       drucker.ZeilenEnde();

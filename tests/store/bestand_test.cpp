@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "lager_hilfe.h"
+#include "support/dateisysteme.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ using lagertest::Bytes;
 using lagertest::KundeNr;
 using lagertest::KundenMitNummern;
 using lagertest::LagerTest;
+using lagertest::Ordner;
 
 std::vector<int> Eins_bis(int n) {
   std::vector<int> v;
@@ -257,7 +259,8 @@ TEST_F(BestandTest, UnzulaessigeArtikeldateiBeruehrtKeineDatei) {
   lagertest::Ordner basis;
   const auto daten = basis.Pfad() / "daten";
   std::filesystem::create_directory(daten);
-  Dateien d(daten.string());
+  OrdnerDateisystem fs(daten.string());
+  Dateien d(fs);
   Bestand b(d, kalender);
   const std::string kundenBytes = Bytes(KundenMitNummern({1}));
   std::filesystem::path kundendatei = daten / "Kunden.dat";
@@ -344,34 +347,60 @@ TEST_F(BestandTest, VollerDatentraegerBeimSpeichern) {
 }
 
 TEST_F(BestandTest, SchreibgeschuetzteArtikeldatei) {
-  if (::geteuid() == 0) GTEST_SKIP() << "als root halten Rechtebits kein Schreiben auf";
+  // Das Dateisystem verweigert das Schreiben wie bei Rechten 0444, auch
+  // wenn der Test als root läuft.
+  FehlerDateisystem fs(dateisystem);
+  fs.Regel({Dateiaufruf::kOeffnenPruefen, kZugriffVerweigert, "17.dat", 1, 0});
+  Dateien d(fs);
+  Bestand b(d, kalender);
   const std::string alt = Bytes(ArtikelMitNummern({1, 2}));
   ordner.Schreiben("17.dat", alt);
-  ASSERT_EQ(::chmod(ordner.Name("17.dat").c_str(), 0444), 0);
-  bestand.ArtikelLaden("17.dat");
-  bestand.ArtikelIn(1).SetzeBezeichnung("geändert");
-  const Abbruch a = AbbruchVon([&] { bestand.ArtikelSpeichern("17.dat"); });
+  b.ArtikelLaden("17.dat");
+  b.ArtikelIn(1).SetzeBezeichnung("geändert");
+  const Abbruch a = AbbruchVon([&] { b.ArtikelSpeichern("17.dat"); });
   EXPECT_EQ(a.code, kZugriffVerweigert);
   EXPECT_EQ(a.ort, "ArtikelSpeichern 17.dat");
   EXPECT_EQ(ordner.Lesen("17.dat"), alt);
   EXPECT_EQ(ordner.Namen(), std::vector<std::string>{"17.dat"});
 }
 
-// --- Protokoll ---
+// --- welche Dateien berührt werden ---
 
-TEST_F(BestandTest, ProtokollDerLadevorgaenge) {
-  std::vector<std::string> protokoll;
-  bestand.protokoll = &protokoll;
-  bestand.DatenNeuLaden();
-  bestand.ArtikelLaden("3.dat");
-  bestand.ArtikelSpeichern("3.dat");
-  bestand.ArtikelFreigeben();
-  bestand.KundenSpeichern();
-  EXPECT_EQ(protokoll, (std::vector<std::string>{"DatenNeuLaden", "ArtikelLaden 3.dat",
-                                                 "ArtikelSpeichern 3.dat", "ArtikelFreigeben",
-                                                 "KundenSpeichern"}));
-  EXPECT_EQ(bestand.ArtikelEnde(), 1);
-  bestand.protokoll = nullptr;
+// Laden liest nur die eine Datei (eine fehlende wird erst angelegt),
+// Speichern ersetzt nur sie, Freigeben berührt keine.
+TEST_F(BestandTest, LadenUndSpeichernBeruehrenNurIhreDatei) {
+  struct Fall {
+    const char* name;
+    const char* vorhanden;  // die Artikeldatei im Ordner, "" keine
+    std::vector<std::string> laden;
+    std::string speichern;
+  };
+  const Fall faelle[] = {
+      {"vorhanden", "3.dat", {"Lesen 3.dat"}, Gespeichert("3.dat")},
+      {"fehlt", "", {"Lesen 3.dat", "Anlegen 3.dat", "Lesen 3.dat"}, Gespeichert("3.dat")},
+      {"andere Schreibweise", "3.DAT", {"Lesen 3.dat", "Lesen 3.DAT"}, Gespeichert("3.DAT")},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Ordner o;
+    o.Schreiben("Kunden.dat", Bytes(KundenMitNummern({3})));
+    if (*f.vorhanden) o.Schreiben(f.vorhanden, Bytes(ArtikelMitNummern({1, 2})));
+    OrdnerDateisystem echt(o.Pfad().string());
+    ProtokollDateisystem fs(echt);
+    Dateien d(fs);
+    Bestand b(d, kalender);
+    b.DatenNeuLaden();
+    EXPECT_EQ(fs.protokoll, std::vector<std::string>{"Lesen Kunden.dat"});
+    fs.protokoll.clear();
+    b.ArtikelLaden("3.dat");
+    EXPECT_EQ(fs.protokoll, f.laden);
+    fs.protokoll.clear();
+    b.ArtikelSpeichern("3.dat");
+    b.ArtikelFreigeben();
+    b.KundenSpeichern();
+    EXPECT_EQ(fs.protokoll, (std::vector<std::string>{f.speichern, Gespeichert("Kunden.dat")}));
+    EXPECT_EQ(b.ArtikelEnde(), 1);
+  }
 }
 
 // --- freie Nummern ---

@@ -18,6 +18,7 @@
 
 #include "store/bestand.h"
 #include "plattform/dateien.h"
+#include "plattform/ordner_dateisystem.h"
 #include "store/datensatz.h"
 #include "store/fehler.h"
 #include "plattform/kalender.h"
@@ -143,7 +144,8 @@ class LagerTest : public ::testing::Test {
   }
 
   Ordner ordner;
-  Dateien dateien{ordner.Pfad().string()};
+  OrdnerDateisystem dateisystem{ordner.Pfad().string()};
+  Dateien dateien{dateisystem};
   Kalender kalender{[] { return Datum{22, 12, 2026}; }};
   Bestand bestand{dateien, kalender};
 };

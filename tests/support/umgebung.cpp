@@ -169,12 +169,14 @@ void WerfendeBehandlung(int code, std::string_view ort) { throw AbbruchAusgeloes
 
 Umgebung::Umgebung(Datum heute)
     : kalender([heute] { return heute; }),
-      dateien(ordner.Pfad().string()),
+      dateisystem(ordner.Pfad().string()),
+      aufzeichnung(dateisystem),
+      dateien(aufzeichnung),
       bestand(dateien, kalender),
-      p{konsole, tastatur, drucker, kalender, bestand, Menuetexte()} {
+      p{konsole, tastatur, drucker, kalender, bestand, Menuetexte()},
+      protokoll(aufzeichnung.protokoll) {
   FehlerBehandlungSetzen(&WerfendeBehandlung);
   if (dateien.Oeffnen() != 0) throw std::runtime_error("Dateien::Oeffnen");
-  bestand.protokoll = &protokoll;
 }
 
 Umgebung::~Umgebung() { FehlerBehandlungSetzen(nullptr); }

@@ -1,7 +1,8 @@
 // Testumgebung: Konsole im Speicher, Tastatur nach Skript, Drucker, der
 // seine Aufträge sammelt, Kalender mit festem Datum, eigener Temp-Ordner
-// als Datenordner, und ein Programmkontext darüber; dazu Sätze bauen und
-// lesen, Text in Zeilen zerlegen und Vermerke aus einem Kindprozess.
+// als Datenordner mit einem Dateisystem, das seine Zugriffe aufzeichnet,
+// und ein Programmkontext darüber; dazu Sätze bauen und lesen, Text in
+// Zeilen zerlegen und Vermerke aus einem Kindprozess.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include "support/dateisysteme.h"
 #include "ui/programm.h"
 #include "support/saetze.h"
 #include "store/bestand.h"
 #include "plattform/dateien.h"
+#include "plattform/ordner_dateisystem.h"
 #include "store/datensatz.h"
 #include "plattform/drucker.h"
 #include "plattform/kalender.h"
@@ -139,8 +142,12 @@ class Umgebung {
   SkriptTastatur tastatur;
   TestDrucker drucker;
   Kalender kalender;
+  OrdnerDateisystem dateisystem;
+  ProtokollDateisystem aufzeichnung;
   Dateien dateien;
   Bestand bestand;
   Programm p;
-  std::vector<std::string> protokoll;
+  // Was die Dateischicht seit dem letzten Laden las, anlegte, umbenannte
+  // und löschte (Einträge: ProtokollDateisystem).
+  std::vector<std::string>& protokoll;
 };

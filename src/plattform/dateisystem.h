@@ -1,0 +1,124 @@
+// Das Dateisystem des Datenordners: die einfachen Schritte, aus denen die
+// Dateischicht (plattform/dateien.h) Laden, atomares Speichern, Löschen und
+// die Sperre baut. Die echte Umsetzung ist OrdnerDateisystem; ein Test
+// setzt eine eigene dazwischen und ersetzt jeden Schritt einzeln.
+//
+// Jeder Name ist ein bloßer Name im Ordner (geprüft hat ihn der Aufrufer).
+// Ein Handle ist eine Zahl ab 0, die die Umsetzung vergibt; es gilt vom
+// Öffnen bis zum Schließen. Jede Operation gibt einen Fehlercode aus der
+// Tabelle unten zurück (kOk: gelungen); was sie im Fehlerfall hinterlässt,
+// steht bei ihr.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Fehlercodes, wie sie auch der Programmabbruch zeigt.
+inline constexpr int kOk = 0;
+inline constexpr int kNichtGefunden = 2;      // ENOENT
+inline constexpr int kPfadNichtGefunden = 3;  // ENOTDIR, ENAMETOOLONG, ELOOP, unzulässiger Name
+inline constexpr int kZuVieleDateien = 4;     // EMFILE, ENFILE
+inline constexpr int kZugriffVerweigert = 5;  // EACCES, EPERM, EISDIR, EROFS, sonstige
+inline constexpr int kLesefehler = 100;       // unvollständiger Satz, Lesen gescheitert
+inline constexpr int kSchreibfehler = 101;    // ENOSPC, EDQUOT, EFBIG, kurzes Schreiben
+
+// errno eines Öffnens, Anlegens, Umbenennens oder Löschens → Fehlercode.
+int FehlercodeOeffnen(int err);
+// errno eines Schreibens, Sicherns oder Schließens → Fehlercode.
+int FehlercodeSchreiben(int err);
+
+// Anfang der Namen eigener Temporärdateien im Datenordner.
+inline constexpr std::string_view kTempPraefix = ".bestand-tmp-";
+
+// Wozu eine Datei geöffnet wird.
+enum class Oeffnung {
+  kLesen,        // vorhandene Datei lesen; folgt Verweisen
+  kLeerAnlegen,  // leer anlegen, wenn sie fehlt, sonst unberührt lassen;
+                 // nur lesend; folgt keinem Verweis (ELOOP → 3)
+  kAnhaengen,    // schreiben ans Ende; legt die Datei bei Bedarf an
+  kErsetzen,     // anlegen oder auf Länge 0 kürzen, dann schreiben; folgt
+                 // keinem Verweis
+  kPruefen,      // nur prüfen, ob die vorhandene Datei beschrieben werden
+                 // darf: schreibend geöffnet, nichts verändert, wartet nie
+};
+
+enum class Verweis { kFolgen, kNichtFolgen };
+
+// Was Status über einen Namen weiß.
+struct Dateiangaben {
+  bool ordner = false;
+  bool gewoehnlich = false;  // eine gewöhnliche Datei (kein Ordner, Verweis, Gerät)
+  std::uint32_t rechte = 0;  // Rechtebits (07777)
+  std::uint32_t besitzer = 0;
+  std::uint32_t gruppe = 0;
+};
+
+class Dateisystem {
+ public:
+  virtual ~Dateisystem() = default;
+
+  // Öffnet den Datenordner selbst; ein zweiter Aufruf nach Erfolg tut
+  // nichts. Fehlercode des Öffnens (2: kein solcher Ordner); dann gelingt
+  // keine andere Operation.
+  virtual int OrdnerOeffnen() = 0;
+
+  // Öffnet name; handle gilt nur bei kOk. Fehlercode des Öffnens; eine
+  // Datei, die nicht geöffnet wurde, ist unverändert (kLeerAnlegen und
+  // kAnhaengen legen sie dann auch nicht an).
+  virtual int Oeffnen(std::string_view name, Oeffnung art, int& handle) = 0;
+  // Legt eine neue, leere Datei zum Schreiben an, unter einem frischen
+  // Namen, der mit kTempPraefix beginnt; name erhält ihn. Fehlercode des
+  // Anlegens; dann entsteht keine Datei.
+  virtual int TempAnlegen(std::string& name, int& handle) = 0;
+
+  // Liest mit einem Aufruf bis zu hoechstens Bytes nach ziel; gelesen = 0
+  // am Dateiende. Fehler: 5 bei einem Ordner, sonst 100; gelesen ist dann 0.
+  virtual int Lesen(int handle, char* ziel, std::size_t hoechstens, std::size_t& gelesen) = 0;
+  // Schreibt alle Bytes an die Schreibstelle. Fehler (FehlercodeSchreiben,
+  // 101 auch, wenn kein Byte mehr angenommen wird): ein Teil kann
+  // geschrieben sein, die Schreibstelle steht dahinter.
+  virtual int Schreiben(int handle, std::string_view bytes) = 0;
+  // Kürzt die Datei auf laenge Bytes; das nächste Schreiben beginnt dort.
+  // Fehler: FehlercodeSchreiben, die Datei ist unverändert.
+  virtual int Kuerzen(int handle, std::uint64_t laenge) = 0;
+  // Bringt den Inhalt auf den Datenträger (fsync). Ein Dateisystem ohne
+  // fsync gilt als gesichert. Fehler: FehlercodeSchreiben; was schon
+  // geschrieben war, ist dann vielleicht nicht dauerhaft.
+  virtual int Sichern(int handle) = 0;
+  // Gibt der Datei Besitzer und Rechtebits von vorbild, soweit das
+  // Dateisystem es erlaubt; scheitert nie sichtbar.
+  virtual void RechteUebernehmen(int handle, const Dateiangaben& vorbild) = 0;
+  // Schließt das Handle, auch im Fehlerfall. Fehler: FehlercodeSchreiben
+  // (manche Dateisysteme melden einen vollen Datenträger erst hier).
+  virtual int Schliessen(int handle) = 0;
+
+  // Angaben über name; folgt Verweisen oder nicht. Fehlercode des Öffnens
+  // (2: es gibt ihn nicht); angaben sind dann leer.
+  virtual int Status(std::string_view name, Verweis verweis, Dateiangaben& angaben) = 0;
+  // Benennt alt in neu um; eine Datei neu wird dabei in einem Schritt
+  // ersetzt (rename). Fehlercode des Öffnens; beide bleiben dann, wie sie
+  // waren.
+  virtual int Umbenennen(std::string_view alt, std::string_view neu) = 0;
+  // Entfernt die Datei name (kein Ordner: 5). Fehlercode des Öffnens; die
+  // Datei bleibt dann.
+  virtual int Loeschen(std::string_view name) = 0;
+  // Die Namen aller Einträge des Ordners ohne "." und "..", in der Folge
+  // des Dateisystems. Fehler: Fehlercode des Öffnens, namen leer.
+  virtual int Eintraege(std::vector<std::string>& namen) = 0;
+  // Macht Anlegen, Umbenennen und Löschen im Ordner dauerhaft (fsync des
+  // Ordners; ein Dateisystem ohne das gilt als gesichert). Fehler:
+  // FehlercodeSchreiben.
+  virtual int OrdnerSichern() = 0;
+
+  // Beratende Sperre auf den Ordner (nicht auf eine Datei: Umbenennen
+  // ersetzt die Dateien und nähme sie mit). true, wenn dieser Prozess sie
+  // hält; false, wenn ein anderes Programm sie hat oder der Ordner nicht
+  // offen ist. Sie endet mit dem Dateisystem.
+  virtual bool Sperren() = 0;
+
+  // Die Pause zwischen zwei Versuchen; ein Signal verkürzt sie nicht.
+  virtual void Pause(int ms) = 0;
+};

@@ -1,0 +1,220 @@
+// Das echte Dateisystem: openat und Verwandte auf dem Handle des
+// Datenordners, errno übersetzt in die Fehlercodes des Programms.
+#include "plattform/ordner_dateisystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <utility>
+
+#include "plattform/ausgabe.h"
+
+namespace {
+
+// Rechte einer neu angelegten Datei (die umask zieht das Ihre noch ab).
+constexpr mode_t kNeueRechte = 0644;
+
+// So viele Namen versucht TempAnlegen, bevor es aufgibt.
+constexpr int kTempNamen = 100;
+
+std::atomic<unsigned> tempZaehler{0};
+
+std::string NeuerTempName() {
+  return std::string(kTempPraefix) + std::to_string(::getpid()) + "-" +
+         std::to_string(tempZaehler.fetch_add(1));
+}
+
+// Die Flags jeder Öffnungsart. Kein Öffnen erbt den Deskriptor in ein
+// Kindprogramm (den Druckspooler) oder macht eine Datei zum Terminal.
+int Flags(Oeffnung art) {
+  constexpr int immer = O_CLOEXEC | O_NOCTTY;
+  switch (art) {
+    case Oeffnung::kLesen:
+      return O_RDONLY | immer;
+    case Oeffnung::kLeerAnlegen:
+      // Nur lesend: eine vorhandene schreibgeschützte Datei bleibt, wie sie
+      // ist. Kein Folgen eines Verweises: ein verwaister Verweis legte sonst
+      // eine Datei außerhalb des Datenordners an.
+      return O_RDONLY | O_CREAT | O_NOFOLLOW | immer;
+    case Oeffnung::kAnhaengen:
+      return O_WRONLY | O_APPEND | O_CREAT | immer;
+    case Oeffnung::kErsetzen:
+      // Ein Verweis dieses Namens darf keine fremde Datei leeren.
+      return O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | immer;
+    case Oeffnung::kPruefen:
+      return O_WRONLY | O_NONBLOCK | immer;
+  }
+  return O_RDONLY | immer;
+}
+
+}  // namespace
+
+int FehlercodeOeffnen(int err) {
+  switch (err) {
+    case ENOENT:
+      return kNichtGefunden;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return kPfadNichtGefunden;
+    case EMFILE:
+    case ENFILE:
+      return kZuVieleDateien;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return kSchreibfehler;
+    default:  // EACCES, EPERM, EISDIR, EROFS und alles andere
+      return kZugriffVerweigert;
+  }
+}
+
+int FehlercodeSchreiben(int err) {
+  switch (err) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+      return kZugriffVerweigert;
+    default:  // ENOSPC, EDQUOT, EFBIG, EIO …: das Schreiben ließ sich nicht vollenden
+      return kSchreibfehler;
+  }
+}
+
+OrdnerDateisystem::OrdnerDateisystem(std::string ordner) : ordner_(std::move(ordner)) {}
+
+OrdnerDateisystem::~OrdnerDateisystem() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int OrdnerDateisystem::OrdnerOeffnen() {
+  if (fd_ >= 0) return kOk;
+  fd_ = ::open(ordner_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return fd_ < 0 ? FehlercodeOeffnen(errno) : kOk;
+}
+
+int OrdnerDateisystem::Oeffnen(std::string_view name, Oeffnung art, int& handle) {
+  const std::string n(name);
+  handle = ::openat(fd_, n.c_str(), Flags(art), kNeueRechte);
+  return handle < 0 ? FehlercodeOeffnen(errno) : kOk;
+}
+
+int OrdnerDateisystem::TempAnlegen(std::string& name, int& handle) {
+  for (int i = 0; i < kTempNamen; ++i) {
+    name = NeuerTempName();
+    handle = ::openat(fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                      kNeueRechte);
+    if (handle >= 0) return kOk;
+    if (errno != EEXIST) return FehlercodeOeffnen(errno);
+  }
+  return kZugriffVerweigert;
+}
+
+int OrdnerDateisystem::Lesen(int handle, char* ziel, std::size_t hoechstens, std::size_t& gelesen) {
+  gelesen = 0;
+  for (;;) {
+    const ssize_t n = ::read(handle, ziel, hoechstens);
+    if (n >= 0) {
+      gelesen = static_cast<std::size_t>(n);
+      return kOk;
+    }
+    if (errno != EINTR) return errno == EISDIR ? kZugriffVerweigert : kLesefehler;
+  }
+}
+
+int OrdnerDateisystem::Schreiben(int handle, std::string_view bytes) {
+  const int err = AllesSchreiben(handle, bytes);
+  if (err == 0) return kOk;
+  return err < 0 ? kSchreibfehler : FehlercodeSchreiben(err);
+}
+
+int OrdnerDateisystem::Kuerzen(int handle, std::uint64_t laenge) {
+  if (::ftruncate(handle, static_cast<off_t>(laenge)) != 0) return FehlercodeSchreiben(errno);
+  if (::lseek(handle, static_cast<off_t>(laenge), SEEK_SET) < 0) return FehlercodeSchreiben(errno);
+  return kOk;
+}
+
+int OrdnerDateisystem::Sichern(int handle) {
+  // EINVAL: das Dateisystem kennt kein fsync.
+  if (::fsync(handle) != 0 && errno != EINVAL) return FehlercodeSchreiben(errno);
+  return kOk;
+}
+
+void OrdnerDateisystem::RechteUebernehmen(int handle, const Dateiangaben& vorbild) {
+  // Wo das Dateisystem Besitzer oder Rechte nicht kennt, bleibt es bei
+  // denen der neuen Datei.
+  if (vorbild.besitzer != ::geteuid() || vorbild.gruppe != ::getegid())
+    (void)!::fchown(handle, vorbild.besitzer, vorbild.gruppe);
+  (void)!::fchmod(handle, static_cast<mode_t>(vorbild.rechte & 07777));
+}
+
+int OrdnerDateisystem::Schliessen(int handle) {
+  // Nach EINTR ist der Deskriptor unter Linux schon geschlossen.
+  if (::close(handle) != 0 && errno != EINTR) return FehlercodeSchreiben(errno);
+  return kOk;
+}
+
+int OrdnerDateisystem::Status(std::string_view name, Verweis verweis, Dateiangaben& angaben) {
+  angaben = {};
+  const std::string n(name);
+  struct stat st {};
+  if (::fstatat(fd_, n.c_str(), &st, verweis == Verweis::kFolgen ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
+    return FehlercodeOeffnen(errno);
+  angaben.ordner = S_ISDIR(st.st_mode);
+  angaben.gewoehnlich = S_ISREG(st.st_mode);
+  angaben.rechte = st.st_mode & 07777;
+  angaben.besitzer = st.st_uid;
+  angaben.gruppe = st.st_gid;
+  return kOk;
+}
+
+int OrdnerDateisystem::Umbenennen(std::string_view alt, std::string_view neu) {
+  const std::string a(alt), n(neu);
+  return ::renameat(fd_, a.c_str(), fd_, n.c_str()) == 0 ? kOk : FehlercodeOeffnen(errno);
+}
+
+int OrdnerDateisystem::Loeschen(std::string_view name) {
+  const std::string n(name);
+  return ::unlinkat(fd_, n.c_str(), 0) == 0 ? kOk : FehlercodeOeffnen(errno);
+}
+
+int OrdnerDateisystem::Eintraege(std::vector<std::string>& namen) {
+  namen.clear();
+  // Eine eigene Öffnung des Ordners: ein dup teilte die Leseposition.
+  const int lfd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (lfd < 0) return FehlercodeOeffnen(errno);
+  DIR* d = ::fdopendir(lfd);
+  if (d == nullptr) {
+    const int err = errno;
+    ::close(lfd);
+    return FehlercodeOeffnen(err);
+  }
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view n = e->d_name;
+    if (n != "." && n != "..") namen.emplace_back(n);
+  }
+  ::closedir(d);
+  return kOk;
+}
+
+int OrdnerDateisystem::OrdnerSichern() {
+  // EINVAL: das Dateisystem kennt kein fsync auf Ordnern.
+  if (::fsync(fd_) != 0 && errno != EINVAL) return FehlercodeSchreiben(errno);
+  return kOk;
+}
+
+bool OrdnerDateisystem::Sperren() {
+  return fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+}
+
+void OrdnerDateisystem::Pause(int ms) {
+  timespec rest{ms / 1000, static_cast<long>(ms % 1000) * 1000L * 1000L};
+  while (::nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+  }
+}

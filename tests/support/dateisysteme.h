@@ -1,0 +1,177 @@
+// Test-Dateisysteme über einem echten: eines, das jeden Aufruf nur
+// weiterreicht (die Grundlage jeder Attrappe, die nur überschreibt, was sie
+// stört), eines, das aufzeichnet, was gelesen, angelegt, umbenannt und
+// gelöscht wird, und eines, das gewählte Aufrufe scheitern lässt.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "plattform/dateien.h"
+#include "plattform/dateisystem.h"
+#include "plattform/ordner_dateisystem.h"
+
+// Reicht jeden Aufruf an das innere Dateisystem weiter und merkt sich
+// nur, unter welchem Namen jedes offene Handle geöffnet wurde.
+class DurchreichDateisystem : public Dateisystem {
+ public:
+  explicit DurchreichDateisystem(Dateisystem& innen) : innen_(innen) {}
+
+  int OrdnerOeffnen() override { return innen_.OrdnerOeffnen(); }
+  int Oeffnen(std::string_view name, Oeffnung art, int& handle) override {
+    const int code = innen_.Oeffnen(name, art, handle);
+    if (code == kOk) namen_[handle] = std::string(name);
+    return code;
+  }
+  int TempAnlegen(std::string& name, int& handle) override {
+    const int code = innen_.TempAnlegen(name, handle);
+    if (code == kOk) namen_[handle] = name;
+    return code;
+  }
+  int Lesen(int handle, char* ziel, std::size_t hoechstens, std::size_t& gelesen) override {
+    return innen_.Lesen(handle, ziel, hoechstens, gelesen);
+  }
+  int Schreiben(int handle, std::string_view bytes) override { return innen_.Schreiben(handle, bytes); }
+  int Kuerzen(int handle, std::uint64_t laenge) override { return innen_.Kuerzen(handle, laenge); }
+  int Sichern(int handle) override { return innen_.Sichern(handle); }
+  void RechteUebernehmen(int handle, const Dateiangaben& vorbild) override {
+    innen_.RechteUebernehmen(handle, vorbild);
+  }
+  int Schliessen(int handle) override {
+    namen_.erase(handle);
+    return innen_.Schliessen(handle);
+  }
+  int Status(std::string_view name, Verweis verweis, Dateiangaben& angaben) override {
+    return innen_.Status(name, verweis, angaben);
+  }
+  int Umbenennen(std::string_view alt, std::string_view neu) override {
+    return innen_.Umbenennen(alt, neu);
+  }
+  int Loeschen(std::string_view name) override { return innen_.Loeschen(name); }
+  int Eintraege(std::vector<std::string>& namen) override { return innen_.Eintraege(namen); }
+  int OrdnerSichern() override { return innen_.OrdnerSichern(); }
+  bool Sperren() override { return innen_.Sperren(); }
+  void Pause(int ms) override { innen_.Pause(ms); }
+
+  // Der Name, unter dem handle geöffnet oder angelegt wurde; leer, wenn es
+  // nicht offen ist.
+  std::string NameVon(int handle) const {
+    const auto it = namen_.find(handle);
+    return it == namen_.end() ? std::string() : it->second;
+  }
+
+ private:
+  Dateisystem& innen_;
+  std::map<int, std::string> namen_;
+};
+
+// Zeichnet in der Folge der Aufrufe auf, was die Dateischicht lesen,
+// anlegen, ersetzen, umbenennen und löschen will, ob es gelingt oder
+// nicht: "Lesen Kunden.dat", "Anlegen 7.dat", "Anhaengen LPT1",
+// "Ersetzen rechen.dat", "Umbenennen .bestand-tmp-… 17.dat",
+// "Loeschen 5.dat". Der wechselnde Teil eines Temporärnamens wird zu "…".
+// Bloße Blicke (Status, Einträge) und die Vorstufen eines Speicherns
+// (Schreibprüfung, Anlegen der Temporärdatei) stehen nicht darin: ein
+// Speichern zeigt sich als sein Umbenennen.
+class ProtokollDateisystem : public DurchreichDateisystem {
+ public:
+  using DurchreichDateisystem::DurchreichDateisystem;
+
+  int Oeffnen(std::string_view name, Oeffnung art, int& handle) override;
+  int Umbenennen(std::string_view alt, std::string_view neu) override;
+  int Loeschen(std::string_view name) override;
+
+  std::vector<std::string> protokoll;
+  bool aufzeichnen = true;  // aus: für Messungen, die nur die Arbeit zählen
+
+ private:
+  void Eintragen(std::string eintrag);
+};
+
+// Der Eintrag eines Speicherns: "Umbenennen .bestand-tmp-… <name>".
+std::string Gespeichert(std::string_view name);
+
+// Die Aufrufe, die FehlerDateisystem scheitern lassen kann; das Öffnen
+// nach seiner Art getrennt.
+enum class Dateiaufruf {
+  kOrdnerOeffnen,
+  kOeffnenLesen,
+  kOeffnenLeerAnlegen,
+  kOeffnenAnhaengen,
+  kOeffnenErsetzen,
+  kOeffnenPruefen,
+  kTempAnlegen,
+  kLesen,
+  kSchreiben,
+  kKuerzen,
+  kSichern,
+  kSchliessen,
+  kStatus,
+  kUmbenennen,
+  kLoeschen,
+  kEintraege,
+  kOrdnerSichern,
+};
+
+// Der ab-te passende Aufruf nach dem Setzen der Regel (ab 1) und die
+// zahl - 1 folgenden scheitern mit code (zahl 0: alle von da an). name
+// leer: jeder Name; sonst nur Aufrufe auf diese Datei (bei Handles der
+// Name, unter dem sie geöffnet wurde; beim Umbenennen das Ziel).
+struct Fehlerregel {
+  Dateiaufruf aufruf;
+  int code;
+  std::string name;
+  int ab = 1;
+  int zahl = 1;
+};
+
+// Lässt Aufrufe nach Regeln scheitern, ohne sie weiterzureichen (ein
+// scheiterndes Schließen schließt trotzdem), zählt jeden Aufruf und wartet
+// nie: Pausen werden nur gezählt.
+class FehlerDateisystem : public DurchreichDateisystem {
+ public:
+  using DurchreichDateisystem::DurchreichDateisystem;
+
+  void Regel(Fehlerregel regel) { regeln_.push_back({std::move(regel), 0}); }
+  // So viele Aufrufe dieser Art (auf diese Datei, wenn name nicht leer)
+  // kamen bisher, gescheiterte mitgezählt.
+  int Aufrufe(Dateiaufruf aufruf, std::string_view name = {}) const;
+  int pausen = 0;
+
+  int OrdnerOeffnen() override;
+  int Oeffnen(std::string_view name, Oeffnung art, int& handle) override;
+  int TempAnlegen(std::string& name, int& handle) override;
+  int Lesen(int handle, char* ziel, std::size_t hoechstens, std::size_t& gelesen) override;
+  int Schreiben(int handle, std::string_view bytes) override;
+  int Kuerzen(int handle, std::uint64_t laenge) override;
+  int Sichern(int handle) override;
+  int Schliessen(int handle) override;
+  int Status(std::string_view name, Verweis verweis, Dateiangaben& angaben) override;
+  int Umbenennen(std::string_view alt, std::string_view neu) override;
+  int Loeschen(std::string_view name) override;
+  int Eintraege(std::vector<std::string>& namen) override;
+  int OrdnerSichern() override;
+  void Pause(int ms) override;
+
+ private:
+  // Zählt den Aufruf; der Code der ersten Regel, die ihn scheitern lässt,
+  // sonst kOk.
+  int Pruefen(Dateiaufruf aufruf, std::string_view name);
+
+  struct Stand {
+    Fehlerregel regel;
+    int gesehen;
+  };
+  std::vector<Stand> regeln_;
+  std::vector<std::pair<Dateiaufruf, std::string>> aufrufe_;
+};
+
+// Ein echter Ordner mit seiner Dateischicht, wo ein Test nichts ersetzt.
+struct EchteDateien {
+  explicit EchteDateien(std::string ordner) : dateisystem(std::move(ordner)) {}
+  OrdnerDateisystem dateisystem;
+  Dateien dateien{dateisystem};
+};
