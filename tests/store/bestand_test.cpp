@@ -1,31 +1,24 @@
 // Der Datenbestand: Laden und Speichern der Kunden- und Artikeldateien mit
-// ihren Grenzen, Fehler beim Laden und Speichern, freie Nummern, Datum.
+// ihren Grenzen, Fehler beim Laden, freie Nummern, Datum. (Löschen,
+// unzulässige Namen und Fehler beim Speichern: bestand_dateien_test.cpp.)
 #include "store/bestand.h"
 
 #include <gtest/gtest.h>
 
-#include "store/fehler.h"
-#include "plattform/cp437.h"
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <csignal>
 #include <string>
 #include <vector>
 
 #include "lager_hilfe.h"
-#include "support/dateisysteme.h"
+#include "store/fehler.h"
 
 namespace {
 
 using lagertest::Abbruch;
 using lagertest::ArtikelMitNummern;
-using lagertest::ArtikelNr;
 using lagertest::Bytes;
 using lagertest::KundeNr;
 using lagertest::KundenMitNummern;
 using lagertest::LagerTest;
-using lagertest::Ordner;
 
 std::vector<int> Eins_bis(int n) {
   std::vector<int> v;
@@ -240,166 +233,6 @@ TEST_F(BestandTest, UnvollstaendigerArtikelsatz) {
       bestand.ArtikelLaden("4.dat");
     }
     EXPECT_EQ(bestand.ArtikelAnzahl(), fall.volle);
-  }
-}
-
-TEST_F(BestandTest, ArtikeldateiLoeschen) {
-  ordner.Schreiben("5.dat", "x");
-  ordner.Schreiben("6.DAT", "y");
-  bestand.ArtikeldateiLoeschen("5.dat");
-  bestand.ArtikeldateiLoeschen("6.dat");
-  EXPECT_TRUE(ordner.Namen().empty());
-  const Abbruch a = AbbruchVon([&] { bestand.ArtikeldateiLoeschen("5.dat"); });
-  EXPECT_EQ(a.code, kNichtGefunden);
-  EXPECT_EQ(a.ort, "ArtikeldateiLoeschen 5.dat");
-}
-
-// Artikeldatei-Namen stammen aus "Kunden.dat" und sind fremde Eingabe.
-TEST_F(BestandTest, UnzulaessigeArtikeldateiBeruehrtKeineDatei) {
-  lagertest::Ordner basis;
-  const auto daten = basis.Pfad() / "daten";
-  std::filesystem::create_directory(daten);
-  OrdnerDateisystem fs(daten.string());
-  Dateien d(fs);
-  Bestand b(d, kalender);
-  const std::string kundenBytes = Bytes(KundenMitNummern({1}));
-  std::filesystem::path kundendatei = daten / "Kunden.dat";
-  {
-    std::ofstream f(kundendatei, std::ios::binary);
-    f << kundenBytes;
-  }
-  const std::string nebenan = (basis.Pfad() / "x.dat").string();
-  const bool tmpVorher = std::filesystem::exists("/tmp/x.dat");
-
-  const std::string namen[] = {"../x.dat", nebenan,      "/tmp/x.dat", "KUNDEN.DAT",
-                               "Kunden.dat", "rechen.dat", "lpt1",       "",
-                               ".."};
-  for (const std::string& name : namen) {
-    SCOPED_TRACE(name);
-    for (int op = 0; op < 3; ++op) {
-      SCOPED_TRACE(op);
-      const Abbruch a = AbbruchVon([&] {
-        if (op == 0) b.ArtikelLaden(name);
-        if (op == 1) b.ArtikelSpeichern(name);
-        if (op == 2) b.ArtikeldateiLoeschen(name);
-      });
-      EXPECT_EQ(a.code, kPfadNichtGefunden);
-    }
-  }
-  std::vector<std::string> inBasis;
-  for (const auto& e : std::filesystem::directory_iterator(basis.Pfad()))
-    inBasis.push_back(e.path().filename().string());
-  EXPECT_EQ(inBasis, std::vector<std::string>{"daten"});
-  std::vector<std::string> inDaten;
-  for (const auto& e : std::filesystem::directory_iterator(daten))
-    inDaten.push_back(e.path().filename().string());
-  EXPECT_EQ(inDaten, std::vector<std::string>{"Kunden.dat"});
-  std::ifstream f(kundendatei, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), kundenBytes);
-  EXPECT_EQ(std::filesystem::exists("/tmp/x.dat"), tmpVorher);
-}
-
-TEST_F(BestandTest, OrtDerFehlerzeileZeigtSteuerzeichenAlsGlyphen) {
-  // Der Name bleibt im Ort, wie er gespeichert ist; auf stderr und am
-  // Schirm wird das Esc zur Glyphe "←" und erreicht das Terminal nie.
-  const Abbruch a = AbbruchVon([&] { bestand.ArtikelLaden("a/\x1b[2J"); });
-  EXPECT_EQ(a.code, kPfadNichtGefunden);
-  EXPECT_EQ(a.ort, "ArtikelLaden a/\x1b[2J");
-  const std::string ausgabe = Cp437NachUtf8(FehlerZeile(a.code, a.ort));
-  EXPECT_EQ(ausgabe, "Runtime error 003 at ArtikelLaden a/←[2J.");
-}
-
-// --- Fehler im Kindprozess: voller Datenträger, Schreibschutz ---
-
-void DateigroesseBegrenzen(rlim_t grenze) {
-  struct rlimit r {grenze, grenze};
-  ::setrlimit(RLIMIT_FSIZE, &r);
-  ::signal(SIGXFSZ, SIG_IGN);
-}
-
-TEST_F(BestandTest, VollerDatentraegerBeimSpeichern) {
-  const std::string alt = Bytes(KundenMitNummern({1, 2}));
-  ordner.Schreiben("Kunden.dat", alt);
-  ordner.Schreiben("1.dat", Bytes(ArtikelMitNummern({1})));
-  bestand.DatenNeuLaden();
-  for (int platz = 3; platz <= 6; ++platz) bestand.KundeIn(platz) = KundeNr(platz);
-  EXPECT_EXIT(
-      {
-        FehlerBehandlungSetzen(nullptr);
-        DateigroesseBegrenzen(1000);
-        bestand.KundenSpeichern();
-      },
-      ::testing::ExitedWithCode(kSchreibfehler),
-      "Runtime error 101 at KundenSpeichern Kunden\\.dat\\.");
-  EXPECT_EQ(ordner.Lesen("Kunden.dat"), alt);
-
-  bestand.ArtikelLaden("1.dat");
-  for (int platz = 2; platz <= 40; ++platz) bestand.ArtikelIn(platz) = ArtikelNr(platz);
-  EXPECT_EXIT(
-      {
-        FehlerBehandlungSetzen(nullptr);
-        DateigroesseBegrenzen(1000);
-        bestand.ArtikelSpeichern("1.dat");
-      },
-      ::testing::ExitedWithCode(kSchreibfehler), "Runtime error 101 at ArtikelSpeichern 1\\.dat\\.");
-  EXPECT_EQ(ordner.Lesen("1.dat"), Bytes(ArtikelMitNummern({1})));
-  EXPECT_EQ(ordner.Namen(), (std::vector<std::string>{"1.dat", "Kunden.dat"}));
-}
-
-TEST_F(BestandTest, SchreibgeschuetzteArtikeldatei) {
-  // Das Dateisystem verweigert das Schreiben wie bei Rechten 0444, auch
-  // wenn der Test als root läuft.
-  FehlerDateisystem fs(dateisystem);
-  fs.Regel({Dateiaufruf::kOeffnenPruefen, kZugriffVerweigert, "17.dat", 1, 0});
-  Dateien d(fs);
-  Bestand b(d, kalender);
-  const std::string alt = Bytes(ArtikelMitNummern({1, 2}));
-  ordner.Schreiben("17.dat", alt);
-  b.ArtikelLaden("17.dat");
-  b.ArtikelIn(1).SetzeBezeichnung("geändert");
-  const Abbruch a = AbbruchVon([&] { b.ArtikelSpeichern("17.dat"); });
-  EXPECT_EQ(a.code, kZugriffVerweigert);
-  EXPECT_EQ(a.ort, "ArtikelSpeichern 17.dat");
-  EXPECT_EQ(ordner.Lesen("17.dat"), alt);
-  EXPECT_EQ(ordner.Namen(), std::vector<std::string>{"17.dat"});
-}
-
-// --- welche Dateien berührt werden ---
-
-// Laden liest nur die eine Datei (eine fehlende wird erst angelegt),
-// Speichern ersetzt nur sie, Freigeben berührt keine.
-TEST_F(BestandTest, LadenUndSpeichernBeruehrenNurIhreDatei) {
-  struct Fall {
-    const char* name;
-    const char* vorhanden;  // die Artikeldatei im Ordner, "" keine
-    std::vector<std::string> laden;
-    std::string speichern;
-  };
-  const Fall faelle[] = {
-      {"vorhanden", "3.dat", {"Lesen 3.dat"}, Gespeichert("3.dat")},
-      {"fehlt", "", {"Lesen 3.dat", "Anlegen 3.dat", "Lesen 3.dat"}, Gespeichert("3.dat")},
-      {"andere Schreibweise", "3.DAT", {"Lesen 3.dat", "Lesen 3.DAT"}, Gespeichert("3.DAT")},
-  };
-  for (const Fall& f : faelle) {
-    SCOPED_TRACE(f.name);
-    Ordner o;
-    o.Schreiben("Kunden.dat", Bytes(KundenMitNummern({3})));
-    if (*f.vorhanden) o.Schreiben(f.vorhanden, Bytes(ArtikelMitNummern({1, 2})));
-    OrdnerDateisystem echt(o.Pfad().string());
-    ProtokollDateisystem fs(echt);
-    Dateien d(fs);
-    Bestand b(d, kalender);
-    b.DatenNeuLaden();
-    EXPECT_EQ(fs.protokoll, std::vector<std::string>{"Lesen Kunden.dat"});
-    fs.protokoll.clear();
-    b.ArtikelLaden("3.dat");
-    EXPECT_EQ(fs.protokoll, f.laden);
-    fs.protokoll.clear();
-    b.ArtikelSpeichern("3.dat");
-    b.ArtikelFreigeben();
-    b.KundenSpeichern();
-    EXPECT_EQ(fs.protokoll, (std::vector<std::string>{f.speichern, Gespeichert("Kunden.dat")}));
-    EXPECT_EQ(b.ArtikelEnde(), 1);
   }
 }
 
