@@ -82,7 +82,7 @@ class Dateisystem {
   // geschrieben sein, die Schreibstelle steht dahinter.
   virtual int Schreiben(int handle, std::string_view bytes) = 0;
   // Kürzt die Datei auf laenge Bytes; das nächste Schreiben beginnt dort.
-  // Fehler: FehlercodeSchreiben, die Datei ist unverändert.
+  // Fehler: FehlercodeSchreiben; Länge und Schreibstelle sind dann offen.
   virtual int Kuerzen(int handle, std::uint64_t laenge) = 0;
   // Bringt den Inhalt auf den Datenträger (fsync). Ein Dateisystem ohne
   // fsync gilt als gesichert. Fehler: FehlercodeSchreiben; was schon

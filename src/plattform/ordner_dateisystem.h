@@ -32,8 +32,6 @@ class OrdnerDateisystem : public Dateisystem {
   bool Sperren() override;
   void Pause(int ms) override;
 
-  const std::string& Ordner() const { return ordner_; }
-
  private:
   std::string ordner_;
   int fd_ = -1;
