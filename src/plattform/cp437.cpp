@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ostream>
 #include <utility>
 
 namespace {
@@ -119,7 +120,26 @@ std::optional<std::uint8_t> UnicodeNachCp437(char32_t u) {
   return std::nullopt;
 }
 
-std::string CP437(std::string_view utf8) {
+Cp437Text Cp437Text::AusBytes(std::string bytes) {
+  Cp437Text t;
+  t.bytes_ = std::move(bytes);
+  return t;
+}
+
+// char und std::uint8_t dürfen einander aliasieren: die Codes sind die Bytes.
+std::span<const std::uint8_t> Cp437Text::Codes() const& {
+  return {reinterpret_cast<const std::uint8_t*>(bytes_.data()), bytes_.size()};
+}
+
+std::span<std::uint8_t> Cp437Text::Codes() & {
+  return {reinterpret_cast<std::uint8_t*>(bytes_.data()), bytes_.size()};
+}
+
+std::ostream& operator<<(std::ostream& aus, const Cp437Text& t) {
+  return aus << '"' << Cp437NachUtf8(t) << '"';
+}
+
+Cp437Text CP437(std::string_view utf8) {
   std::string aus;
   aus.reserve(utf8.size());
   std::size_t pos = 0;
@@ -132,13 +152,13 @@ std::string CP437(std::string_view utf8) {
     const auto code = UnicodeNachCp437(u);
     aus += code ? static_cast<char>(*code) : '?';
   }
-  return aus;
+  return Cp437Text::AusBytes(std::move(aus));
 }
 
-std::string Cp437NachUtf8(std::string_view cp437) {
+std::string Cp437NachUtf8(const Cp437Text& cp437) {
   std::string aus;
   aus.reserve(cp437.size() * 2);
-  for (unsigned char c : cp437) aus += Utf8(kGlyphe[c]);
+  for (std::uint8_t c : cp437.Codes()) aus += Utf8(kGlyphe[c]);
   return aus;
 }
 
