@@ -21,25 +21,22 @@ extern char** environ;
 
 // ---- Drucker ----
 
-std::string Druckbar(std::string_view text) {
+Cp437Text Druckbar(const Cp437Text& text) {
   // Auch NUL: es erreichte sonst die Datei "LPT1" und den Spooler als
   // Textende.
-  std::string druck(text);
-  for (char& c : druck)
-    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  Cp437Text druck(text);
+  for (std::uint8_t& c : druck.Codes())
+    if (c < 0x20) c = ' ';
   return druck;
 }
 
-bool Drucker::TextAusgeben(std::string_view s) { return Schreiben(Druckbar(s)); }
+bool Drucker::TextAusgeben(const Cp437Text& s) { return Schreiben(Druckbar(s)); }
 
-bool Drucker::ZeichenAusgeben(std::uint8_t c) {
-  const char z = static_cast<char>(c);
-  return TextAusgeben(std::string_view(&z, 1));
-}
+bool Drucker::ZeichenAusgeben(std::uint8_t c) { return TextAusgeben(Cp437Text(1, c)); }
 
 bool Drucker::ZeilenEnde() { return Zeilenwechsel(); }
 
-bool Drucker::Schreiben(std::string_view text) {
+bool Drucker::Schreiben(const Cp437Text& text) {
   zeile_ += text;
   offeneZeile_ = true;
   return true;
@@ -160,7 +157,7 @@ bool AnSpooler(const std::string& lp, const std::string& text) {
 
 SystemDrucker::SystemDrucker(Dateien& dateien) : dateien_(dateien) {}
 
-bool SystemDrucker::Abgeben(const std::vector<std::string>& zeilen) {
+bool SystemDrucker::Abgeben(const std::vector<Cp437Text>& zeilen) {
   const std::string lp = LpSuchen();
   if (!lp.empty()) {
     std::string text;
@@ -168,6 +165,6 @@ bool SystemDrucker::Abgeben(const std::vector<std::string>& zeilen) {
     return AnSpooler(lp, text);
   }
   std::string bytes;
-  for (const auto& z : zeilen) bytes += z + "\r\n";
+  for (const auto& z : zeilen) bytes += z.Bytes() + "\r\n";
   return dateien_.Anhaengen("LPT1", bytes) == kOk;
 }

@@ -8,20 +8,22 @@
 #include <string_view>
 #include <vector>
 
+#include "plattform/cp437.h"
+
 class Dateien;
 
 // Die eine Regel für gedruckten Text, am Drucker wie in der Arbeitsdatei
 // "rechen.dat", damit beide dieselben Bytes haben: jedes Byte unter 32,
 // auch 0, wird ein Leerzeichen. Ein Zeichen aus den Daten darf den Drucker
 // nie steuern und keine Zeile teilen.
-std::string Druckbar(std::string_view text);
+Cp437Text Druckbar(const Cp437Text& text);
 
 class Drucker {
  public:
   virtual ~Drucker() = default;
 
   // Der Text geht nach Druckbar hinaus.
-  bool TextAusgeben(std::string_view s);
+  bool TextAusgeben(const Cp437Text& s);
   bool ZeichenAusgeben(std::uint8_t c);
   bool ZeilenEnde();
   // Gibt die gesammelten Zeilen als einen Auftrag ab; danach ist der Kanal
@@ -32,13 +34,13 @@ class Drucker {
 
  protected:
   // Nimmt Text für die laufende Zeile an; ein Test kann hier Fehler setzen.
-  virtual bool Schreiben(std::string_view text);
+  virtual bool Schreiben(const Cp437Text& text);
   virtual bool Zeilenwechsel();
   // Übergibt einen fertigen Auftrag (Zeilen ohne Zeilenende, CP437).
-  virtual bool Abgeben(const std::vector<std::string>& zeilen) = 0;
+  virtual bool Abgeben(const std::vector<Cp437Text>& zeilen) = 0;
 
-  std::vector<std::string> zeilen_;
-  std::string zeile_;
+  std::vector<Cp437Text> zeilen_;
+  Cp437Text zeile_;
   bool offeneZeile_ = false;
 };
 
@@ -51,7 +53,7 @@ class SystemDrucker : public Drucker {
   explicit SystemDrucker(Dateien& dateien);
 
  protected:
-  bool Abgeben(const std::vector<std::string>& zeilen) override;
+  bool Abgeben(const std::vector<Cp437Text>& zeilen) override;
 
  private:
   Dateien& dateien_;

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plattform/dateien.h"
@@ -17,15 +18,24 @@
 
 namespace {
 
-// Nimmt Aufträge an; auf Wunsch scheitert die Abgabe.
+// Der Drucker nimmt CP437; UTF-8 geht erst durch CP437().
+template <class T>
+concept DruckText = requires(Drucker& d, T t) { d.TextAusgeben(t); };
+static_assert(DruckText<Cp437Text>);
+static_assert(!DruckText<const char*>);
+static_assert(!DruckText<std::string>);
+static_assert(!DruckText<std::string_view>);
+
+// Nimmt Aufträge an (die Bytes jeder Zeile); auf Wunsch scheitert die Abgabe.
 class ProbeDrucker : public Drucker {
  public:
   std::vector<std::vector<std::string>> auftraege;
   bool scheitern = false;
 
  protected:
-  bool Abgeben(const std::vector<std::string>& zeilen) override {
-    auftraege.push_back(zeilen);
+  bool Abgeben(const std::vector<Cp437Text>& zeilen) override {
+    auftraege.emplace_back();
+    for (const auto& z : zeilen) auftraege.back().push_back(z.Bytes());
     return !scheitern;
   }
 };
@@ -70,12 +80,12 @@ void Ausdruck(Drucker& d, const std::string& erste) {
 
 TEST(Drucker, ZeilenEinesAuftrags) {
   ProbeDrucker d;
-  d.TextAusgeben("Nr");
+  d.TextAusgeben(CP437("Nr"));
   d.TextAusgeben(ZahlText(42, 5));
   d.ZeilenEnde();
   d.ZeilenEnde();  // Leerzeile
   d.TextAusgeben(BetragText(-3.25L, 7, 2));
-  d.TextAusgeben(" DM");  // letzte Zeile ohne Zeilenende
+  d.TextAusgeben(CP437(" DM"));  // letzte Zeile ohne Zeilenende
   EXPECT_TRUE(d.DruckEnde());
   ASSERT_EQ(d.auftraege.size(), 1u);
   EXPECT_EQ(d.auftraege[0], (std::vector<std::string>{"Nr   42", "", "  -3.25 DM"}));
@@ -87,7 +97,7 @@ TEST(Drucker, ZeilenEinesAuftrags) {
 
 TEST(Drucker, SteuercodesGehenAlsLeerzeichen) {
   ProbeDrucker d;
-  d.TextAusgeben(std::string("a\x0c" "b\x1b" "E\r\n\x00z", 9));
+  d.TextAusgeben(Cp437Text::AusBytes(std::string("a\x0c" "b\x1b" "E\r\n\x00z", 9)));
   d.ZeichenAusgeben(13);
   d.ZeichenAusgeben(132);  // ä bleibt
   d.ZeichenAusgeben(127);  // ⌂ ist ein Zeichen, kein Steuercode
@@ -100,19 +110,19 @@ TEST(Drucker, SteuercodesGehenAlsLeerzeichen) {
 TEST(Drucker, NachEinemFehlerIstDerKanalLeer) {
   ProbeDrucker d;
   d.scheitern = true;
-  d.TextAusgeben("erster");
+  d.TextAusgeben(CP437("erster"));
   d.ZeilenEnde();
   EXPECT_FALSE(d.DruckEnde());
   d.scheitern = false;
-  d.TextAusgeben("zweiter");
+  d.TextAusgeben(CP437("zweiter"));
   d.ZeilenEnde();
   EXPECT_TRUE(d.DruckEnde());
   ASSERT_EQ(d.auftraege.size(), 2u);
   EXPECT_EQ(d.auftraege[1], std::vector<std::string>{"zweiter"});
 
-  d.TextAusgeben("verworfen");
+  d.TextAusgeben(CP437("verworfen"));
   d.Verwerfen();
-  d.TextAusgeben("dritter");
+  d.TextAusgeben(CP437("dritter"));
   d.DruckEnde();
   EXPECT_EQ(d.auftraege.back(), std::vector<std::string>{"dritter"});
 }
@@ -158,7 +168,7 @@ TEST(SystemDrucker, OhneSpoolerWirdLpt1Angehaengt) {
 
   Ausdruck(drucker, "Grüße ▀");
   EXPECT_TRUE(drucker.DruckEnde());
-  drucker.TextAusgeben("zwei");
+  drucker.TextAusgeben(CP437("zwei"));
   drucker.ZeilenEnde();
   EXPECT_TRUE(drucker.DruckEnde());
 
@@ -188,7 +198,7 @@ TEST(SystemDrucker, ScheiternderSpoolerIstEinFehler) {
     ASSERT_EQ(echt.dateien.Oeffnen(), kOk);
     SystemDrucker drucker(echt.dateien);
     for (std::size_t i = 0; i < f.zeilen; ++i) {
-      drucker.TextAusgeben(std::string(60, 'x'));
+      drucker.TextAusgeben(Cp437Text(60, 'x'));
       drucker.ZeilenEnde();
     }
     EXPECT_FALSE(drucker.DruckEnde());
