@@ -21,13 +21,14 @@ void Int16Schreiben(std::uint8_t* p, std::int16_t n) {
 }
 
 // Ein Längenbyte über der Kapazität gilt als die Kapazität.
-std::string TextLesen(const std::uint8_t* feld, int kapazitaet) {
+Cp437Text TextLesen(const std::uint8_t* feld, int kapazitaet) {
   const int laenge = std::min<int>(feld[0], kapazitaet);
-  return std::string(reinterpret_cast<const char*>(feld + 1), static_cast<std::size_t>(laenge));
+  return Cp437Text::AusBytes(
+      std::string(reinterpret_cast<const char*>(feld + 1), static_cast<std::size_t>(laenge)));
 }
 
 // Nur Länge und Zeichen; was hinter der neuen Länge steht, bleibt.
-void TextSchreiben(std::uint8_t* feld, int kapazitaet, std::string_view s) {
+void TextSchreiben(std::uint8_t* feld, int kapazitaet, const Cp437Text& s) {
   const std::size_t laenge = std::min<std::size_t>(s.size(), static_cast<std::size_t>(kapazitaet));
   feld[0] = static_cast<std::uint8_t>(laenge);
   for (std::size_t i = 0; i < laenge; ++i) feld[1 + i] = static_cast<std::uint8_t>(s[i]);
@@ -41,9 +42,9 @@ std::int16_t Kunde::Kundennummer() const { return Int16Lesen(&bytes[kKundennumme
 
 void Kunde::SetzeKundennummer(std::int16_t n) { Int16Schreiben(&bytes[kKundennummer], n); }
 
-std::string Kunde::Text(TextFeldLage f) const { return TextLesen(&bytes[f.versatz], f.kapazitaet); }
+Cp437Text Kunde::Text(TextFeldLage f) const { return TextLesen(&bytes[f.versatz], f.kapazitaet); }
 
-void Kunde::SetzeText(TextFeldLage f, std::string_view s) {
+void Kunde::SetzeText(TextFeldLage f, const Cp437Text& s) {
   TextSchreiben(&bytes[f.versatz], f.kapazitaet, s);
 }
 
@@ -65,11 +66,11 @@ void Artikel::SetzevPreis(long double x) {
   if (!Real48Schreiben(x, &bytes[kvPreis])) FehlerAbbruch(kReal48Ueberlauf, "Real48");
 }
 
-std::string Artikel::Text(TextFeldLage f) const {
+Cp437Text Artikel::Text(TextFeldLage f) const {
   return TextLesen(&bytes[f.versatz], f.kapazitaet);
 }
 
-void Artikel::SetzeText(TextFeldLage f, std::string_view s) {
+void Artikel::SetzeText(TextFeldLage f, const Cp437Text& s) {
   TextSchreiben(&bytes[f.versatz], f.kapazitaet, s);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "plattform/cp437.h"
 #include "plattform/kalender.h"
 
 
@@ -34,26 +35,26 @@ class Kunde {
 
   std::array<std::uint8_t, kGroesse> bytes{};
 
-  std::string Vorname() const { return Text(kVorname); }
-  std::string Name() const { return Text(kName); }
-  std::string Strasse() const { return Text(kStrasse); }
-  std::string PlzOrt() const { return Text(kPlzOrt); }
-  std::string Telefon() const { return Text(kTelefon); }
-  std::string Artikeldatei() const { return Text(kArtikeldatei); }
+  Cp437Text Vorname() const { return Text(kVorname); }
+  Cp437Text Name() const { return Text(kName); }
+  Cp437Text Strasse() const { return Text(kStrasse); }
+  Cp437Text PlzOrt() const { return Text(kPlzOrt); }
+  Cp437Text Telefon() const { return Text(kTelefon); }
+  Cp437Text Artikeldatei() const { return Text(kArtikeldatei); }
   std::int16_t Kundennummer() const;
 
-  void SetzeVorname(std::string_view s) { SetzeText(kVorname, s); }
-  void SetzeName(std::string_view s) { SetzeText(kName, s); }
-  void SetzeStrasse(std::string_view s) { SetzeText(kStrasse, s); }
-  void SetzePlzOrt(std::string_view s) { SetzeText(kPlzOrt, s); }
-  void SetzeTelefon(std::string_view s) { SetzeText(kTelefon, s); }
-  void SetzeArtikeldatei(std::string_view s) { SetzeText(kArtikeldatei, s); }
+  void SetzeVorname(const Cp437Text& s) { SetzeText(kVorname, s); }
+  void SetzeName(const Cp437Text& s) { SetzeText(kName, s); }
+  void SetzeStrasse(const Cp437Text& s) { SetzeText(kStrasse, s); }
+  void SetzePlzOrt(const Cp437Text& s) { SetzeText(kPlzOrt, s); }
+  void SetzeTelefon(const Cp437Text& s) { SetzeText(kTelefon, s); }
+  void SetzeArtikeldatei(const Cp437Text& s) { SetzeText(kArtikeldatei, s); }
   void SetzeKundennummer(std::int16_t n);
 
-  std::string Text(TextFeldLage f) const;
+  Cp437Text Text(TextFeldLage f) const;
   // Schreibt Länge und Zeichen (gekürzt auf die Kapazität); Bytes hinter
   // der neuen Länge bleiben, wie sie waren.
-  void SetzeText(TextFeldLage f, std::string_view s);
+  void SetzeText(TextFeldLage f, const Cp437Text& s);
 };
 
 class Artikel {
@@ -70,8 +71,8 @@ class Artikel {
 
   std::array<std::uint8_t, kGroesse> bytes{};
 
-  std::string Bezeichnung() const { return Text(kBezeichnung); }
-  std::string wo() const { return Text(kWo); }
+  Cp437Text Bezeichnung() const { return Text(kBezeichnung); }
+  Cp437Text wo() const { return Text(kWo); }
   std::int16_t Nr() const;
   long double ePreis() const;
   long double vPreis() const;
@@ -79,8 +80,8 @@ class Artikel {
   Datum vDatum() const { return DatumAn(kvDatum); }
   Datum zDatum() const { return DatumAn(kzDatum); }
 
-  void SetzeBezeichnung(std::string_view s) { SetzeText(kBezeichnung, s); }
-  void Setzewo(std::string_view s) { SetzeText(kWo, s); }
+  void SetzeBezeichnung(const Cp437Text& s) { SetzeText(kBezeichnung, s); }
+  void Setzewo(const Cp437Text& s) { SetzeText(kWo, s); }
   void SetzeNr(std::int16_t n);
   // Ein Betrag, den Real48 nicht fassen kann, beendet das Programm über
   // FehlerAbbruch mit kReal48Ueberlauf.
@@ -90,8 +91,8 @@ class Artikel {
   void SetzevDatum(Datum d) { SetzeDatum(kvDatum, d); }
   void SetzezDatum(Datum d) { SetzeDatum(kzDatum, d); }
 
-  std::string Text(TextFeldLage f) const;
-  void SetzeText(TextFeldLage f, std::string_view s);
+  Cp437Text Text(TextFeldLage f) const;
+  void SetzeText(TextFeldLage f, const Cp437Text& s);
   Datum DatumAn(int versatz) const;
   void SetzeDatum(int versatz, Datum d);
 };

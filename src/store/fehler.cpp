@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "plattform/ausgabe.h"
 
@@ -16,7 +17,7 @@ std::atomic<FehlerBehandlung> behandlung_{nullptr};
 
 }  // namespace
 
-std::string FehlerZeile(int code, std::string_view ort) {
+Cp437Text FehlerZeile(int code, std::string_view ort) {
   char ziffern[16];
   std::snprintf(ziffern, sizeof ziffern, "%03d", code);
   std::string zeile = "Runtime error ";
@@ -24,7 +25,7 @@ std::string FehlerZeile(int code, std::string_view ort) {
   zeile += " at ";
   zeile += ort;
   zeile += '.';
-  return zeile;
+  return Cp437Text::AusBytes(std::move(zeile));
 }
 
 void FehlerBehandlungSetzen(FehlerBehandlung behandlung) { behandlung_.store(behandlung); }
@@ -35,7 +36,7 @@ void FehlerAbbruch(int code, std::string_view ort) {
     // Eine Behandlung, die zurückkehrt, darf das Programm nicht weiterlaufen lassen.
     std::abort();
   }
-  const std::string zeile = FehlerZeile(code, ort) + "\n";
+  const std::string zeile = FehlerZeile(code, ort).Bytes() + "\n";
   AllesSchreiben(STDERR_FILENO, zeile);
   ::_exit(code);
 }

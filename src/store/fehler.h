@@ -6,8 +6,12 @@
 #include <string>
 #include <string_view>
 
-// "Runtime error 005 at KundenLaden Kunden.dat." (ohne Zeilenende).
-std::string FehlerZeile(int code, std::string_view ort);
+#include "plattform/cp437.h"
+
+// "Runtime error 005 at KundenLaden Kunden.dat." (ohne Zeilenende), in
+// CP437: ort sind Bytes wie in "Kunden.dat", ein Dateiname also so, wie er
+// im Satz steht.
+Cp437Text FehlerZeile(int code, std::string_view ort);
 
 // Die Behandlung darf nicht zurückkehren (Prozessende; in Tests auch ein
 // Sprung zurück in den Test).

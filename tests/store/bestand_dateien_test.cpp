@@ -142,7 +142,7 @@ TEST_F(BestandDateien, SchreibgeschuetzteArtikeldatei) {
   const std::string alt = Bytes(ArtikelMitNummern({1, 2}));
   ordner.Schreiben("17.dat", alt);
   b.ArtikelLaden("17.dat");
-  b.ArtikelIn(1).SetzeBezeichnung("geändert");
+  b.ArtikelIn(1).SetzeBezeichnung(CP437("geändert"));
   const Abbruch a = AbbruchVon([&] { b.ArtikelSpeichern("17.dat"); });
   EXPECT_EQ(a.code, kZugriffVerweigert);
   EXPECT_EQ(a.ort, "ArtikelSpeichern 17.dat");

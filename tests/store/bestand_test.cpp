@@ -144,7 +144,7 @@ TEST_F(BestandTest, GrossgeschriebeneKundendatei) {
   ordner.Schreiben("KUNDEN.DAT", Bytes(kunden));
   bestand.DatenNeuLaden();
   EXPECT_EQ(bestand.KundenAnzahl(), 2);
-  bestand.KundeIn(2).SetzeName("Neu");
+  bestand.KundeIn(2).SetzeName(CP437("Neu"));
   bestand.KundenSpeichern();
   EXPECT_EQ(ordner.Namen(), std::vector<std::string>{"KUNDEN.DAT"});
   EXPECT_EQ(ordner.Lesen("KUNDEN.DAT").substr(Kunde::kGroesse + Kunde::kName.versatz, 4),
@@ -158,7 +158,7 @@ TEST_F(BestandTest, NeuLadenBehaeltAktuellenKundenUndLeertArtikel) {
   bestand.AktuellerKunde = 2;
   bestand.ArtikelLaden("2.dat");
   EXPECT_EQ(bestand.ArtikelAnzahl(), 2);
-  bestand.KundeIn(1).SetzeName("ungespeichert");
+  bestand.KundeIn(1).SetzeName(CP437("ungespeichert"));
   bestand.DatenNeuLaden();
   EXPECT_EQ(bestand.AktuellerKunde, 2);
   EXPECT_EQ(bestand.ArtikelEnde(), 1);

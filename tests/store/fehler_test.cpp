@@ -25,7 +25,7 @@ TEST(Fehler, ZeileMitDreiZiffern) {
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.zeile);
-    EXPECT_EQ(FehlerZeile(f.code, f.ort), f.zeile);
+    EXPECT_EQ(FehlerZeile(f.code, f.ort), CP437(f.zeile));
   }
 }
 
