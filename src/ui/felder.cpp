@@ -16,11 +16,11 @@ bool Ziffer(std::uint8_t c) { return c >= '0' && c <= '9'; }
 // Die gemeinsame Schleife: Puffer leeren, leer beginnen, bis Enter. Mit
 // abgebrochen != nullptr endet auch eine Esc-Taste das Feld (nie der
 // Scancode einer Sondertaste).
-std::string Feld(Konsole& k, Tastatur& t, int spalte, int zeile, int maximal, Art art,
-                 bool* abgebrochen = nullptr) {
+Cp437Text Feld(Konsole& k, Tastatur& t, int spalte, int zeile, int maximal, Art art,
+               bool* abgebrochen = nullptr) {
   t.TastenpufferLeeren();
   k.CursorSetzen(spalte, zeile);
-  std::string text;
+  Cp437Text text;
   int punkte = 0;
   for (;;) {
     std::uint8_t c = t.TasteLesen();
@@ -68,7 +68,7 @@ std::string Feld(Konsole& k, Tastatur& t, int spalte, int zeile, int maximal, Ar
     }
     if (angenommen && static_cast<int>(text.size()) < maximal) {
       if (c == '.') ++punkte;
-      text.push_back(static_cast<char>(c));
+      text.push_back(c);
       k.ZeichenAusgeben(c);
     }
   }
@@ -76,10 +76,10 @@ std::string Feld(Konsole& k, Tastatur& t, int spalte, int zeile, int maximal, Ar
 
 // Ein Teil des Datums als Zahl nach seinem ganzen getippten Wert; -1 wenn
 // leer.
-long Teilwert(const std::string& s) {
+long Teilwert(const Cp437Text& s) {
   if (s.empty()) return -1;
   long wert = 0;
-  for (char c : s) {
+  for (std::uint8_t c : s.Codes()) {
     wert = wert * 10 + (c - '0');
     if (wert > 100000) return 100000;  // jedenfalls ungültig
   }
@@ -88,30 +88,30 @@ long Teilwert(const std::string& s) {
 
 }  // namespace
 
-void TextFeld(Konsole& k, Tastatur& t, int spalte, int zeile, std::string& text, int maximal) {
+void TextFeld(Konsole& k, Tastatur& t, int spalte, int zeile, Cp437Text& text, int maximal) {
   text = Feld(k, t, spalte, zeile, maximal, Art::Text);
 }
 
-void ZiffernFeld(Konsole& k, Tastatur& t, int spalte, int zeile, std::string& text, int maximal) {
+void ZiffernFeld(Konsole& k, Tastatur& t, int spalte, int zeile, Cp437Text& text, int maximal) {
   text = Feld(k, t, spalte, zeile, maximal, Art::Ziffern);
 }
 
-bool ZiffernFeldOderEsc(Konsole& k, Tastatur& t, int spalte, int zeile, std::string& text, int maximal) {
+bool ZiffernFeldOderEsc(Konsole& k, Tastatur& t, int spalte, int zeile, Cp437Text& text, int maximal) {
   bool abgebrochen = false;
   text = Feld(k, t, spalte, zeile, maximal, Art::Ziffern, &abgebrochen);
   return !abgebrochen;
 }
 
-void BetragFeld(Konsole& k, Tastatur& t, int spalte, int zeile, std::string& text, int maximal) {
+void BetragFeld(Konsole& k, Tastatur& t, int spalte, int zeile, Cp437Text& text, int maximal) {
   text = Feld(k, t, spalte, zeile, maximal, Art::Betrag);
 }
 
 void DatumFeld(Konsole& k, Tastatur& t, int spalte, int zeile, Datum& datum) {
-  const std::string text = Feld(k, t, spalte, zeile, 10, Art::Datum);
+  const Cp437Text text = Feld(k, t, spalte, zeile, 10, Art::Datum);
   const auto p1 = text.find('.');
-  if (p1 == std::string::npos) return;
+  if (p1 == Cp437Text::npos) return;
   const auto p2 = text.find('.', p1 + 1);
-  if (p2 == std::string::npos) return;
+  if (p2 == Cp437Text::npos) return;
   const long tag = Teilwert(text.substr(0, p1));
   const long monat = Teilwert(text.substr(p1 + 1, p2 - p1 - 1));
   const long jahr = Teilwert(text.substr(p2 + 1));
@@ -150,11 +150,11 @@ void ZeileAbwarten(Konsole& k, Tastatur& t) {
   }
 }
 
-std::int16_t ZahlAusText(const std::string& text, bool* ok) {
+std::int16_t ZahlAusText(const Cp437Text& text, bool* ok) {
   if (ok) *ok = false;
   if (text.empty()) return 0;
   long wert = 0;
-  for (char c : text) {
+  for (std::uint8_t c : text.Codes()) {
     if (c < '0' || c > '9') return 0;
     wert = wert * 10 + (c - '0');
     if (wert > 32767) return 0;  // zu groß: keine Zahl, kein Überlauf
@@ -163,7 +163,7 @@ std::int16_t ZahlAusText(const std::string& text, bool* ok) {
   return static_cast<std::int16_t>(wert);
 }
 
-long double BetragAusText(const std::string& text, bool* ok) {
+long double BetragAusText(const Cp437Text& text, bool* ok) {
   if (ok) *ok = false;
   if (text.empty()) return 0;
   // Alle Ziffern als eine ganze Zahl, geteilt durch 10^Nachkommastellen:
@@ -171,7 +171,7 @@ long double BetragAusText(const std::string& text, bool* ok) {
   long double ganz = 0;
   long double teiler = 1;
   bool punkt = false;
-  for (char c : text) {
+  for (std::uint8_t c : text.Codes()) {
     if (c == '.') {
       if (punkt) return 0;
       punkt = true;

@@ -41,8 +41,8 @@ void Konsole::ZeichenAusgeben(std::uint8_t c) {
   if (++bild_.cursorSpalte > kSpalten) ZeilenVorschub();
 }
 
-void Konsole::TextAusgeben(std::string_view s) {
-  for (unsigned char c : s) ZeichenAusgeben(c);
+void Konsole::TextAusgeben(const Cp437Text& s) {
+  for (std::uint8_t c : s.Codes()) ZeichenAusgeben(c);
   Gemeldet();
 }
 

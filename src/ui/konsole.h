@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "plattform/bildstand.h"
+#include "plattform/cp437.h"
 
 class Konsole : public Bildquelle {
  public:
@@ -29,8 +30,7 @@ class Konsole : public Bildquelle {
   bool Blinken() const { return blinken_; }
 
   void ZeichenAusgeben(std::uint8_t c);
-  // s in CP437.
-  void TextAusgeben(std::string_view s);
+  void TextAusgeben(const Cp437Text& s);
   void ZahlAusgeben(long long n, int breite);
   void BetragAusgeben(long double x, int breite, int stellen);
   void ZeilenEnde();

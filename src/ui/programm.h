@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "plattform/cp437.h"
 #include "store/bestand.h"
 #include "plattform/drucker.h"
 #include "plattform/kalender.h"
@@ -18,7 +19,7 @@ struct Programm {
   Drucker& drucker;
   Kalender& kalender;
   Bestand& bestand;
-  // Die Texte aller Menüknöpfe (CP437), Nummer 1 an Index 0; das
-  // Hauptprogramm stellt sie.
-  std::span<const std::string> menuetexte;
+  // Die Texte aller Menüknöpfe, Nummer 1 an Index 0; das Hauptprogramm
+  // stellt sie.
+  std::span<const Cp437Text> menuetexte;
 };

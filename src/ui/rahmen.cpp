@@ -8,10 +8,11 @@
 namespace {
 const std::uint8_t kHalbblock = 223;  // "▀"
 
-std::string Fusszeile(const Bestand& b) {
+Cp437Text Fusszeile(const Bestand& b) {
   if (b.AktuellerKunde > 0) {
     const Kunde& k = b.KundeIn(b.AktuellerKunde);
-    return CP437("Kunde: ") + k.Vorname() + " " + k.Name() + "   " + ZahlText(k.Kundennummer(), 0);
+    return CP437("Kunde: ") + k.Vorname() + CP437(" ") + k.Name() + CP437("   ") +
+           ZahlText(k.Kundennummer(), 0);
   }
   return CP437("Kunde: kein Kunde ausgewählt!");
 }
@@ -36,17 +37,17 @@ void TextAn(Konsole& k, int spalte, int zeile, std::string_view utf8) {
   k.TextAusgeben(CP437(utf8));
 }
 
-std::string Zentriert(std::string_view text) {
+Cp437Text Zentriert(const Cp437Text& text) {
   const int laenge = static_cast<int>(text.size());
   // (79 − L) / 2 − 1 als reelle Zahl, zur Null hin abgeschnitten.
   const int n = static_cast<int>((79.0 - laenge) / 2.0 - 1.0);
-  std::string sterne(n > 0 ? n : 0, '*');
-  std::string zeile = sterne + " " + std::string(text) + " " + sterne;
-  if (laenge % 2 == 0) zeile += "*";
+  const Cp437Text sterne(n > 0 ? n : 0, '*');
+  Cp437Text zeile = sterne + CP437(" ") + text + CP437(" ") + sterne;
+  if (laenge % 2 == 0) zeile += CP437("*");
   return zeile;
 }
 
-void Bildschirmrahmen(Programm& p, std::string_view ueberschrift) {
+void Bildschirmrahmen(Programm& p, const Cp437Text& ueberschrift) {
   Konsole& k = p.konsole;
   k.Hintergrundfarbe(1);
   k.BildschirmLoeschen();
@@ -73,7 +74,7 @@ void Befehlsfeld(Konsole& k) {
   k.ZeichenAusgeben(kHalbblock);
 }
 
-void MenueKnopf(Konsole& k, int knopf, std::string_view text, int c) {
+void MenueKnopf(Konsole& k, int knopf, const Cp437Text& text, int c) {
   const int r = 2 * knopf + 6;
   k.Hintergrundfarbe(c);
   k.Textfarbe(15);
@@ -89,14 +90,14 @@ void MenueKnopf(Konsole& k, int knopf, std::string_view text, int c) {
   k.ZeichenAusgeben(kHalbblock);
 }
 
-std::span<const std::string> Menuepunkte(const Programm& p, int erster, int n) {
+std::span<const Cp437Text> Menuepunkte(const Programm& p, int erster, int n) {
   return p.menuetexte.subspan(static_cast<std::size_t>(erster - 1), static_cast<std::size_t>(n));
 }
 
-void Menueschleife(Programm& p, std::string_view ueberschrift,
-                   std::span<const std::string> knoepfe, const std::function<void(int)>& aktion) {
+void Menueschleife(Programm& p, const Cp437Text& ueberschrift,
+                   std::span<const Cp437Text> knoepfe, const std::function<void(int)>& aktion) {
   const int n = static_cast<int>(knoepfe.size());
-  const auto text = [&](int knopf) -> const std::string& {
+  const auto text = [&](int knopf) -> const Cp437Text& {
     return knoepfe[static_cast<std::size_t>(knopf - 1)];
   };
   int sel = 1;
@@ -124,7 +125,7 @@ void Menueschleife(Programm& p, std::string_view ueberschrift,
   }
 }
 
-int JaNeinAuswahl(Programm& p, int zeile, std::string_view links, std::string_view rechts,
+int JaNeinAuswahl(Programm& p, int zeile, const Cp437Text& links, const Cp437Text& rechts,
                   int spalteRechts) {
   Konsole& k = p.konsole;
   int wahl = 1;
@@ -170,7 +171,7 @@ void Eingabekasten(Konsole& k, int spalte, int zeile, int breite) {
   Wiederholen(k, kHalbblock, breite);
 }
 
-bool OhneKunde(Programm& p, std::string_view ueberschrift, std::string_view aufforderung) {
+bool OhneKunde(Programm& p, const Cp437Text& ueberschrift, const Cp437Text& aufforderung) {
   if (p.bestand.AktuellerKunde != 0) return false;
   Bildschirmrahmen(p, ueberschrift);
   TextAn(p.konsole, 1, 5, "Sie sollten erst einen Kunden auswählen!");

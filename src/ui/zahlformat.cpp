@@ -26,25 +26,25 @@ std::string Dezimal(unsigned __int128 n) {
 
 }  // namespace
 
-std::string ZahlText(long long n, int breite) {
+Cp437Text ZahlText(long long n, int breite) {
   char puffer[32];
   auto [ende, fehler] = std::to_chars(puffer, puffer + sizeof puffer, n);
   (void)fehler;
-  return Rechtsbuendig(std::string(puffer, ende), breite);
+  return Cp437Text::AusBytes(Rechtsbuendig(std::string(puffer, ende), breite));
 }
 
-std::string DatumText(Datum d) {
-  return ZahlText(d.Tag, 2) + "." + ZahlText(d.Monat, 2) + "." + ZahlText(d.Jahr, 4);
+Cp437Text DatumText(Datum d) {
+  return ZahlText(d.Tag, 2) + CP437(".") + ZahlText(d.Monat, 2) + CP437(".") + ZahlText(d.Jahr, 4);
 }
 
-std::string DatumKurz(Datum d) {
-  return ZahlText(d.Tag, 0) + "." + ZahlText(d.Monat, 0) + "." + ZahlText(d.Jahr, 0);
+Cp437Text DatumKurz(Datum d) {
+  return ZahlText(d.Tag, 0) + CP437(".") + ZahlText(d.Monat, 0) + CP437(".") + ZahlText(d.Jahr, 0);
 }
 
-std::string BetragText(long double x, int breite, int stellen) {
+Cp437Text BetragText(long double x, int breite, int stellen) {
   if (stellen < 0) stellen = 0;
-  if (std::isnan(x)) return Rechtsbuendig("NaN", breite);
-  if (std::isinf(x)) return Rechtsbuendig(x < 0 ? "-Inf" : "Inf", breite);
+  if (std::isnan(x)) return Cp437Text::AusBytes(Rechtsbuendig("NaN", breite));
+  if (std::isinf(x)) return Cp437Text::AusBytes(Rechtsbuendig(x < 0 ? "-Inf" : "Inf", breite));
   const bool negativ = x < 0;
   long double betrag = std::fabs(x);
 
@@ -96,5 +96,5 @@ std::string BetragText(long double x, int breite, int stellen) {
     text.push_back('.');
     text.append(ziffern, ganz, std::string::npos);
   }
-  return Rechtsbuendig(text, breite);
+  return Cp437Text::AusBytes(Rechtsbuendig(text, breite));
 }

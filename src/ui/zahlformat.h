@@ -5,19 +5,24 @@
 
 #include <string>
 
+#include "plattform/cp437.h"
 #include "store/datensatz.h"
 
+// Ziffern, Punkt, Vorzeichen und Leerzeichen sind in CP437 und UTF-8
+// dieselben Bytes; die Texte sind CP437, weil sie zu Konsole, Drucker und
+// Arbeitsdatei gehen.
+
 // Dezimal, rechtsbündig in breite mit führenden Leerzeichen, nie gekürzt.
-std::string ZahlText(long long n, int breite);
+Cp437Text ZahlText(long long n, int breite);
 
 // Ein Datum: Tag und Monat rechtsbündig in 2, das Jahr in 4 Zeichen, mit
 // "." verbunden (Leerzeichen, nicht Nullen, vor einstelligen Werten).
-std::string DatumText(Datum d);
+Cp437Text DatumText(Datum d);
 // Dasselbe ohne Auffüllung, jede Zahl mit so vielen Ziffern, wie sie hat.
-std::string DatumKurz(Datum d);
+Cp437Text DatumKurz(Datum d);
 
 // Festkomma mit stellen Nachkommastellen und "." als Dezimalpunkt,
 // kaufmännisch gerundet (Hälften vom Nullpunkt weg, auf dem genauen
 // Binärwert), rechtsbündig in breite, nie gekürzt. Ein negativer Wert, der
 // auf 0 rundet, behält sein Vorzeichen ("-0.00").
-std::string BetragText(long double x, int breite, int stellen);
+Cp437Text BetragText(long double x, int breite, int stellen);

@@ -11,7 +11,7 @@
 
 namespace {
 using Skript = std::function<void(SkriptTastatur&)>;
-using FeldFunktion = void (*)(Konsole&, Tastatur&, int, int, std::string&, int);
+using FeldFunktion = void (*)(Konsole&, Tastatur&, int, int, Cp437Text&, int);
 
 struct FeldFall {
   const char* name;
@@ -29,14 +29,14 @@ void Pruefen(FeldFunktion feld, const std::vector<FeldFall>& faelle) {
     u.konsole.Hintergrundfarbe(6);
     u.tastatur.Voraus("alt");  // vor dem Feld getippt: wird verworfen
     f.tasten(u.tastatur);
-    std::string text = "vorher";
+    Cp437Text text = CP437("vorher");
     feld(u.konsole, u.tastatur, 17, 5, text, f.maximal);
     EXPECT_EQ(text, CP437(f.text));
     EXPECT_EQ(u.Zeile(5, 17), f.schirm);
     EXPECT_EQ(u.konsole.CursorSpalte(), 17 + static_cast<int>(text.size()));
     EXPECT_EQ(u.tastatur.Uebrig(), 0u);
     if (!text.empty()) {
-      EXPECT_EQ(u.ZelleAn(17, 5), (Zelle{static_cast<std::uint8_t>(text[0]), 15, 6, false}));
+      EXPECT_EQ(u.ZelleAn(17, 5), (Zelle{text[0], 15, 6, false}));
     }
   }
 }
@@ -139,9 +139,9 @@ TEST(Umwandlung, ZahlAusText) {
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);
     bool ok = !f.ok;
-    EXPECT_EQ(ZahlAusText(f.text, &ok), f.wert);
+    EXPECT_EQ(ZahlAusText(CP437(f.text), &ok), f.wert);
     EXPECT_EQ(ok, f.ok);
-    EXPECT_EQ(ZahlAusText(f.text), f.wert);  // ohne ok dasselbe
+    EXPECT_EQ(ZahlAusText(CP437(f.text)), f.wert);  // ohne ok dasselbe
   }
 }
 
@@ -155,7 +155,7 @@ TEST(Umwandlung, BetragAusText) {
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.text);
     bool ok = !f.ok;
-    EXPECT_EQ(BetragAusText(f.text, &ok), f.wert);
+    EXPECT_EQ(BetragAusText(CP437(f.text), &ok), f.wert);
     EXPECT_EQ(ok, f.ok);
   }
 }

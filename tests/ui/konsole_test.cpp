@@ -36,7 +36,7 @@ TEST(Konsole, LoeschenInAktuellenFarben) {
 TEST(Konsole, UmbruchNachSpalte80) {
   Konsole k;
   k.CursorSetzen(79, 3);
-  k.TextAusgeben("abc");
+  k.TextAusgeben(CP437("abc"));
   EXPECT_EQ(k.ZelleAn(79, 3).zeichen, 'a');
   EXPECT_EQ(k.ZelleAn(80, 3).zeichen, 'b');
   EXPECT_EQ(k.ZelleAn(1, 4).zeichen, 'c');
@@ -47,11 +47,11 @@ TEST(Konsole, UmbruchNachSpalte80) {
 TEST(Konsole, SchreibenUeberDieLetzteZelleRollt) {
   Konsole k;
   k.CursorSetzen(1, 1);
-  k.TextAusgeben("oben");
+  k.TextAusgeben(CP437("oben"));
   k.CursorSetzen(1, 2);
-  k.TextAusgeben("zweite");
+  k.TextAusgeben(CP437("zweite"));
   k.CursorSetzen(79, 25);
-  k.TextAusgeben("XYZ");
+  k.TextAusgeben(CP437("XYZ"));
   // "XY" stand in Zeile 25 und ist um eine Zeile nach oben gewandert.
   EXPECT_EQ(k.ZeileText(1).substr(0, 6), "zweite");
   EXPECT_EQ(k.ZelleAn(79, 24).zeichen, 'X');
@@ -63,7 +63,7 @@ TEST(Konsole, SchreibenUeberDieLetzteZelleRollt) {
 TEST(Konsole, ZeilenEndeInZeile25Rollt) {
   Konsole k;
   k.CursorSetzen(1, 25);
-  k.TextAusgeben("letzte");
+  k.TextAusgeben(CP437("letzte"));
   k.ZeilenEnde();
   EXPECT_EQ(k.ZeileText(24).substr(0, 6), "letzte");
   EXPECT_EQ(k.ZeileText(25), std::string(80, ' '));
@@ -73,7 +73,7 @@ TEST(Konsole, ZeilenEndeInZeile25Rollt) {
 
 TEST(Konsole, SteuercodesSindGlyphen) {
   Konsole k;
-  k.TextAusgeben(std::string("\x0d\x0a\x01\xdf", 4));
+  k.TextAusgeben(Cp437Text::AusBytes(std::string("\x0d\x0a\x01\xdf", 4)));
   EXPECT_EQ(k.ZeileText(1).substr(0, 12), "♪◙☺▀");
   EXPECT_EQ(k.CursorSpalte(), 5);
 }

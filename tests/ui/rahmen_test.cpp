@@ -3,9 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "app/menuetexte.h"
 #include "support/umgebung.h"
 #include "plattform/cp437.h"
+
+// Die Konsole schreibt CP437, TextAn nimmt den UTF-8-Text des Quelltexts:
+// wer beides verwechselt, bekommt einen Übersetzungsfehler statt "?".
+template <class T>
+concept KonsolenText = requires(Konsole& k, T t) { k.TextAusgeben(t); };
+static_assert(KonsolenText<Cp437Text>);
+static_assert(!KonsolenText<const char*>);
+static_assert(!KonsolenText<std::string>);
+static_assert(!KonsolenText<std::string_view>);
+template <class T>
+concept QuelltextAn = requires(Konsole& k, T t) { TextAn(k, 1, 1, t); };
+static_assert(QuelltextAn<const char*>);
+static_assert(!QuelltextAn<Cp437Text>);
 
 TEST(Zentriert, SternchenNachLaenge) {
   struct Fall {
@@ -20,13 +36,13 @@ TEST(Zentriert, SternchenNachLaenge) {
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);
-    const std::string text = CP437(f.text);
-    const std::string z = Zentriert(text);
-    EXPECT_EQ(z, std::string(f.links, '*') + " " + text + " " + std::string(f.rechts, '*'));
+    const Cp437Text text = CP437(f.text);
+    const Cp437Text z = Zentriert(text);
+    EXPECT_EQ(z, Cp437Text(f.links, '*') + CP437(" ") + text + CP437(" ") + Cp437Text(f.rechts, '*'));
     EXPECT_EQ(z.size(), 79u);
   }
   // 78 Zeichen und mehr: keine Sternchen links, läuft über Spalte 79 hinaus.
-  EXPECT_EQ(Zentriert(std::string(78, 'x')), " " + std::string(78, 'x') + " *");
+  EXPECT_EQ(Zentriert(Cp437Text(78, 'x')), CP437(" " + std::string(78, 'x') + " *"));
 }
 
 TEST(Bildschirmrahmen, TitelDatumUeberschriftFusszeile) {

@@ -10,10 +10,10 @@
 #include "store/real48.h"
 
 TEST(ZahlText, RechtsbuendigNieGekuerzt) {
-  EXPECT_EQ(ZahlText(7, 5), "    7");
-  EXPECT_EQ(ZahlText(123456, 3), "123456");
-  EXPECT_EQ(ZahlText(-12, 0), "-12");
-  EXPECT_EQ(ZahlText(0, 0), "0");
+  EXPECT_EQ(ZahlText(7, 5), CP437("    7"));
+  EXPECT_EQ(ZahlText(123456, 3), CP437("123456"));
+  EXPECT_EQ(ZahlText(-12, 0), CP437("-12"));
+  EXPECT_EQ(ZahlText(0, 0), CP437("0"));
 }
 
 TEST(BetragText, Faelle) {
@@ -40,7 +40,7 @@ TEST(BetragText, Faelle) {
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);
-    EXPECT_EQ(BetragText(f.x, f.breite, f.stellen), f.erwartet);
+    EXPECT_EQ(BetragText(f.x, f.breite, f.stellen), CP437(f.erwartet));
   }
 }
 
@@ -52,7 +52,7 @@ TEST(BetragText, Real48WerteMitZweiStellen) {
     long double y = Real48Lesen(b);
     char erwartet[32];
     std::snprintf(erwartet, sizeof erwartet, "%.2Lf", x);
-    EXPECT_EQ(BetragText(y, 0, 2), erwartet);
+    EXPECT_EQ(BetragText(y, 0, 2), CP437(erwartet));
   }
 }
 
@@ -75,9 +75,9 @@ TEST(BetragText, UnabhaengigVomLocale) {
     std::snprintf(probe, sizeof probe, "%.2f", 1234.5);
     EXPECT_STREQ(probe, "1234,50") << gesetzt;
   }
-  EXPECT_EQ(BetragText(1234.5L, 0, 2), "1234.50");
-  EXPECT_EQ(BetragText(12.5L, 6, 2), " 12.50");
-  EXPECT_EQ(ZahlText(1234, 0), "1234");
+  EXPECT_EQ(BetragText(1234.5L, 0, 2), CP437("1234.50"));
+  EXPECT_EQ(BetragText(12.5L, 6, 2), CP437(" 12.50"));
+  EXPECT_EQ(ZahlText(1234, 0), CP437("1234"));
   std::setlocale(LC_ALL, "C");
   if (!gesetzt)
     GTEST_SKIP() << "kein Locale de_DE.UTF-8 installiert, nur mit dem C-Locale geprüft; "
