@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "plattform/cp437.h"
+
 struct Programm;
 class Artikel;
 
@@ -23,7 +25,7 @@ struct Listenzustand {
   std::int16_t AusgezahlteArtikel = 0;
   std::array<std::int16_t, 19> Zeilen{};  // Index 1..18: Platz in Artikeltabelle
   std::int16_t Anfang = 1;                // Position (ab 1) in der gefilterten Liste, Zeile 1
-  std::string Eingabe;
+  Cp437Text Eingabe;
   std::uint8_t Taste = 0;
   std::uint8_t Zeile = 1;   // 1..18
   std::uint8_t Spalte = 2;  // 1 Nr. … 8 wo

@@ -37,7 +37,7 @@ bool NeuerArtikel(Bestand& b, int platz) {
 }
 
 // Ein Preis ab 1000 passt nicht in seine Zelle und gilt als 0.
-long double Preis(const std::string& eingabe) {
+long double Preis(const Cp437Text& eingabe) {
   const long double x = BetragAusText(eingabe);
   return x >= kPreisGrenze ? 0 : x;
 }

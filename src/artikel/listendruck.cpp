@@ -51,30 +51,30 @@ const char* TabellentypZeile(char tabellentyp) {
   }
 }
 
-std::string Zeile(const Artikel& a, char listenart) {
-  const std::string strich = CP437("║");
-  std::string bezeichnung = a.Bezeichnung();
-  if (bezeichnung.size() < 22) bezeichnung.insert(0, 22 - bezeichnung.size(), ' ');
-  std::string z = strich + ZahlText(a.Nr(), 3) + strich + bezeichnung + strich;
+Cp437Text Zeile(const Artikel& a, char listenart) {
+  const Cp437Text strich = CP437("║");
+  Cp437Text bezeichnung = a.Bezeichnung();
+  if (bezeichnung.size() < 22) bezeichnung = Cp437Text(22 - bezeichnung.size(), ' ') + bezeichnung;
+  Cp437Text z = strich + ZahlText(a.Nr(), 3) + strich + bezeichnung + strich;
   // Im Ausdruck steht eDatum immer als Datum, auch mit Tag 0.
   if (listenart != 'v') z += DatumText(a.eDatum()) + strich + PreisZelle(a.ePreis()) + strich;
   const Datum v = a.vDatum();
-  z += (v.Tag == 0 ? std::string("unverkauft") : DatumText(v)) + strich;
+  z += (v.Tag == 0 ? CP437("unverkauft") : DatumText(v)) + strich;
   if (listenart != 'e') z += PreisZelle(a.vPreis()) + strich;
   const Datum zd = a.zDatum();
-  z += (zd.Tag == 0 ? std::string(" unbezahlt") : DatumText(zd)) + strich;
+  z += (zd.Tag == 0 ? CP437(" unbezahlt") : DatumText(zd)) + strich;
   return z;
 }
 
-// Die Zeilen des Ausdrucks (CP437, ohne Zeilenende).
-std::vector<std::string> ListenZeilen(Programm& p, char listenart, char tabellentyp,
+// Die Zeilen des Ausdrucks (ohne Zeilenende).
+std::vector<Cp437Text> ListenZeilen(Programm& p, char listenart, char tabellentyp,
                                       long double betrag, std::int16_t anzahl) {
   const Bestand& b = p.bestand;
   const Kunde& kunde = b.KundeIn(b.AktuellerKunde);
   const Datum heute = b.HeuteDatum();
-  std::vector<std::string> zeilen;
-  zeilen.push_back("");
-  zeilen.push_back(CP437("Kunde:        ") + kunde.Vorname() + " " + kunde.Name());
+  std::vector<Cp437Text> zeilen;
+  zeilen.push_back({});
+  zeilen.push_back(CP437("Kunde:        ") + kunde.Vorname() + CP437(" ") + kunde.Name());
   zeilen.push_back(CP437("Kundennummer: ") + ZahlText(kunde.Kundennummer(), 0));
   // Das Datum des Kopfes ohne Auffüllung.
   zeilen.push_back(CP437("Stand:        ") + DatumKurz(heute));
@@ -104,7 +104,7 @@ std::vector<std::string> ListenZeilen(Programm& p, char listenart, char tabellen
 void ListeDrucken(Programm& p, char listenart, char tabellentyp, long double betrag,
                   std::int16_t anzahl) {
   Drucker& d = p.drucker;
-  for (const std::string& zeile : ListenZeilen(p, listenart, tabellentyp, betrag, anzahl)) {
+  for (const Cp437Text& zeile : ListenZeilen(p, listenart, tabellentyp, betrag, anzahl)) {
     const bool ok = (zeile.empty() || d.TextAusgeben(zeile)) && d.ZeilenEnde();
     if (!ok) {
       // Ein halber Ausdruck hilft niemandem: alles verwerfen, damit der

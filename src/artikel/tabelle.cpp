@@ -19,7 +19,7 @@ constexpr int kFarbeWert = 15;
 constexpr int kFarbeNull = 12;
 constexpr int kFarbeOffen = 14;
 
-void Schreiben(Konsole& k, int spalte, int zeile, const std::string& text, int farbe) {
+void Schreiben(Konsole& k, int spalte, int zeile, const Cp437Text& text, int farbe) {
   k.Textfarbe(farbe);
   k.CursorSetzen(spalte, zeile);
   k.TextAusgeben(text);
@@ -28,7 +28,7 @@ void Schreiben(Konsole& k, int spalte, int zeile, const std::string& text, int f
 // Der Text einer Zelle und seine Farbe in einer gewöhnlichen Zeile; der
 // wo-Text ohne Auffüllung.
 struct Zellinhalt {
-  std::string text;
+  Cp437Text text;
   int farbe;
 };
 
@@ -43,7 +43,7 @@ Zellinhalt Inhalt(const Artikel& a, int spalte) {
     }
     case 5: {
       const Datum d = a.vDatum();
-      if (d.Tag == 0) return {"unverkauft", kFarbeOffen};
+      if (d.Tag == 0) return {CP437("unverkauft"), kFarbeOffen};
       return {DatumText(d), kFarbeWert};
     }
     case 6: {
@@ -52,7 +52,7 @@ Zellinhalt Inhalt(const Artikel& a, int spalte) {
     }
     case 7: {
       const Datum d = a.zDatum();
-      if (d.Tag == 0) return {" unbezahlt", kFarbeOffen};
+      if (d.Tag == 0) return {CP437(" unbezahlt"), kFarbeOffen};
       return {DatumText(d), kFarbeWert};
     }
     default: return {a.wo(), kFarbeWert};
@@ -80,7 +80,7 @@ bool SpalteGezeigt(char listenart, int spalte) {
   return true;
 }
 
-std::string PreisZelle(long double x) { return BetragText(x, 6, 2); }
+Cp437Text PreisZelle(long double x) { return BetragText(x, 6, 2); }
 
 void Tabellenkopf(Programm& p, char listenart) {
   Konsole& k = p.konsole;
@@ -92,13 +92,13 @@ void Tabellenkopf(Programm& p, char listenart) {
       Schreiben(k, LageDerSpalte(spalte).anfang, 4, CP437(kKoepfe[spalte - 1]), kFarbeKopf);
 
   k.Textfarbe(kFarbeGitter);
-  const std::string senkrecht = CP437("║");
+  const Cp437Text senkrecht = CP437("║");
   for (int zeile = 4; zeile <= 23; ++zeile)
     for (int spalte : kSenkrechte) {
       k.CursorSetzen(spalte, zeile);
       k.TextAusgeben(senkrecht);
     }
-  std::string waagrecht;
+  Cp437Text waagrecht;
   for (int i = 0; i < 80; ++i) waagrecht += CP437("═");
   struct Linie {
     int zeile;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "plattform/cp437.h"
 #include "store/datensatz.h"
 
 struct Programm;
@@ -26,7 +27,7 @@ Zellenlage LageDerSpalte(int spalte);
 bool SpalteGezeigt(char listenart, int spalte);
 
 // Zwei Nachkommastellen, rechtsbündig in mindestens 6 Zeichen.
-std::string PreisZelle(long double x);
+Cp437Text PreisZelle(long double x);
 
 // Captions in Farbe 10 und das Gitter in Farbe 7 (Zeilen 3–24); lässt 15 auf 1.
 void Tabellenkopf(Programm& p, char listenart);

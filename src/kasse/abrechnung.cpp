@@ -56,7 +56,7 @@ bool ZeitraumAbfragen(Programm& p, Datum& von, Datum& bis) {
 // Nach den Durchläufen: Kunden neu, die Artikel des gewählten Kunden.
 void BestandWiederherstellen(Bestand& b) {
   b.DatenNeuLaden();
-  if (b.AktuellerKunde != 0) b.ArtikelLaden(b.KundeIn(b.AktuellerKunde).Artikeldatei());
+  if (b.AktuellerKunde != 0) b.ArtikelLaden(b.KundeIn(b.AktuellerKunde).Artikeldatei().Bytes());
 }
 
 // Die Durchläufe; false, wenn eine Zeile nicht geschrieben werden konnte.
@@ -64,7 +64,7 @@ bool Durchlaeufe(Programm& p, Datum von, Datum bis, long double& einnahmen,
                  long double& ausgaben, Abrechnungslauf& lauf) {
   Konsole& k = p.konsole;
   Bestand& b = p.bestand;
-  const std::string sortiert = CP437("Artikel sortiert: ");
+  const Cp437Text sortiert = CP437("Artikel sortiert: ");
   const long double ende = Tageszahl(bis);
   long sortierzaehler = 0;
   // Zählt über alle Durchläufe weiter; nur hier gesetzt.
@@ -88,7 +88,7 @@ bool Durchlaeufe(Programm& p, Datum von, Datum bis, long double& einnahmen,
       }
       // Nach DatenNeuLaden steht derselbe Kunde auf demselben Platz.
       const Kunde& kunde = b.KundeIn(platz);
-      b.ArtikelLaden(kunde.Artikeldatei());
+      b.ArtikelLaden(kunde.Artikeldatei().Bytes());
       for (int a = 1;; ++a) {
         const Artikel& artikel = b.ArtikelIn(a);
         if (artikel.Nr() == 0) break;

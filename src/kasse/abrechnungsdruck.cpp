@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "ui/programm.h"
 #include "plattform/dateien.h"
@@ -24,15 +25,15 @@ constexpr int kDruckpauseMs = 500;
 // Eine Zeile wird höchstens so lang gelesen, der Rest der Zeile verworfen.
 constexpr std::size_t kZeilenlaenge = 255;
 
-const std::string& Senkrecht() {
-  static const std::string s = CP437("║");
+const Cp437Text& Senkrecht() {
+  static const Cp437Text s = CP437("║");
   return s;
 }
 
-// Eine Rahmenzeile der Tabelle über die sechs Spalten.
-std::string Rahmenzeile(std::string_view links, std::string_view mitte, std::string_view rechts) {
-  static const std::string waagrecht = CP437("═");
-  std::string z = CP437(links);
+// Eine Rahmenzeile der Tabelle über die sechs Spalten (Ecken als UTF-8).
+Cp437Text Rahmenzeile(std::string_view links, std::string_view mitte, std::string_view rechts) {
+  static const Cp437Text waagrecht = CP437("═");
+  Cp437Text z = CP437(links);
   const int breiten[] = {5, 5, 22, 13, 13, 13};
   for (int i = 0; i < 6; ++i) {
     for (int n = 0; n < breiten[i]; ++n) z += waagrecht;
@@ -44,20 +45,20 @@ std::string Rahmenzeile(std::string_view links, std::string_view mitte, std::str
 // Hängt eine Zeile samt CR LF an; ein misslungenes Schreiben wird wiederholt.
 // Die Zeile folgt der Regel des Druckers, so hält die Datei genau die
 // gedruckte Seite, und kein Steuercode aus den Daten teilt sie.
-bool ZeileSchreiben(Programm& p, std::string_view text) {
-  const std::string zeile = Druckbar(text) + "\r\n";
+bool ZeileSchreiben(Programm& p, const Cp437Text& text) {
+  const Cp437Text zeile = Druckbar(text) + CP437("\r\n");
   Dateien& d = p.bestand.DateienSchicht();
   for (int versuch = 0; versuch < kVersuche; ++versuch)
-    if (d.ArbeitsdateiAnfuegen(zeile) == kOk) return true;
+    if (d.ArbeitsdateiAnfuegen(zeile.Bytes()) == kOk) return true;
   return false;
 }
 
-std::string Zeitraum(Datum von, Datum bis) {
-  return "Abrechnung vom " + DatumKurz(von) + " bis zum " + DatumKurz(bis);
+Cp437Text Zeitraum(Datum von, Datum bis) {
+  return CP437("Abrechnung vom ") + DatumKurz(von) + CP437(" bis zum ") + DatumKurz(bis);
 }
 
 // Eine Zeile an den Drucker, Text und Zeilenende je mit Wiederholung.
-bool ZeileDrucken(Drucker& d, std::string_view zeile) {
+bool ZeileDrucken(Drucker& d, const Cp437Text& zeile) {
   bool ok = false;
   for (int versuch = 0; versuch < kVersuche && !ok; ++versuch) ok = d.TextAusgeben(zeile);
   if (!ok) return false;
@@ -67,14 +68,14 @@ bool ZeileDrucken(Drucker& d, std::string_view zeile) {
 }
 
 // Ein Druckauftrag aus dem Inhalt der Datei, Zeile für Zeile.
-bool AuftragDrucken(Drucker& d, std::string_view inhalt) {
+bool AuftragDrucken(Drucker& d, const Cp437Text& inhalt) {
   std::size_t anfang = 0;
   while (anfang < inhalt.size()) {
     std::size_t ende = inhalt.find('\n', anfang);
-    const std::size_t naechste = ende == std::string_view::npos ? inhalt.size() : ende + 1;
-    if (ende == std::string_view::npos) ende = inhalt.size();
-    std::string_view zeile = inhalt.substr(anfang, ende - anfang);
-    if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
+    const std::size_t naechste = ende == Cp437Text::npos ? inhalt.size() : ende + 1;
+    if (ende == Cp437Text::npos) ende = inhalt.size();
+    Cp437Text zeile = inhalt.substr(anfang, ende - anfang);
+    if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
     if (zeile.size() > kZeilenlaenge) zeile = zeile.substr(0, kZeilenlaenge);
     if (!ZeileDrucken(d, zeile)) {
       d.Verwerfen();
@@ -90,7 +91,7 @@ bool AuftragDrucken(Drucker& d, std::string_view inhalt) {
 bool AbrechnungKopf(Programm& p, Datum von, Datum bis) {
   if (int code = p.bestand.DateienSchicht().ArbeitsdateiAnlegen(kName))
     FehlerAbbruch(code, "AbrechnungKopf rechen.dat");
-  return ZeileSchreiben(p, "") && ZeileSchreiben(p, Zeitraum(von, bis)) &&
+  return ZeileSchreiben(p, {}) && ZeileSchreiben(p, Zeitraum(von, bis)) &&
          ZeileSchreiben(p, Rahmenzeile("╔", "╦", "╗")) &&
          ZeileSchreiben(p, CP437("║Kunde║A.Nr.║               Artikel║Einkaufspreis║"
                                  "Verkaufspreis║Verkaufsdatum║")) &&
@@ -98,17 +99,17 @@ bool AbrechnungKopf(Programm& p, Datum von, Datum bis) {
 }
 
 bool AbrechnungZeile(Programm& p, std::int16_t kundennummer, const Artikel& a) {
-  const std::string& senkrecht = Senkrecht();
-  const std::string bezeichnung = a.Bezeichnung();
+  const Cp437Text& senkrecht = Senkrecht();
+  const Cp437Text bezeichnung = a.Bezeichnung();
   const Datum v = a.vDatum();
-  std::string z;
+  Cp437Text z;
   z.reserve(96);
   z += senkrecht;
   z += ZahlText(kundennummer, 5);
   z += senkrecht;
   z += ZahlText(a.Nr(), 5);
   z += senkrecht;
-  if (bezeichnung.size() < 22) z.append(22 - bezeichnung.size(), ' ');
+  if (bezeichnung.size() < 22) z += Cp437Text(22 - bezeichnung.size(), ' ');
   z += bezeichnung;
   z += senkrecht;
   z += BetragText(a.ePreis(), 13, 2);
@@ -116,9 +117,9 @@ bool AbrechnungZeile(Programm& p, std::int16_t kundennummer, const Artikel& a) {
   z += BetragText(a.vPreis(), 13, 2);
   z += senkrecht;
   z += ZahlText(v.Tag, 5);
-  z += '.';
+  z += CP437(".");
   z += ZahlText(v.Monat, 2);
-  z += '.';
+  z += CP437(".");
   z += ZahlText(v.Jahr, 4);
   z += senkrecht;
   return ZeileSchreiben(p, z);
@@ -126,10 +127,10 @@ bool AbrechnungZeile(Programm& p, std::int16_t kundennummer, const Artikel& a) {
 
 bool AbrechnungFuss(Programm& p, long double einnahmen, long double ausgaben) {
   const bool ok = ZeileSchreiben(p, Rahmenzeile("╚", "╩", "╝")) &&
-                  ZeileSchreiben(p, "Gesamteinnahmen: " + BetragText(einnahmen, 0, 2)) &&
-                  ZeileSchreiben(p, "Gesamtausgaben:  " + BetragText(ausgaben, 0, 2)) &&
-                  ZeileSchreiben(p, "Gesamtgewinn:    " + BetragText(einnahmen - ausgaben, 0, 2)) &&
-                  ZeileSchreiben(p, "");
+                  ZeileSchreiben(p, CP437("Gesamteinnahmen: ") + BetragText(einnahmen, 0, 2)) &&
+                  ZeileSchreiben(p, CP437("Gesamtausgaben:  ") + BetragText(ausgaben, 0, 2)) &&
+                  ZeileSchreiben(p, CP437("Gesamtgewinn:    ") + BetragText(einnahmen - ausgaben, 0, 2)) &&
+                  ZeileSchreiben(p, {});
   if (!ok) return false;
   if (int code = p.bestand.DateienSchicht().ArbeitsdateiSchliessen())
     FehlerAbbruch(code, "AbrechnungFuss rechen.dat");
@@ -150,7 +151,7 @@ bool AbrechnungDrucken(Programm& p) {
     // Jeder Versuch liest die Datei neu: der Drucker bekommt sie ganz.
     std::string inhalt;
     if (d.Lesen(kName, inhalt) != kOk) continue;
-    gedruckt = AuftragDrucken(p.drucker, inhalt);
+    gedruckt = AuftragDrucken(p.drucker, Cp437Text::AusBytes(std::move(inhalt)));
   }
   if (int code = d.Loeschen(kName)) FehlerAbbruch(code, "AbrechnungDrucken rechen.dat");
   return gedruckt;

@@ -19,7 +19,7 @@ int TeilAbfragen(Programm& p, int zeile, int breite, int kleinster, int groesste
   int wert = 0;
   do {
     Leerzellen(p.konsole, 10, zeile, 4);
-    std::string text;
+    Cp437Text text;
     ZiffernFeld(p.konsole, p.tastatur, 10, zeile, text, breite);
     wert = ZahlAusText(text);
   } while (wert < kleinster || wert > groesster);
@@ -59,7 +59,7 @@ void ArtikelLoeschen(Programm& p) {
   for (int platz = 1; b.KundeIn(platz).Kundennummer() != 0; ++platz) {
     // Neu geladen steht derselbe Kunde auf demselben Platz.
     b.DatenNeuLaden();
-    const std::string datei = b.KundeIn(platz).Artikeldatei();
+    const std::string datei = b.KundeIn(platz).Artikeldatei().Bytes();
     b.ArtikelLaden(datei);
     int ende = b.ArtikelEnde();
     for (int a = 1; a < ende;) {
@@ -77,7 +77,7 @@ void ArtikelLoeschen(Programm& p) {
     // Ein Signal endet hier, zwischen zwei Kunden: jede Datei ist ganz.
     SignalPruefen();
   }
-  if (b.AktuellerKunde != 0) b.ArtikelLaden(b.KundeIn(b.AktuellerKunde).Artikeldatei());
+  if (b.AktuellerKunde != 0) b.ArtikelLaden(b.KundeIn(b.AktuellerKunde).Artikeldatei().Bytes());
 
   p.tastatur.TastenpufferLeeren();
   k.Hintergrundfarbe(1);

@@ -20,9 +20,9 @@ void GesamtZeigen(Konsole& k, long double gesamt) {
   Farben(k, 15, 1);
   Leerzellen(k, 50, 5, Konsole::kSpalten - 49);
   k.CursorSetzen(50, 5);
-  k.TextAusgeben("Gesamt: ");
+  k.TextAusgeben(CP437("Gesamt: "));
   k.BetragAusgeben(gesamt, 0, 2);
-  k.TextAusgeben(" DM");
+  k.TextAusgeben(CP437(" DM"));
 }
 
 // Ein Verkaufsgang, von der Kundennummer bis zur Frage nach dem nächsten
@@ -42,7 +42,7 @@ bool Verkaufsgang(Programm& p, long double& gesamt) {
   Farben(k, 15, 6);
 
   // Gefragt wird, bis es die Nummer gibt; 0 und leer gelten als frei.
-  std::string eingabe;
+  Cp437Text eingabe;
   std::int16_t kundennummer = 0;
   do {
     Leerzellen(k, 17, 5, 4);
@@ -53,7 +53,7 @@ bool Verkaufsgang(Programm& p, long double& gesamt) {
   // Das Neuladen hält die Plätze: die Datei steht immer in Platzordnung.
   const int kundenplatz = b.KundenPlatz(kundennummer);
   b.DatenNeuLaden();
-  const std::string datei = b.KundeIn(kundenplatz).Artikeldatei();
+  const std::string datei = b.KundeIn(kundenplatz).Artikeldatei().Bytes();
   b.ArtikelLaden(datei);
 
   k.Hintergrundfarbe(6);
@@ -117,6 +117,6 @@ void Tageskasse(Programm& p) {
   Bestand& b = p.bestand;
   if (b.AktuellerKunde != 0) {
     b.DatenNeuLaden();
-    b.ArtikelLaden(b.KundeIn(b.AktuellerKunde).Artikeldatei());
+    b.ArtikelLaden(b.KundeIn(b.AktuellerKunde).Artikeldatei().Bytes());
   }
 }

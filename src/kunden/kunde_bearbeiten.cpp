@@ -9,7 +9,7 @@
 
 void KundeBearbeiten(Programm& p) {
   p.tastatur.TastenpufferLeeren();
-  const std::string ueberschrift = CP437("Kunde bearbeiten");
+  const Cp437Text ueberschrift = CP437("Kunde bearbeiten");
   if (OhneKunde(p, ueberschrift, ZurueckZumKundenmenue()))
     return;
   Menueschleife(p, ueberschrift, Menuepunkte(p, 15, 5), [&p](int punkt) {

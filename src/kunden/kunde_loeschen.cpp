@@ -11,21 +11,21 @@ void KundeLoeschen(Programm& p) {
   Konsole& k = p.konsole;
   Bestand& b = p.bestand;
   p.tastatur.TastenpufferLeeren();
-  const std::string ueberschrift = CP437("Kunde löschen");
+  const Cp437Text ueberschrift = CP437("Kunde löschen");
   if (OhneKunde(p, ueberschrift, ZurueckZumKundenmenue()))
     return;
   Bildschirmrahmen(p, ueberschrift);
   const Kunde& kunde = b.KundeIn(b.AktuellerKunde);
   TextAn(k, 1, 5, "Sind sie sich wirklich ganz sicher,");
   TextAn(k, 1, 6, "daß der Kunde ");
-  k.TextAusgeben(kunde.Vorname() + " " + kunde.Name());
+  k.TextAusgeben(kunde.Vorname() + CP437(" ") + kunde.Name());
   TextAn(k, 1, 7, "unwiederuflich gelöscht werden soll?");
   // NEIN steht links und ist vorgewählt: Enter allein behält den Kunden.
   if (JaNeinAuswahl(p, 10, CP437(" NEIN "), CP437("  JA  "), 20) != 2) return;
 
   const int platz = b.AktuellerKunde;
   // Mit allen Artikeln, auch unverkauften und nicht ausgezahlten.
-  b.ArtikeldateiLoeschen(b.KundeIn(platz).Artikeldatei());
+  b.ArtikeldateiLoeschen(b.KundeIn(platz).Artikeldatei().Bytes());
   b.KundenSpeichern();
   b.DatenNeuLaden();
   b.KundeEntfernen(platz);

@@ -48,7 +48,7 @@ void KundeNachName(Programm& p) {
   TextAn(k, 1, 4, "Geben sie einen Teil des Namens an:");
   Eingabekasten(k, 37, 4, 20);
   Farben(k, 15, 6);
-  std::string suchtext;
+  Cp437Text suchtext;
   TextFeld(p.konsole, p.tastatur, 37, 4, suchtext, 20);
 
   int fensterAnfang = 1;  // Stelle des obersten Treffers unter allen Treffern
@@ -71,7 +71,7 @@ void KundeNachName(Programm& p) {
       if (sichtbar == 1) kandidat = platz;
       Farben(k, 15, sichtbar == 1 ? 3 : 6);
       k.CursorSetzen(2, 6 + sichtbar);
-      k.TextAusgeben(kunde.Name() + " " + kunde.Vorname());
+      k.TextAusgeben(kunde.Name() + CP437(" ") + kunde.Vorname());
     }
     const std::uint8_t taste = p.tastatur.TasteLesen();
     if (taste == 13) break;

@@ -12,10 +12,12 @@
 
 namespace {
 // Nur ASCII-Buchstaben werden groß; ein Umlaut bleibt, wie er ist.
-char Gross(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+std::uint8_t Gross(std::uint8_t c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
+}
 }  // namespace
 
-bool NamensanfangPasst(std::string_view suchtext, std::string_view name) {
+bool NamensanfangPasst(const Cp437Text& suchtext, const Cp437Text& name) {
   if (suchtext.size() > name.size()) return false;
   for (std::size_t i = 0; i < suchtext.size(); ++i)
     if (Gross(suchtext[i]) != Gross(name[i])) return false;
@@ -28,21 +30,21 @@ void AuswahlUebernehmen(Programm& p, int platz) {
   if (b.AktuellerKunde == 0) return;
   // Neu laden hält die Plätze, weil "Kunden.dat" in Platzfolge steht.
   b.DatenNeuLaden();
-  b.ArtikelLaden(b.KundeIn(b.AktuellerKunde).Artikeldatei());
+  b.ArtikelLaden(b.KundeIn(b.AktuellerKunde).Artikeldatei().Bytes());
 }
 
-const std::string& ZurueckZumKundenmenue() {
-  static const std::string text = CP437("DRÜCKEN SIE EINE TASTE UM ZUM KUNDENMENÜ ZURÜCKZUKEHREN!");
+const Cp437Text& ZurueckZumKundenmenue() {
+  static const Cp437Text text = CP437("DRÜCKEN SIE EINE TASTE UM ZUM KUNDENMENÜ ZURÜCKZUKEHREN!");
   return text;
 }
 
-std::int16_t KundennummerAbfragen(Programm& p, std::string_view ueberschrift) {
+std::int16_t KundennummerAbfragen(Programm& p, const Cp437Text& ueberschrift) {
   Konsole& k = p.konsole;
   Bildschirmrahmen(p, ueberschrift);
   TextAn(k, 1, 15, "Kundennummer:");
   Eingabekasten(k, 17, 15, 7);
   Farben(k, 15, 6);
-  std::string text;
+  Cp437Text text;
   ZiffernFeld(p.konsole, p.tastatur, 17, 15, text, 4);
   return ZahlAusText(text);
 }

@@ -6,26 +6,28 @@
 #include <string>
 #include <string_view>
 
+#include "plattform/cp437.h"
+
 struct Programm;
 
 void KundeNachNummer(Programm& p);
 void KundeNachName(Programm& p);
 
-// Namensanfang (CP437): nur a–z werden zu A–Z; Umlaute, ß und alles
-// andere müssen genau gleich sein.
-bool NamensanfangPasst(std::string_view suchtext, std::string_view name);
+// Namensanfang: nur a–z werden zu A–Z; Umlaute, ß und alles andere
+// müssen genau gleich sein.
+bool NamensanfangPasst(const Cp437Text& suchtext, const Cp437Text& name);
 
 // AktuellerKunde := platz; ist dann ein Kunde gewählt, werden der Bestand
 // neu geladen und seine Artikel gelesen, auch wenn es derselbe war.
 void AuswahlUebernehmen(Programm& p, int platz);
 
-// "DRÜCKEN SIE EINE TASTE UM ZUM KUNDENMENÜ ZURÜCKZUKEHREN!" (CP437): die
+// "DRÜCKEN SIE EINE TASTE UM ZUM KUNDENMENÜ ZURÜCKZUKEHREN!": die
 // Aufforderung der Sperre und der Ansicht der Kundenbildschirme.
-const std::string& ZurueckZumKundenmenue();
+const Cp437Text& ZurueckZumKundenmenue();
 
-// Rahmen mit der Überschrift (CP437) und die Eingabezeile "Kundennummer:"
-// in Zeile 15; liest höchstens vier Ziffern (leer gibt 0).
-std::int16_t KundennummerAbfragen(Programm& p, std::string_view ueberschrift);
+// Rahmen mit der Überschrift und die Eingabezeile "Kundennummer:" in
+// Zeile 15; liest höchstens vier Ziffern (leer gibt 0).
+std::int16_t KundennummerAbfragen(Programm& p, const Cp437Text& ueberschrift);
 // Die Meldung (UTF-8) in Zeile 18, "Neuer Versuch?" in Zeile 19, JA/NEIN in
 // Zeile 21; true bei JA.
 bool NeuerVersuch(Programm& p, std::string_view meldung);

@@ -13,15 +13,15 @@
 void KundendatenAnsehen(Programm& p) {
   Konsole& k = p.konsole;
   p.tastatur.TastenpufferLeeren();
-  const std::string ueberschrift = CP437("Kundendaten ansehen");
-  const std::string& aufforderung = ZurueckZumKundenmenue();
+  const Cp437Text ueberschrift = CP437("Kundendaten ansehen");
+  const Cp437Text& aufforderung = ZurueckZumKundenmenue();
   if (OhneKunde(p, ueberschrift, aufforderung)) return;
   Bildschirmrahmen(p, ueberschrift);
   const Kunde& kunde = p.bestand.KundeIn(p.bestand.AktuellerKunde);
   const struct {
     int zeile;
     const char* beschriftung;
-    std::string wert;  // CP437
+    Cp437Text wert;
   } zeilen[] = {
       {5, " Vorname:", kunde.Vorname()},
       {7, " Name:", kunde.Name()},

@@ -22,7 +22,7 @@ void FormularfeldZeichnen(Konsole& k, const Formularfeld& feld) {
 
 void FormularfeldLesen(Programm& p, const Formularfeld& feld, Kunde& kunde) {
   Farben(p.konsole, 15, 6);
-  std::string text;
+  Cp437Text text;
   TextFeld(p.konsole, p.tastatur, kFeldSpalte, feld.zeile, text, kFeldBreite);
   kunde.SetzeText(feld.lage, text);
 }

@@ -20,12 +20,12 @@ namespace {
 void NummerUmstellen(Programm& p, std::int16_t nummer) {
   Bestand& b = p.bestand;
   Kunde& kunde = b.KundeIn(b.AktuellerKunde);
-  const std::string alt = kunde.Artikeldatei();
-  const std::string neu = ZahlText(nummer, 0) + ".dat";
+  const std::string alt = kunde.Artikeldatei().Bytes();
+  const std::string neu = ZahlText(nummer, 0).Bytes() + ".dat";
   b.ArtikelLaden(alt);
   b.ArtikelSpeichern(neu);
   kunde.SetzeKundennummer(nummer);
-  kunde.SetzeArtikeldatei(neu);
+  kunde.SetzeArtikeldatei(Cp437Text::AusBytes(neu));
   b.KundenSpeichern();
   // Dieselbe Nummer (oder ein alter Name, der dieselbe Datei meint): die
   // Datei wurde an Ort und Stelle neu geschrieben und bleibt.

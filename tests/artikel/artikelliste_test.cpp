@@ -168,10 +168,10 @@ TEST(Artikelliste, DateiNachEinerSitzung) {
   krug.SetzezDatum(D(22, 12, 2026));
   Artikel lampe;
   lampe.SetzeNr(2);  // die freigewordene Nummer
-  lampe.SetzeBezeichnung("Lampe");
+  lampe.SetzeBezeichnung(CP437("Lampe"));
   lampe.SetzeeDatum(D(22, 12, 2026));
   lampe.SetzeePreis(8.5);
-  lampe.Setzewo("B1");
+  lampe.Setzewo(CP437("B1"));
   EXPECT_EQ(u.tastatur.Uebrig(), 0u);
   EXPECT_EQ(u.ordner.Lesen("7.dat"), ArtikelBytes({tasse, krug, lampe}));
 }

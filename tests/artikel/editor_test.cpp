@@ -141,13 +141,13 @@ TEST(TasteBearbeiten, EnterAufDerLeerenZeileLegtAnUndOeffnetDasFeld) {
   } faelle[] = {
       {"Nr leer behält die freie Nummer", 1, "", [](const Artikel& a) { EXPECT_EQ(a.Nr(), 3); }},
       {"Nr frei", 1, "77", [](const Artikel& a) { EXPECT_EQ(a.Nr(), 77); }},
-      {"Bezeichnung", 2, "Vase", [](const Artikel& a) { EXPECT_EQ(a.Bezeichnung(), "Vase"); }},
+      {"Bezeichnung", 2, "Vase", [](const Artikel& a) { EXPECT_EQ(a.Bezeichnung(), CP437("Vase")); }},
       {"eDatum ohne Feld", 3, nullptr, [&](const Artikel& a) { EXPECT_EQ(a.eDatum(), heute); }},
       {"ePreis mit Komma", 4, "12,5", [](const Artikel& a) { EXPECT_EQ(a.ePreis(), 12.5L); }},
       {"vDatum", 5, "1.2.2027", [](const Artikel& a) { EXPECT_EQ(a.vDatum(), D(1, 2, 2027)); }},
       {"vPreis", 6, "7", [](const Artikel& a) { EXPECT_EQ(a.vPreis(), 7.0L); }},
       {"zDatum", 7, "3.3.2027", [](const Artikel& a) { EXPECT_EQ(a.zDatum(), D(3, 3, 2027)); }},
-      {"wo", 8, "R12", [](const Artikel& a) { EXPECT_EQ(a.wo(), "R12"); }},
+      {"wo", 8, "R12", [](const Artikel& a) { EXPECT_EQ(a.wo(), CP437("R12")); }},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);
@@ -198,7 +198,7 @@ TEST(TasteBearbeiten, FeldWirdCyanUndBeginntLeer) {
   t.Text("X").Enter();
   TasteBearbeiten(p, z);
   EXPECT_EQ(t.Uebrig(), 0u);
-  EXPECT_EQ(u.bestand.ArtikelIn(1).Bezeichnung(), "X");  // der alte Text wird nicht angeboten
+  EXPECT_EQ(u.bestand.ArtikelIn(1).Bezeichnung(), CP437("X"));  // der alte Text wird nicht angeboten
   EXPECT_EQ(z.Taste, 13);
 }
 
@@ -351,7 +351,7 @@ TEST(TasteBearbeiten, AufDerLeerenZeileAendertNichts) {
   Bedienen(u, z);
   ASSERT_EQ(u.bestand.ArtikelAnzahl(), 1);
   EXPECT_EQ(u.bestand.ArtikelIn(1).Nr(), 1);
-  EXPECT_EQ(u.bestand.ArtikelIn(1).Bezeichnung(), "Neu");
+  EXPECT_EQ(u.bestand.ArtikelIn(1).Bezeichnung(), CP437("Neu"));
   EXPECT_EQ(u.bestand.ArtikelIn(1).vDatum().Tag, 0);
 }
 
@@ -363,7 +363,7 @@ TEST(TasteBearbeiten, EntfernenRuecktNachUndGibtDieNummerFrei) {
   u.tastatur.Entf();
   Bedienen(u, z);
   ASSERT_EQ(u.bestand.ArtikelAnzahl(), 2);
-  EXPECT_EQ(u.bestand.ArtikelIn(2).Bezeichnung(), "c");
+  EXPECT_EQ(u.bestand.ArtikelIn(2).Bezeichnung(), CP437("c"));
   EXPECT_EQ(u.bestand.ArtikelIn(4).bytes, Artikel{}.bytes);
   EXPECT_EQ(u.Zeile(7, 6, 1), "c");  // der Cursor zeigt den nächsten Artikel
   EXPECT_EQ(z.Zeile, 2);
@@ -407,7 +407,7 @@ TEST(TasteBearbeiten, VolleTabelleLehntEnterAufDerLeerenZeileAb) {
   // Auf einem Artikel bearbeitet Enter weiter.
   u.tastatur.Hoch().Enter().Text("zuletzt").Enter();
   Bedienen(u, z);
-  EXPECT_EQ(u.bestand.ArtikelIn(999).Bezeichnung(), "zuletzt");
+  EXPECT_EQ(u.bestand.ArtikelIn(999).Bezeichnung(), CP437("zuletzt"));
   // Nach einem Entf ist wieder Platz.
   u.tastatur.Entf().Runter().Enter().Enter();
   Bedienen(u, z);

@@ -188,8 +188,8 @@ TEST(TabelleZeichnen, AlteInhalteVerschwindenBeimNeuzeichnen) {
   z.Zeile = 3;
   Oeffnen(u, z);
   Artikel& a = u.bestand.ArtikelIn(1);
-  a.SetzeBezeichnung("Uhr");
-  a.Setzewo("A");
+  a.SetzeBezeichnung(CP437("Uhr"));
+  a.Setzewo(CP437("A"));
   u.bestand.ArtikelIn(3).SetzevDatum(D(1, 2, 2026));  // verlässt den Filter
   TabelleZeichnen(u.p, z);
   EXPECT_EQ(u.Zeile(6, 1, 80),

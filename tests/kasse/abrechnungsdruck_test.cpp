@@ -74,7 +74,7 @@ TEST(AbrechnungDruck, EineAlteArbeitsdateiWirdErsetzt) {
 
 TEST(AbrechnungDruck, Artikelzeilen) {
   Artikel steuer = ArtikelMit(3, "", 1, 2, {}, D(9, 10, 2026));
-  steuer.SetzeBezeichnung(std::string("a\rb\nc\x01"));
+  steuer.SetzeBezeichnung(Cp437Text::AusBytes("a\rb\nc\x01"));
   struct Fall {
     const char* name;
     int kunde;
@@ -101,7 +101,7 @@ TEST(AbrechnungDruck, Artikelzeilen) {
     ASSERT_TRUE(AbrechnungFuss(u.p, 0, 0));
     const std::vector<std::string> zeilen = CrLfZeilen(u.ordner.Lesen("rechen.dat"));
     ASSERT_EQ(zeilen.size(), 11u);
-    EXPECT_EQ(Cp437NachUtf8(zeilen[5]), f.zeile);
+    EXPECT_EQ(Cp437NachUtf8(Cp437Text::AusBytes(zeilen[5])), f.zeile);
     EXPECT_EQ(zeilen[6], kUnten);
   }
 }
@@ -187,7 +187,7 @@ TEST(AbrechnungDruck, EinMisslungenesSchreibenWirdWiederholt) {
     ASSERT_TRUE(AbrechnungFuss(g.p, 2, 1));
     const std::vector<std::string> zeilen = CrLfZeilen(g.u.ordner.Lesen("rechen.dat"));
     ASSERT_EQ(zeilen.size(), 11u);
-    EXPECT_EQ(Cp437NachUtf8(zeilen[5]),
+    EXPECT_EQ(Cp437NachUtf8(Cp437Text::AusBytes(zeilen[5])),
               "║    1║    1║                 Lampe║         1.00║         2.00║    1. 1.2026║");
   }
   {

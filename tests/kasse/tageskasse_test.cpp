@@ -236,7 +236,7 @@ TEST(Tageskasse, NeuerPreisNachDenRegelnDesBetragsfelds) {
     EXPECT_EQ(t.Uebrig(), 0u);
 
     bool gueltig = false;
-    laden.clara[0].SetzevPreis(BetragAusText(f.gespeichert, &gueltig));
+    laden.clara[0].SetzevPreis(BetragAusText(CP437(f.gespeichert), &gueltig));
     ASSERT_TRUE(gueltig);
     laden.clara[0].SetzevDatum(kHeute);
     EXPECT_EQ(u.ordner.Lesen("7.dat"), ArtikelBytes(laden.clara));
@@ -333,7 +333,7 @@ TEST(Tageskasse, AndereKundinLaesstAuswahlUndFusszeileUndLaedtZurueck) {
   Laden laden(u, 1);
   Tastenablauf t;
   Programm p = MitAblauf(u, t);
-  const std::string fuss = Zentriert(CP437("Kunde: Anna Berg   5"));
+  const Cp437Text fuss = Zentriert(CP437("Kunde: Anna Berg   5"));
   t.Text("7").Enter().Text("1").Enter();
   t.Pruefen([&] {
     EXPECT_EQ(u.bestand.AktuellerKunde, 1);
@@ -427,6 +427,6 @@ TEST(Tageskasse, EscNachVerkaufFuerAndereKundinLaesstDieGewaehlteHeil) {
                                                    "Lesen 5.dat"}));
   EXPECT_EQ(TabellenSaetze(u.bestand), ArtikelSaetze(laden.anna));
   // Jedes spätere Speichern der Gewählten schreibt ihre eigenen Artikel.
-  u.bestand.ArtikelSpeichern(u.bestand.KundeIn(u.bestand.AktuellerKunde).Artikeldatei());
+  u.bestand.ArtikelSpeichern(u.bestand.KundeIn(u.bestand.AktuellerKunde).Artikeldatei().Bytes());
   EXPECT_EQ(u.ordner.Lesen("5.dat"), ArtikelBytes(laden.anna));
 }

@@ -28,8 +28,8 @@ namespace {
 Kunde Anna() {
   Kunde k = KundeMit(5, "Anna", "Zeller");
   k.SetzeStrasse(CP437("Lindenstraße 4"));
-  k.SetzePlzOrt("12345 Nord");
-  k.SetzeTelefon("0815");
+  k.SetzePlzOrt(CP437("12345 Nord"));
+  k.SetzeTelefon(CP437("0815"));
   // Reserviert muss unverändert zurück in die Datei.
   k.bytes[300] = 0xAB;
   return k;
@@ -114,7 +114,7 @@ TEST(Textaenderung, GetippterTextErsetztDenAltenUndLeertMitEnter) {
     EXPECT_TRUE(std::equal(k.bytes.begin() + Kunde::kKundennummer, k.bytes.end(),
                            vorher[1].bytes.begin() + Kunde::kKundennummer));
     // Die Fußzeile zeigt die neuen Namen.
-    Bildschirmrahmen(u.p, "x");
+    Bildschirmrahmen(u.p, CP437("x"));
     const std::string fuss = std::string("Kunde: ") + f.soll[0] + " " + f.soll[1] + "   5";
     EXPECT_NE(u.Zeile(25).find(" " + fuss + " "), std::string::npos) << u.Zeile(25);
   }
@@ -138,9 +138,9 @@ TEST(KundeBearbeiten, UntermenueFuehrtZuDenBildschirmenUndZurueck) {
     EXPECT_EQ(u.ZelleAn(24, 2 * k + 6).hg, k == 3 ? 3 : 6);
   }
   const auto platte = KundenAufPlatte(u.ordner);
-  EXPECT_EQ(platte[1].Vorname(), "Eva");
-  EXPECT_EQ(platte[1].Name(), "Ost");
-  EXPECT_EQ(platte[1].Telefon(), "112");
+  EXPECT_EQ(platte[1].Vorname(), CP437("Eva"));
+  EXPECT_EQ(platte[1].Name(), CP437("Ost"));
+  EXPECT_EQ(platte[1].Telefon(), CP437("112"));
   EXPECT_EQ(platte[1].Strasse(), CP437("Lindenstraße 4"));
 }
 
@@ -166,8 +166,8 @@ TEST(KundennummerAendern, ArtikelZiehenInDieDateiDerNeuenNummer) {
     EXPECT_EQ(platte[0].bytes, vorher[0].bytes);
     EXPECT_EQ(platte[2].bytes, vorher[2].bytes);
     EXPECT_EQ(platte[1].Kundennummer(), 7);
-    EXPECT_EQ(platte[1].Artikeldatei(), "7.dat");
-    EXPECT_EQ(platte[1].Name(), "Zeller");
+    EXPECT_EQ(platte[1].Artikeldatei(), CP437("7.dat"));
+    EXPECT_EQ(platte[1].Name(), CP437("Zeller"));
     EXPECT_EQ(platte[1].bytes[300], 0xAB);
     EXPECT_EQ(u.bestand.AktuellerKunde, 2);
     EXPECT_EQ(u.bestand.KundenPlatz(7), 2);
@@ -332,9 +332,9 @@ TEST(KundennummerAendern, AbbruchZwischenDenSchrittenLaesstAlleArtikelAufDerPlat
     ASSERT_EQ(platte.size(), 3u);
     const Kunde& anna = platte[1];
     EXPECT_TRUE(anna.Kundennummer() == 5 || anna.Kundennummer() == 7) << anna.Kundennummer();
-    EXPECT_EQ(anna.Artikeldatei(), std::to_string(anna.Kundennummer()) + ".dat");
-    ASSERT_TRUE(u.ordner.Existiert(anna.Artikeldatei()));
-    EXPECT_EQ(u.ordner.Lesen(anna.Artikeldatei()), annas);
+    EXPECT_EQ(anna.Artikeldatei().Bytes(), std::to_string(anna.Kundennummer()) + ".dat");
+    ASSERT_TRUE(u.ordner.Existiert(anna.Artikeldatei().Bytes()));
+    EXPECT_EQ(u.ordner.Lesen(anna.Artikeldatei().Bytes()), annas);
     EXPECT_EQ(platte[0].Kundennummer(), 3);
     EXPECT_EQ(platte[2].Kundennummer(), 9);
     EXPECT_EQ(u.ordner.Lesen("9.dat"), evas);

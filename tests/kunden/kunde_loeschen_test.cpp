@@ -50,14 +50,14 @@ TEST(KundeLoeschen, SchliesstDieLueckeUndLoeschtNurDieseDatei) {
     u.Kunden(kunden);
     for (int n : f.nummern) u.Artikel(n, {ArtikelMit(1, "A", 1, 2, D(1, 1, 2026), D(2, 1, 2026))});
     u.Laden(f.platz);
-    const std::string weg = kunden[static_cast<std::size_t>(f.platz - 1)].Artikeldatei();
+    const std::string weg = kunden[static_cast<std::size_t>(f.platz - 1)].Artikeldatei().Bytes();
     u.tastatur.Rechts().Enter();
     KundeLoeschen(u.p);
     EXPECT_EQ(u.tastatur.Uebrig(), 0u);
     kunden.erase(kunden.begin() + (f.platz - 1));
     EXPECT_EQ(u.ordner.Lesen("Kunden.dat"), KundenBytes(kunden));
     EXPECT_FALSE(u.ordner.Existiert(weg));
-    for (const auto& k : kunden) EXPECT_TRUE(u.ordner.Existiert(k.Artikeldatei())) << k.Artikeldatei();
+    for (const auto& k : kunden) EXPECT_TRUE(u.ordner.Existiert(k.Artikeldatei().Bytes())) << k.Artikeldatei();
     EXPECT_EQ(u.bestand.AktuellerKunde, 0);
     EXPECT_EQ(u.bestand.ArtikelAnzahl(), 0);
     EXPECT_EQ(u.bestand.KundenAnzahl(), static_cast<int>(kunden.size()));
@@ -134,7 +134,7 @@ TEST(KundeLoeschen, FrageUndKnoepfe) {
   EXPECT_EQ(t.Uebrig(), 0u);
   EXPECT_EQ(u.ordner.Lesen("Kunden.dat"), "");
   // Das nächste Bild zeigt keinen Kunden mehr.
-  Bildschirmrahmen(u.p, "x");
+  Bildschirmrahmen(u.p, CP437("x"));
   EXPECT_NE(u.Zeile(25).find(" Kunde: kein Kunde ausgewählt! "), std::string::npos);
 }
 

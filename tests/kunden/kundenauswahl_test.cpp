@@ -231,7 +231,7 @@ TEST(KundeNachNummer, FuehrendeNullenWaehlenKunde42) {
   KundeNachNummer(u.p);
   EXPECT_EQ(u.bestand.AktuellerKunde, 2);
   EXPECT_EQ(u.protokoll, kNeuGeladen42);
-  EXPECT_EQ(u.bestand.ArtikelIn(1).Bezeichnung(), "Lampe");
+  EXPECT_EQ(u.bestand.ArtikelIn(1).Bezeichnung(), CP437("Lampe"));
   EXPECT_EQ(u.tastatur.Uebrig(), 0u);
 }
 
@@ -298,11 +298,11 @@ TEST(AuswahlUebernehmen, LiestKundenUndArtikelNeuVonDerPlatte) {
   DreiKunden(u);
   u.Laden(2);
   // Ungespeicherte Änderungen im Speicher verschwinden mit dem Neuladen.
-  u.bestand.KundeIn(1).SetzeName("geaendert");
-  u.bestand.ArtikelIn(1).SetzeBezeichnung("geaendert");
+  u.bestand.KundeIn(1).SetzeName(CP437("geaendert"));
+  u.bestand.ArtikelIn(1).SetzeBezeichnung(CP437("geaendert"));
   AuswahlUebernehmen(u.p, 2);
-  EXPECT_EQ(u.bestand.KundeIn(1).Name(), "Zeller");
-  EXPECT_EQ(u.bestand.ArtikelIn(1).Bezeichnung(), "Lampe");
+  EXPECT_EQ(u.bestand.KundeIn(1).Name(), CP437("Zeller"));
+  EXPECT_EQ(u.bestand.ArtikelIn(1).Bezeichnung(), CP437("Lampe"));
   EXPECT_EQ(u.protokoll, kNeuGeladen42);
 }
 

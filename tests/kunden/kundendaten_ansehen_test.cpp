@@ -20,7 +20,7 @@ TEST(KundendatenAnsehen, BeschriftungUndWertJeZeile) {
          Kunde k = KundeMit(42, "Jürgen", "Weiß");
          k.SetzeStrasse(CP437("Hauptstraße 1"));
          k.SetzePlzOrt(CP437("12345 Öhringen"));
-         k.SetzeTelefon("0815");
+         k.SetzeTelefon(CP437("0815"));
          return k;
        }(),
        {"Jürgen", "Weiß", "Hauptstraße 1", "12345 Öhringen", "0815", "42"}},

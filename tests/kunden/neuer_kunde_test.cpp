@@ -49,8 +49,8 @@ TEST(NeuerKunde, KleinsteFreieNummerAmEndeDerTabelle) {
     ASSERT_EQ(platte.size(), alt.size() + 1);
     for (std::size_t i = 0; i < alt.size(); ++i) EXPECT_EQ(platte[i].bytes, alt[i].bytes) << i;
     EXPECT_EQ(platte.back().Kundennummer(), f.nummer);
-    EXPECT_EQ(platte.back().Artikeldatei(), datei);
-    EXPECT_EQ(platte.back().Vorname(), "");
+    EXPECT_EQ(platte.back().Artikeldatei().Bytes(), datei);
+    EXPECT_EQ(platte.back().Vorname(), CP437(""));
     EXPECT_EQ(u.ordner.Lesen(datei), "");
     EXPECT_EQ(u.bestand.AktuellerKunde, static_cast<int>(alt.size()) + 1);
     EXPECT_EQ(u.bestand.KundenAnzahl(), static_cast<int>(alt.size()) + 1);
@@ -77,13 +77,13 @@ TEST(NeuerKunde, UmlauteWerdenAlsCp437GespeichertUndReserviertIstNull) {
   EXPECT_EQ(std::string(b.begin() + 31, b.begin() + 36), std::string("\x04Wei\xE1"));
   EXPECT_EQ(platte[1].Strasse(), CP437("Hauptstraße 1"));
   EXPECT_EQ(platte[1].PlzOrt(), CP437("12345 Öhringen"));
-  EXPECT_EQ(platte[1].Telefon(), "0815-4711");
+  EXPECT_EQ(platte[1].Telefon(), CP437("0815-4711"));
   EXPECT_EQ(b[155], 2);
   EXPECT_EQ(b[156], 0);
   EXPECT_EQ(std::string(b.begin() + 157, b.begin() + 163), std::string("\x05" "2.dat"));
   for (int i = Kunde::kReserviert; i < Kunde::kGroesse; ++i) EXPECT_EQ(b[static_cast<std::size_t>(i)], 0) << i;
   // Die Fußzeile des nächsten Bildes zeigt den neuen Kunden.
-  Bildschirmrahmen(u.p, "x");
+  Bildschirmrahmen(u.p, CP437("x"));
   EXPECT_NE(u.Zeile(25).find(" Kunde: Jürgen Weiß   2 "), std::string::npos);
 }
 
@@ -124,7 +124,7 @@ TEST(NeuerKunde, Formular) {
   for (int i = 0; i < 4; ++i) t.Enter();
   NeuerKunde(p);
   EXPECT_EQ(t.Uebrig(), 0u);
-  EXPECT_EQ(u.bestand.KundeIn(1).Vorname(), std::string(30, 'a'));
+  EXPECT_EQ(u.bestand.KundeIn(1).Vorname(), Cp437Text(30, 'a'));
   EXPECT_EQ(u.bestand.KundeIn(1).Kundennummer(), 1);
   EXPECT_EQ(u.bestand.KundeIn(2).Kundennummer(), 0);
 }
