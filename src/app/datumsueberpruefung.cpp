@@ -21,7 +21,7 @@ void Datumsueberpruefung(Programm& p) {
   TextAn(k, 1, 9, " Jahr:");
   for (int zeile : {5, 7, 9}) Eingabekasten(k, 10, zeile, 4);
   Farben(k, 15, 6);
-  std::string tag, monat, jahr;
+  Cp437Text tag, monat, jahr;
   ZiffernFeld(p.konsole, p.tastatur, 10, 5, tag, 2);
   ZiffernFeld(p.konsole, p.tastatur, 10, 7, monat, 2);
   ZiffernFeld(p.konsole, p.tastatur, 10, 9, jahr, 4);

@@ -33,7 +33,7 @@ Terminal* gTerminal = nullptr;
 // der stehen bleibt, und dieselbe Zeile auf stderr, wenn das nicht dieser
 // Bildschirm ist (eine Umleitung, ein Protokoll); Ende mit dem Fehlercode.
 void Abbruch(int code, std::string_view ort) {
-  const std::string zeile = FehlerZeile(code, ort);
+  const Cp437Text zeile = FehlerZeile(code, ort);
   gKonsole->TextAusgeben(zeile);
   gKonsole->ZeilenEnde();
   gTerminal->Zuruecksetzen();

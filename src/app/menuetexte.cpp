@@ -19,9 +19,9 @@ const std::array<const char*, 29> kTexte = {
     "verkaufte unausgezahlte Art.", "verkaufte ausgezahlte Art.", "zurück zum Artikelmenü"};
 }  // namespace
 
-std::span<const std::string> Menuetexte() {
+std::span<const Cp437Text> Menuetexte() {
   static const auto texte = [] {
-    std::array<std::string, kTexte.size()> t;
+    std::array<Cp437Text, kTexte.size()> t;
     for (std::size_t i = 0; i < t.size(); ++i) t[i] = CP437(kTexte[i]);
     return t;
   }();

@@ -1,7 +1,9 @@
-// Die 29 Texte aller Menüknöpfe (CP437), Nummern 1–29.
+// Die 29 Texte aller Menüknöpfe, Nummern 1–29.
 #pragma once
 
 #include <span>
 #include <string>
 
-std::span<const std::string> Menuetexte();
+#include "plattform/cp437.h"
+
+std::span<const Cp437Text> Menuetexte();

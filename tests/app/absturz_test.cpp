@@ -201,7 +201,7 @@ std::vector<std::pair<std::string, std::string>> Kundinnen(const Ordnerabbild& a
     Kunde satz;
     for (std::size_t b = 0; b < satz.bytes.size(); ++b)
       satz.bytes[b] = static_cast<std::uint8_t>((*kunden)[i + b]);
-    k.emplace_back(satz.Vorname(), Stand(a, NameAufloesen(a, satz.Artikeldatei())).value_or(""));
+    k.emplace_back(Cp437NachUtf8(satz.Vorname()), Stand(a, NameAufloesen(a, satz.Artikeldatei().Bytes())).value_or(""));
   }
   return k;
 }
@@ -277,7 +277,7 @@ void StandPruefen(const Ablauf& ablauf, const Ordnerabbild& vorher, const Ordner
   try {
     laden.bestand.DatenNeuLaden();
     for (int platz = 1; platz < laden.bestand.KundenEnde(); ++platz)
-      laden.bestand.ArtikelLaden(laden.bestand.KundeIn(platz).Artikeldatei());
+      laden.bestand.ArtikelLaden(laden.bestand.KundeIn(platz).Artikeldatei().Bytes());
   } catch (const AbbruchAusgeloest& a) {
     ADD_FAILURE() << "Neustart endet mit " << a.what();
   }

@@ -126,7 +126,7 @@ struct Lauf {
   void Waehlen(int platz) {
     bestand.DatenNeuLaden();
     bestand.AktuellerKunde = static_cast<std::int16_t>(platz);
-    bestand.ArtikelLaden(bestand.KundeIn(platz).Artikeldatei());
+    bestand.ArtikelLaden(bestand.KundeIn(platz).Artikeldatei().Bytes());
     protokoll.clear();
   }
   // Was die Dateischicht bis zum Ende las und speicherte (als äußerste

@@ -18,9 +18,9 @@ const std::string kMitSteuercodes = "Zeile\nneu\rhier\x01";
 
 void Anlegen(Umgebung& u) {
   Kunde k = KundeMit(7, "", "Muster");
-  k.SetzeVorname(
+  k.SetzeVorname(Cp437Text::AusBytes(
       "Eri\x0d"
-      "ka");
+      "ka"));
   u.Kunden({k});
   u.Artikel(7, {ArtikelMit(1, kMitSteuercodes, 2, 5, D(1, 12, 2026), D(20, 12, 2026)),
                 ArtikelMit(2, "Tisch", 3, 9, D(1, 12, 2026), D(21, 12, 2026))});
@@ -52,7 +52,7 @@ TEST(Steuercodes, ImListendruckAlsLeerzeichen) {
   EXPECT_EQ(zeilen[8].substr(0, 28), "\xBA  1\xBA       Zeile neu hier \xBA");
   // Im Satz bleiben die Codes, wie sie waren.
   EXPECT_EQ(u.ordner.Lesen("7.dat"), vorher);
-  EXPECT_EQ(u.bestand.ArtikelIn(1).Bezeichnung(), kMitSteuercodes);
+  EXPECT_EQ(u.bestand.ArtikelIn(1).Bezeichnung().Bytes(), kMitSteuercodes);
 }
 
 TEST(Steuercodes, InRechenDatAlsLeerzeichen) {
@@ -78,7 +78,7 @@ TEST(Steuercodes, RechenDatHaeltGenauDieGedruckteSeite) {
   // die ganze Bezeichnung, hinter "Tasse" die Nullen des Satzes.
   Artikel kaputt = ArtikelMit(1, "Tasse", 2, 5, D(1, 12, 2026), D(20, 12, 2026));
   kaputt.bytes[0] = 30;
-  ASSERT_EQ(kaputt.Bezeichnung(), std::string("Tasse") + std::string(17, '\0'));
+  ASSERT_EQ(kaputt.Bezeichnung(), CP437("Tasse") + Cp437Text(17, 0));
   Umgebung u;
   u.Kunden({KundeMit(7, "Erika", "Muster")});
   u.Artikel(7, {kaputt});
