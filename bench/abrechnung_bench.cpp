@@ -82,7 +82,7 @@ struct Boden {
 Boden BodenMessen(Messbestand& m) {
   std::string puffer;
   std::vector<std::string> pfade;
-  for (const auto& ek : m.bestand) pfade.push_back(m.Pfad(ek.kunde.Artikeldatei()));
+  for (const auto& ek : m.bestand) pfade.push_back(m.Pfad(ek.kunde.Artikeldatei().Bytes()));
   const std::string kunden = m.Pfad("Kunden.dat");
   Boden b{1e9, 1e9};
   for (int runde = 0; runde < 6; ++runde) {
@@ -168,7 +168,7 @@ void BM_AbrechnungMonatNurLaden(benchmark::State& state) {
         } else {
           b.ArtikelFreigeben();
         }
-        b.ArtikelLaden(b.KundeIn(platz).Artikeldatei());
+        b.ArtikelLaden(b.KundeIn(platz).Artikeldatei().Bytes());
       }
     }
     b.DatenNeuLaden();
@@ -196,14 +196,14 @@ void BM_ArtikelLoeschen(benchmark::State& state) {
   for (const auto& ek : m.bestand) {
     RohLesen(kunden, puffer);
     std::string inhalt;
-    m.u.dateien.Lesen(ek.kunde.Artikeldatei(), inhalt);
-    m.u.dateien.Schreiben(ek.kunde.Artikeldatei(), inhalt);
+    m.u.dateien.Lesen(ek.kunde.Artikeldatei().Bytes(), inhalt);
+    m.u.dateien.Schreiben(ek.kunde.Artikeldatei().Bytes(), inhalt);
   }
   const double bodenSicher = Sekunden(t);
   t = Uhr::now();
   for (const auto& ek : m.bestand) {
     RohLesen(kunden, puffer);
-    const std::string pfad = m.Pfad(ek.kunde.Artikeldatei());
+    const std::string pfad = m.Pfad(ek.kunde.Artikeldatei().Bytes());
     // Eine Artikeldatei (höchstens 999 × 54 Byte) passt ganz in den Puffer.
     RohLesen(pfad, puffer);
     const int fd = ::open(pfad.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
@@ -242,16 +242,16 @@ void BM_AbrechnungBausteine(benchmark::State& state) {
   // Die beste von fünf Runden: ein warmer Seitencache wie in den Durchläufen.
   for (auto _ : state) {
     auto t = Uhr::now();
-    for (const auto& ek : m.bestand) RohLesen(m.Pfad(ek.kunde.Artikeldatei()), puffer);
+    for (const auto& ek : m.bestand) RohLesen(m.Pfad(ek.kunde.Artikeldatei().Bytes()), puffer);
     roh = std::min(roh, Sekunden(t) / n);
     t = Uhr::now();
-    for (const auto& ek : m.bestand) m.u.dateien.Lesen(ek.kunde.Artikeldatei(), inhalt);
+    for (const auto& ek : m.bestand) m.u.dateien.Lesen(ek.kunde.Artikeldatei().Bytes(), inhalt);
     lesen = std::min(lesen, Sekunden(t) / n);
     t = Uhr::now();
-    for (const auto& ek : m.bestand) benchmark::DoNotOptimize(m.u.dateien.Existiert(ek.kunde.Artikeldatei()));
+    for (const auto& ek : m.bestand) benchmark::DoNotOptimize(m.u.dateien.Existiert(ek.kunde.Artikeldatei().Bytes()));
     existiert = std::min(existiert, Sekunden(t) / n);
     t = Uhr::now();
-    for (const auto& ek : m.bestand) b.ArtikelLaden(ek.kunde.Artikeldatei());
+    for (const auto& ek : m.bestand) b.ArtikelLaden(ek.kunde.Artikeldatei().Bytes());
     laden = std::min(laden, Sekunden(t) / n);
     t = Uhr::now();
     for (int i = 0; i < n; ++i) b.ArtikelFreigeben();
@@ -260,7 +260,7 @@ void BM_AbrechnungBausteine(benchmark::State& state) {
     for (int i = 0; i < 20; ++i) b.DatenNeuLaden();
     neuLaden = std::min(neuLaden, Sekunden(t) / 20);
     AbrechnungKopf(m.u.p, D(1, 1, 2026), D(31, 12, 2026));
-    b.ArtikelLaden(m.bestand.front().kunde.Artikeldatei());
+    b.ArtikelLaden(m.bestand.front().kunde.Artikeldatei().Bytes());
     t = Uhr::now();
     for (int i = 0; i < n; ++i) AbrechnungZeile(m.u.p, 1, b.ArtikelIn(1));
     zeile = std::min(zeile, Sekunden(t) / n);

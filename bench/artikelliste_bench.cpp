@@ -48,7 +48,7 @@ class KreisTastatur : public Tastatur {
 
 class StillerDrucker : public Drucker {
  protected:
-  bool Abgeben(const std::vector<std::string>&) override { return true; }
+  bool Abgeben(const std::vector<Cp437Text>&) override { return true; }
 };
 
 // Eine Kundin mit 999 Artikeln; jeder dritte verkauft, jeder sechste auch
@@ -66,21 +66,21 @@ struct Laden {
 
   Laden() {
     Kunde& k = bestand.KundeIn(1);
-    k.SetzeVorname("Erika");
-    k.SetzeName("Muster");
+    k.SetzeVorname(CP437("Erika"));
+    k.SetzeName(CP437("Muster"));
     k.SetzeKundennummer(7);
-    k.SetzeArtikeldatei("7.dat");
+    k.SetzeArtikeldatei(CP437("7.dat"));
     bestand.AktuellerKunde = 1;
     for (int i = 1; i <= kMaxArtikel; ++i) {
       Artikel& a = bestand.ArtikelIn(i);
       a.SetzeNr(static_cast<std::int16_t>(i));
-      a.SetzeBezeichnung("Artikel Nummer " + std::to_string(i));
+      a.SetzeBezeichnung(CP437("Artikel Nummer " + std::to_string(i)));
       a.SetzeePreis(i % 7 == 0 ? 0 : i * 0.75L);
       a.SetzevPreis(i * 1.5L);
       a.SetzeeDatum(Datum{1, 2, 2026});
       if (i % 3 == 0) a.SetzevDatum(Datum{static_cast<std::uint8_t>(1 + i % 28), 5, 2026});
       if (i % 6 == 0) a.SetzezDatum(Datum{9, 6, 2026});
-      a.Setzewo("R" + std::to_string(i % 100));
+      a.Setzewo(CP437("R" + std::to_string(i % 100)));
     }
   }
 

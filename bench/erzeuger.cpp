@@ -54,15 +54,15 @@ const char* const kZusaetze[] = {"groß", "klein", "blau", "alt", "antik", "wie 
                                  "Messing", "für Kinder", "ungebraucht"};
 
 // Text in CP437, gekürzt auf die Kapazität des Felds.
-std::string Kurz(const std::string& utf8, std::size_t hoechstens) {
-  std::string s = CP437(utf8);
-  if (s.size() > hoechstens) s.resize(hoechstens);
+Cp437Text Kurz(const std::string& utf8, std::size_t hoechstens) {
+  Cp437Text s = CP437(utf8);
+  if (s.size() > hoechstens) s = s.substr(0, hoechstens);
   return s;
 }
 
-std::string Bezeichnung(Zufall& z) {
+Cp437Text Bezeichnung(Zufall& z) {
   const long art = z.Zwischen(0, 49);
-  if (art == 0) return "";  // auch leere Bezeichnungen kommen vor
+  if (art == 0) return {};  // auch leere Bezeichnungen kommen vor
   std::string s = z.Eins(kDinge);
   if (art < 25) s += std::string(" ") + z.Eins(kZusaetze);
   // Manche füllen die 22 Zeichen ganz aus.
@@ -105,7 +105,7 @@ std::vector<ErzeugterKunde> BestandErzeugen(const Erzeugerwahl& w) {
     k.SetzePlzOrt(Kurz(std::to_string(z.Zwischen(10000, 99999)) + " " + z.Eins(kOrte), 30));
     k.SetzeTelefon(Kurz("0" + std::to_string(z.Zwischen(1000000, 9999999)), 30));
     k.SetzeKundennummer(static_cast<std::int16_t>(nummer));
-    k.SetzeArtikeldatei(std::to_string(nummer) + ".dat");
+    k.SetzeArtikeldatei(CP437(std::to_string(nummer) + ".dat"));
 
     ek.artikel.reserve(static_cast<std::size_t>(w.artikel));
     for (int nr = 1; nr <= w.artikel; ++nr) {
@@ -126,7 +126,7 @@ std::vector<ErzeugterKunde> BestandErzeugen(const Erzeugerwahl& w) {
         a.SetzeeDatum(AmTag(z.Zwischen(erster - 60, letzter)));
       }
       static const char* const kOrteImLaden[] = {"", "A1", "B2", "C3", "Rgl", "Kel", "Fen"};
-      a.Setzewo(z.Eins(kOrteImLaden));
+      a.Setzewo(CP437(z.Eins(kOrteImLaden)));
       ek.artikel.push_back(a);
     }
     bestand.push_back(std::move(ek));
@@ -144,7 +144,7 @@ void BestandSchreiben(const std::filesystem::path& ordner, const std::vector<Erz
     artikel.reserve(ek.artikel.size() * Artikel::kGroesse);
     for (const Artikel& a : ek.artikel)
       artikel.append(reinterpret_cast<const char*>(a.bytes.data()), a.bytes.size());
-    DateiSchreiben(ordner / ek.kunde.Artikeldatei(), artikel);
+    DateiSchreiben(ordner / ek.kunde.Artikeldatei().Bytes(), artikel);
   }
   DateiSchreiben(ordner / "Kunden.dat", kunden);
 }

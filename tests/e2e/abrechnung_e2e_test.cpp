@@ -93,7 +93,7 @@ std::vector<std::string> ErwarteterBericht(const std::vector<ErzeugterKunde>& be
   long long einnahmen = 0, ausgaben = 0;
   for (const Posten& p : posten) {
     const Artikel& a = *p.artikel;
-    const std::string bez = a.Bezeichnung();
+    const std::string bez = a.Bezeichnung().Bytes();
     einnahmen += Pfennige(a.vPreis());
     ausgaben += Pfennige(a.ePreis());
     z.push_back("║" + Rechts(std::to_string(p.kunde), 5) + "║" + Rechts(std::to_string(a.Nr()), 5) + "║" +
@@ -179,7 +179,7 @@ TEST(AbrechnungE2e, ArtikelLoeschenZeigtDieZahlUndSchreibtDieDateien) {
         rest.append(reinterpret_cast<const char*>(a.bytes.data()), a.bytes.size());
       }
     }
-    dateien[ek.kunde.Artikeldatei()] = rest;
+    dateien[ek.kunde.Artikeldatei().Bytes()] = rest;
   }
   ASSERT_GT(erwartet, 0);
   const std::string kunden = daten.Lesen("Kunden.dat");

@@ -91,7 +91,7 @@ TEST(EingabeE2E, EinfuegenVon300ZeichenHaeltFeldUndBildschirm) {
   const std::string satz = ordner.Lesen("Kunden.dat");
   ASSERT_EQ(satz.size(), 425u);
   EXPECT_EQ(Textfeld(satz, 0), "Eva");
-  EXPECT_EQ(Textfeld(satz, 31), CP437(erwartet));
+  EXPECT_EQ(Textfeld(satz, 31), CP437(erwartet).Bytes());
   EXPECT_EQ(static_cast<unsigned char>(satz[31]), 30);
   ZurueckUndBeenden(t);
 }
@@ -99,9 +99,9 @@ TEST(EingabeE2E, EinfuegenVon300ZeichenHaeltFeldUndBildschirm) {
 TEST(EingabeE2E, GespeicherteSteuercodesErscheinenAlsGlyphen) {
   TempOrdner ordner;
   Kunde k = KundeMit(1, "", "Ost");
-  k.SetzeVorname(
+  k.SetzeVorname(Cp437Text::AusBytes(
       std::string("A\x0a\x0d\x01"
-                  "B"));
+                  "B")));
   ordner.Schreiben("Kunden.dat", KundenBytes({k}));
   ordner.Schreiben("1.dat", "");
   Tmux t({.ordner = ordner.Pfad()});

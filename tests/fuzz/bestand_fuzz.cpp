@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
       const std::size_t satz = (wahl % saetze) * Kunde::kGroesse;
       for (std::size_t b = 0; b < k.bytes.size(); ++b)
         k.bytes[b] = static_cast<std::uint8_t>(kunden[satz + b]);
-      name = k.Artikeldatei();
+      name = k.Artikeldatei().Bytes();
     } else {
       name = std::to_string(wahl % 8) + ".dat";
     }

@@ -52,9 +52,9 @@ bool FuzzTastatur::TasteWartet() { return !tasten_.empty() && tasten_.front().vo
 
 // ---- Drucker und Arbeitsdatei ----
 
-bool PruefDrucker::Abgeben(const std::vector<std::string>& zeilen) {
-  for (const std::string& z : zeilen)
-    for (unsigned char c : z)
+bool PruefDrucker::Abgeben(const std::vector<Cp437Text>& zeilen) {
+  for (const Cp437Text& z : zeilen)
+    for (std::uint8_t c : z.Codes())
       if (c < 0x20) Befund("Steuercode " + std::to_string(c) + " in einer Druckzeile");
   return true;
 }
@@ -164,13 +164,13 @@ std::string KundeBytes(int nummer, std::string_view vorname, std::string_view na
   k.SetzeName(CP437(name));
   k.SetzeStrasse(CP437("Lindenweg 3"));
   k.SetzePlzOrt(CP437("12345 Quendel"));
-  k.SetzeTelefon("0815");
+  k.SetzeTelefon(CP437("0815"));
   k.SetzeKundennummer(static_cast<std::int16_t>(nummer));
-  k.SetzeArtikeldatei(std::to_string(nummer) + ".dat");
+  k.SetzeArtikeldatei(CP437(std::to_string(nummer) + ".dat"));
   return Bytes(k);
 }
 
-std::string ArtikelBytes(int nr, std::string_view bezeichnung, long double e, long double v,
+std::string ArtikelBytes(int nr, const Cp437Text& bezeichnung, long double e, long double v,
                          Datum vd, Datum zd) {
   Artikel a;
   a.SetzeBezeichnung(bezeichnung);
@@ -180,7 +180,7 @@ std::string ArtikelBytes(int nr, std::string_view bezeichnung, long double e, lo
   a.SetzeeDatum(Datum{1, 12, 2026});
   a.SetzevDatum(vd);
   a.SetzezDatum(zd);
-  a.Setzewo("R1");
+  a.Setzewo(CP437("R1"));
   return Bytes(a);
 }
 
@@ -193,13 +193,13 @@ void GueltigenBestandAnlegen(const FuzzOrdner& ordner) {
   const Datum offen{};
   ordner.Schreiben("1.dat",
                    ArtikelBytes(1, CP437("Lampe"), 5, 12.5L, offen, offen) +
-                       ArtikelBytes(2, "Zeile\nneu\rhier", 3, 7, Datum{20, 12, 2026}, offen) +
+                       ArtikelBytes(2, Cp437Text::AusBytes("Zeile\nneu\rhier"), 3, 7, Datum{20, 12, 2026}, offen) +
                        ArtikelBytes(5, CP437("Stuhl für Kinder"), 10, 25, Datum{1, 11, 2026},
                                     Datum{5, 11, 2026}) +
-                       ArtikelBytes(7, "", 0, 0, offen, Datum{3, 3, 2026}));
+                       ArtikelBytes(7, {}, 0, 0, offen, Datum{3, 3, 2026}));
   std::string viele;
   for (int i = 1; i <= 20; ++i)
-    viele += ArtikelBytes(i, "Teil " + std::to_string(i), i, 2 * i,
+    viele += ArtikelBytes(i, CP437("Teil " + std::to_string(i)), i, 2 * i,
                           i % 3 == 0 ? Datum{static_cast<std::uint8_t>(i), 12, 2026} : offen,
                           i % 6 == 0 ? Datum{21, 12, 2026} : offen);
   ordner.Schreiben("2.dat", viele);

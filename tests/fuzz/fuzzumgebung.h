@@ -51,7 +51,7 @@ class FuzzTastatur : public Tastatur {
 // Ein Drucker, der prüft, dass kein Steuercode eine Druckzeile erreicht.
 class PruefDrucker : public Drucker {
  protected:
-  bool Abgeben(const std::vector<std::string>& zeilen) override;
+  bool Abgeben(const std::vector<Cp437Text>& zeilen) override;
 };
 
 // Das Dateisystem mit Prüfung der Arbeitsdatei (der einzigen Datei, die

@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
   {
     Bestandsbild b = g;
     Kunde k = KundeMit(2, "Bernd", "Schulz");
-    k.SetzeArtikeldatei("Kunden.dat");
+    k.SetzeArtikeldatei(CP437("Kunden.dat"));
     b.kunden = b.kunden.substr(0, Kunde::kGroesse) + KundenBytes({k});
     bilder.emplace_back("name_kunden_dat", b);
   }

@@ -53,7 +53,7 @@ std::vector<std::string_view> Geladen(std::string_view inhalt, int satz, int gre
 std::string Artikeldatei(std::string_view satz) {
   Kunde k;
   for (std::size_t i = 0; i < k.bytes.size(); ++i) k.bytes[i] = static_cast<std::uint8_t>(satz[i]);
-  return k.Artikeldatei();
+  return k.Artikeldatei().Bytes();
 }
 
 bool Temporaer(std::string_view name) {

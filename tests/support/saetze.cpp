@@ -14,7 +14,7 @@ Kunde KundeMit(int nummer, std::string_view vorname, std::string_view name) {
   k.SetzeVorname(CP437(vorname));
   k.SetzeName(CP437(name));
   k.SetzeKundennummer(static_cast<std::int16_t>(nummer));
-  k.SetzeArtikeldatei(std::to_string(nummer) + ".dat");
+  k.SetzeArtikeldatei(CP437(std::to_string(nummer) + ".dat"));
   return k;
 }
 

@@ -16,7 +16,8 @@
 class Tastenablauf : public Tastatur {
  public:
   Tastenablauf& Text(std::string_view utf8) {
-    for (unsigned char c : CP437(utf8)) schritte_.push_back({c, false, {}});
+    const Cp437Text text = CP437(utf8);
+    for (std::uint8_t c : text.Codes()) schritte_.push_back({c, false, {}});
     return *this;
   }
   Tastenablauf& Code(std::uint8_t c) {
@@ -31,7 +32,8 @@ class Tastenablauf : public Tastatur {
   Tastenablauf& Rechts() { return Sonder(77); }
   // Vorausgetippt: TasteWartet meldet sie, TastenpufferLeeren verwirft sie.
   Tastenablauf& Voraus(std::string_view utf8) {
-    for (unsigned char c : CP437(utf8)) schritte_.push_back({c, true, {}});
+    const Cp437Text text = CP437(utf8);
+    for (std::uint8_t c : text.Codes()) schritte_.push_back({c, true, {}});
     return *this;
   }
   Tastenablauf& Pruefen(std::function<void()> pruefung) {

@@ -22,7 +22,7 @@ inline std::string Tastenfolge(std::string_view schrift) {
     bool steuer = false;
     for (const auto& [zeichen, codes] : kTasten) {
       if (schrift.substr(0, zeichen.size()) != zeichen) continue;
-      tasten += CP437(text);
+      tasten += CP437(text).Bytes();
       text.clear();
       tasten += codes;
       schrift.remove_prefix(zeichen.size());
@@ -34,5 +34,5 @@ inline std::string Tastenfolge(std::string_view schrift) {
       schrift.remove_prefix(1);
     }
   }
-  return tasten + CP437(text);
+  return tasten + CP437(text).Bytes();
 }

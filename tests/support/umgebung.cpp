@@ -19,7 +19,8 @@ AbbruchAusgeloest::AbbruchAusgeloest(int c, std::string o)
 // ---- Tastatur ----
 
 SkriptTastatur& SkriptTastatur::Text(std::string_view utf8) {
-  for (unsigned char c : CP437(utf8)) tasten_.push_back({c, false});
+  const Cp437Text text = CP437(utf8);
+  for (std::uint8_t c : text.Codes()) tasten_.push_back({c, false});
   return *this;
 }
 
@@ -35,7 +36,8 @@ SkriptTastatur& SkriptTastatur::Sonder(std::uint8_t scan) {
 }
 
 SkriptTastatur& SkriptTastatur::Voraus(std::string_view utf8) {
-  for (unsigned char c : CP437(utf8)) tasten_.push_back({c, true});
+  const Cp437Text text = CP437(utf8);
+  for (std::uint8_t c : text.Codes()) tasten_.push_back({c, true});
   return *this;
 }
 
@@ -50,25 +52,26 @@ bool SkriptTastatur::TasteWartet() { return !tasten_.empty() && tasten_.front().
 
 // ---- Drucker ----
 
-bool TestDrucker::Schreiben(std::string_view text) {
+bool TestDrucker::Schreiben(const Cp437Text& text) {
   ++schreibversuche;
   if (fehlerAbSchreiben > 0 && schreibversuche >= fehlerAbSchreiben) return false;
   return Drucker::Schreiben(text);
 }
 
-bool TestDrucker::Abgeben(const std::vector<std::string>& zeilen) {
+bool TestDrucker::Abgeben(const std::vector<Cp437Text>& zeilen) {
   schreibversuche = 0;
   if (fehlendeAbgaben > 0) {
     --fehlendeAbgaben;
     return false;
   }
-  auftraege.push_back(zeilen);
+  auftraege.emplace_back();
+  for (const auto& z : zeilen) auftraege.back().push_back(z.Bytes());
   return true;
 }
 
 std::vector<std::string> TestDrucker::AuftragUtf8(std::size_t i) const {
   std::vector<std::string> z;
-  for (const auto& zeile : auftraege.at(i)) z.push_back(Cp437NachUtf8(zeile));
+  for (const auto& zeile : auftraege.at(i)) z.push_back(Cp437NachUtf8(Cp437Text::AusBytes(zeile)));
   return z;
 }
 
@@ -136,7 +139,7 @@ std::string ArtikelKurz(const std::string& bytes) {
     Artikel a;
     std::copy_n(bytes.begin() + static_cast<long>(i), Artikel::kGroesse, a.bytes.begin());
     const Datum e = a.eDatum();
-    s += std::to_string(a.Nr()) + " " + a.Bezeichnung() + " " + std::to_string(e.Tag) + "." +
+    s += std::to_string(a.Nr()) + " " + Cp437NachUtf8(a.Bezeichnung()) + " " + std::to_string(e.Tag) + "." +
          std::to_string(e.Monat) + "." + std::to_string(e.Jahr) + ";";
   }
   return s;
@@ -184,7 +187,7 @@ Umgebung::~Umgebung() { FehlerBehandlungSetzen(nullptr); }
 void Umgebung::Kunden(const std::vector<Kunde>& kunden) {
   ordner.Schreiben("Kunden.dat", KundenBytes(kunden));
   for (const auto& k : kunden)
-    if (!ordner.Existiert(k.Artikeldatei())) ordner.Schreiben(k.Artikeldatei(), "");
+    if (!ordner.Existiert(k.Artikeldatei().Bytes())) ordner.Schreiben(k.Artikeldatei().Bytes(), "");
 }
 
 void Umgebung::Artikel(int kundennummer, const std::vector<::Artikel>& artikel) {
@@ -194,7 +197,7 @@ void Umgebung::Artikel(int kundennummer, const std::vector<::Artikel>& artikel) 
 void Umgebung::Laden(int aktuellerPlatz) {
   bestand.DatenNeuLaden();
   bestand.AktuellerKunde = static_cast<std::int16_t>(aktuellerPlatz);
-  if (aktuellerPlatz > 0) bestand.ArtikelLaden(bestand.KundeIn(aktuellerPlatz).Artikeldatei());
+  if (aktuellerPlatz > 0) bestand.ArtikelLaden(bestand.KundeIn(aktuellerPlatz).Artikeldatei().Bytes());
   protokoll.clear();
 }
 

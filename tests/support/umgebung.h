@@ -75,7 +75,7 @@ class SkriptTastatur : public Tastatur {
 
 class TestDrucker : public Drucker {
  public:
-  std::vector<std::vector<std::string>> auftraege;  // CP437-Zeilen je Auftrag
+  std::vector<std::vector<std::string>> auftraege;  // die Bytes (CP437) der Zeilen je Auftrag
   // Das n-te Schreiben (ab 1) und alle folgenden des Auftrags schlagen
   // fehl; 0: keins.
   int fehlerAbSchreiben = 0;
@@ -86,8 +86,8 @@ class TestDrucker : public Drucker {
   std::vector<std::string> AuftragUtf8(std::size_t i) const;
 
  protected:
-  bool Schreiben(std::string_view text) override;
-  bool Abgeben(const std::vector<std::string>& zeilen) override;
+  bool Schreiben(const Cp437Text& text) override;
+  bool Abgeben(const std::vector<Cp437Text>& zeilen) override;
 };
 
 // Ein eigener temporärer Ordner, am Ende entfernt.
@@ -109,7 +109,7 @@ class TempOrdner {
 // bis vor den Endesatz).
 std::vector<std::string> ArtikelSaetze(const std::vector<Artikel>& artikel);
 std::vector<std::string> TabellenSaetze(const Bestand& b);
-// Die Artikel einer Datei, knapp: "Nr Bezeichnung eDatum;" je Artikel.
+// Die Artikel einer Datei, knapp (UTF-8): "Nr Bezeichnung eDatum;" je Artikel.
 std::string ArtikelKurz(const std::string& bytes);
 
 // Die Zeilen eines Texts, deren jede mit trenner endet; ein Rest ohne ist
