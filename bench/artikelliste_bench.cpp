@@ -42,7 +42,7 @@ class KreisTastatur : public Tastatur {
   void Warten(int) override {}
 
  private:
-  std::vector<std::uint8_t> folge_{27};
+  std::vector<std::uint8_t> folge_{taste::Esc};
   std::size_t pos_ = 0;
 };
 
@@ -101,8 +101,8 @@ struct Laden {
   }
 };
 
-const std::vector<std::uint8_t> kRunterHoch = {0, 80, 0, 72};
-const std::vector<std::uint8_t> kSeiteRunterHoch = {0, 81, 0, 73};
+const std::vector<std::uint8_t> kRunterHoch = {taste::Sonder, taste::Runter, taste::Sonder, taste::Hoch};
+const std::vector<std::uint8_t> kSeiteRunterHoch = {taste::Sonder, taste::BildRunter, taste::Sonder, taste::BildHoch};
 
 // Eine Taste und das Neuzeichnen; Argumente: Anfang, Filter (0 alle, 1 unverkauft).
 void TasteMitNeuzeichnen(benchmark::State& state, const std::vector<std::uint8_t>& folge) {

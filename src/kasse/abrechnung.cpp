@@ -6,6 +6,7 @@
 #include "ui/programm.h"
 #include "kasse/abrechnungsdruck.h"
 #include "plattform/cp437.h"
+#include "plattform/tastatur.h"
 #include "ui/felder.h"
 #include "plattform/notausgang.h"
 #include "ui/rahmen.h"
@@ -142,7 +143,7 @@ void Abrechnung(Programm& p) {
   TextAn(p.konsole, 1, 10, "Schalten Sie nun ihren Drucker ein!");
   TextAn(p.konsole, 1, 11, "Wenn dieser bereit ist, drücken Sie eine Taste.");
   TextAn(p.konsole, 1, 12, "Oder drücken Sie Esc, wenn sie nun doch nicht drucken wollen.");
-  if (p.tastatur.TasteLesen() == 27) return;
+  if (p.tastatur.TasteLesen() == taste::Esc) return;
 
   if (AbrechnungErrechnen(p, von, bis) && AbrechnungDrucken(p)) return;
   // Die Versuche sind aufgebraucht: keine Datei ist verändert, der Bestand

@@ -7,6 +7,7 @@
 #include "ui/programm.h"
 #include "kunden/kundenauswahl.h"
 #include "plattform/cp437.h"
+#include "plattform/tastatur.h"
 #include "ui/felder.h"
 #include "ui/rahmen.h"
 
@@ -73,13 +74,13 @@ void KundeNachName(Programm& p) {
       k.CursorSetzen(2, 6 + sichtbar);
       k.TextAusgeben(kunde.Name() + CP437(" ") + kunde.Vorname());
     }
-    const std::uint8_t taste = p.tastatur.TasteLesen();
-    if (taste == 13) break;
-    if (taste == 0) {
+    const std::uint8_t gedrueckt = p.tastatur.TasteLesen();
+    if (gedrueckt == taste::Enter) break;
+    if (gedrueckt == taste::Sonder) {
       const std::uint8_t scan = p.tastatur.TasteLesen();
-      if (scan == 72 && fensterAnfang > 1) --fensterAnfang;
+      if (scan == taste::Hoch && fensterAnfang > 1) --fensterAnfang;
       // Der letzte Treffer bleibt oben stehen.
-      if (scan == 80 && sichtbar > 1) ++fensterAnfang;
+      if (scan == taste::Runter && sichtbar > 1) ++fensterAnfang;
     }
   }
   AuswahlUebernehmen(p, kandidat);

@@ -11,6 +11,11 @@ namespace {
 constexpr std::size_t kMaxParameter = 16;
 // Kein Scancode: die Folge ist keine Taste.
 constexpr std::uint8_t kKeine = 0;
+// Bytes des Terminals: Esc beginnt eine Folge; die Rücktaste kommt je nach
+// Terminal als DEL oder BS.
+constexpr std::uint8_t kEscByte = 0x1B;
+constexpr std::uint8_t kDelByte = 0x7F;
+constexpr std::uint8_t kBsByte = 0x08;
 
 // Folgen, die mit einem Buchstaben enden (ESC [ x und ESC O x, auch mit
 // Umschalt- oder Strg-Zusatz): Pfeile, Pos1 und Ende, F1 bis F4.
@@ -90,7 +95,7 @@ void Tastendekoder::Byte(std::uint8_t b, long jetztMs) {
         zustand_ = Zustand::Csi;
       } else if (b == 'O') {
         zustand_ = Zustand::Ss3;
-      } else if (b == 0x1B) {
+      } else if (b == kEscByte) {
         // Zweimal Esc: die erste stand allein.
         codes_.push_back(taste::Esc);
       } else if (b >= 0xC2 && b <= 0xF4) {
@@ -152,11 +157,11 @@ void Tastendekoder::Byte(std::uint8_t b, long jetztMs) {
 
 void Tastendekoder::Grundbyte(std::uint8_t b) {
   utf8Verwerfen_ = false;
-  if (b == 0x1B) {
+  if (b == kEscByte) {
     zustand_ = Zustand::Esc;
   } else if (b == '\r' || b == '\n') {
     codes_.push_back(taste::Enter);
-  } else if (b == 0x7F || b == 0x08) {
+  } else if (b == kDelByte || b == kBsByte) {
     codes_.push_back(taste::Rueck);
   } else if (b < 0x20) {
     // Strg-C, Strg-Z, Strg-\ und alle übrigen Steuerbytes: keine Tasten.

@@ -16,7 +16,7 @@ class Tastendekoder {
   // Ein Byte vom Terminal; jetztMs: monotone Zeit in Millisekunden.
   void Byte(std::uint8_t b, long jetztMs);
   // Ohne neues Byte: eine angefangene Escape-Folge, die seit kEscPauseMs
-  // stockt, wird abgeschlossen (einzelne Esc → 27, sonst verworfen).
+  // stockt, wird abgeschlossen (einzelne Esc → taste::Esc, sonst verworfen).
   void Zeitablauf(long jetztMs);
 
   // true, solange eine Escape-Folge angefangen ist.

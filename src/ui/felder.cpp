@@ -24,12 +24,12 @@ Cp437Text Feld(Konsole& k, Tastatur& t, int spalte, int zeile, int maximal, Art 
   int punkte = 0;
   for (;;) {
     std::uint8_t c = t.TasteLesen();
-    if (c == 13) return text;
-    if (c == 27 && abgebrochen) {
+    if (c == taste::Enter) return text;
+    if (c == taste::Esc && abgebrochen) {
       *abgebrochen = true;
       return text;
     }
-    if (c == 0) {
+    if (c == taste::Sonder) {
       // Sondertaste: im Textfeld wird der Scancode verworfen, sonst wird er
       // wie eine getippte Taste beurteilt.
       if (art == Art::Text) {
@@ -37,9 +37,9 @@ Cp437Text Feld(Konsole& k, Tastatur& t, int spalte, int zeile, int maximal, Art 
         continue;
       }
       c = t.TasteLesen();
-      if (c == 13) return text;
+      if (c == taste::Enter) return text;
     }
-    if (c == 8) {
+    if (c == taste::Rueck) {
       if (!text.empty()) {
         if (text.back() == '.') --punkte;
         text.pop_back();
@@ -53,7 +53,7 @@ Cp437Text Feld(Konsole& k, Tastatur& t, int spalte, int zeile, int maximal, Art 
     bool angenommen = false;
     switch (art) {
       case Art::Text:
-        angenommen = c != 0 && c != 8 && c != 13 && c != 27;
+        angenommen = c != taste::Sonder && c != taste::Rueck && c != taste::Enter && c != taste::Esc;
         break;
       case Art::Ziffern:
         angenommen = Ziffer(c);
@@ -128,12 +128,12 @@ void ZeileAbwarten(Konsole& k, Tastatur& t) {
   int laenge = 0;
   for (;;) {
     std::uint8_t c = t.TasteLesen();
-    if (c == 13) return;
-    if (c == 0) {
+    if (c == taste::Enter) return;
+    if (c == taste::Sonder) {
       t.TasteLesen();
       continue;
     }
-    if (c == 8) {
+    if (c == taste::Rueck) {
       if (laenge > 0) {
         --laenge;
         k.CursorSetzen(anfang + laenge, zeile);
@@ -143,7 +143,7 @@ void ZeileAbwarten(Konsole& k, Tastatur& t) {
       continue;
     }
     // Das Echo bleibt in seiner Zeile, damit kein Einfügen den Schirm rollt.
-    if (c != 27 && anfang + laenge < Konsole::kSpalten) {
+    if (c != taste::Esc && anfang + laenge < Konsole::kSpalten) {
       k.ZeichenAusgeben(c);
       ++laenge;
     }

@@ -3,6 +3,7 @@
 
 #include "ui/programm.h"
 #include "plattform/cp437.h"
+#include "plattform/tastatur.h"
 #include "ui/zahlformat.h"
 
 namespace {
@@ -106,20 +107,20 @@ void Menueschleife(Programm& p, const Cp437Text& ueberschrift,
     Befehlsfeld(p.konsole);
     for (int k = 1; k <= n; ++k) MenueKnopf(p.konsole, k, text(k), 6);
     p.tastatur.TastenpufferLeeren();
-    std::uint8_t taste = 0;
+    std::uint8_t gedrueckt = 0;
     do {
       MenueKnopf(p.konsole, sel, text(sel), 3);
-      taste = p.tastatur.TasteLesen();
-      if (taste == 0) {
+      gedrueckt = p.tastatur.TasteLesen();
+      if (gedrueckt == taste::Sonder) {
         MenueKnopf(p.konsole, sel, text(sel), 6);
         const std::uint8_t scan = p.tastatur.TasteLesen();
-        if (scan == 72) sel = sel == 1 ? n : sel - 1;
-        if (scan == 80) sel = sel == n ? 1 : sel + 1;
+        if (scan == taste::Hoch) sel = sel == 1 ? n : sel - 1;
+        if (scan == taste::Runter) sel = sel == n ? 1 : sel + 1;
         // Der Scancode ist verbraucht; er darf nicht als Enter oder Esc gelten.
         continue;
       }
-      if (taste == 27) sel = n;
-    } while (taste != 13 && taste != 27);
+      if (gedrueckt == taste::Esc) sel = n;
+    } while (gedrueckt != taste::Enter && gedrueckt != taste::Esc);
     if (sel == n) return;
     aktion(sel);
   }
@@ -144,14 +145,14 @@ int JaNeinAuswahl(Programm& p, int zeile, const Cp437Text& links, const Cp437Tex
       k.CursorSetzen(x + 1, zeile + 1);
       Wiederholen(k, kHalbblock, w);
     }
-    std::uint8_t taste = p.tastatur.TasteLesen();
-    if (taste == 0) {
+    std::uint8_t gedrueckt = p.tastatur.TasteLesen();
+    if (gedrueckt == taste::Sonder) {
       const std::uint8_t scan = p.tastatur.TasteLesen();
-      if (scan == 75) wahl = 1;
-      if (scan == 77) wahl = 2;
+      if (scan == taste::Links) wahl = 1;
+      if (scan == taste::Rechts) wahl = 2;
       continue;
     }
-    if (taste == 13) return wahl;
+    if (gedrueckt == taste::Enter) return wahl;
   }
 }
 
