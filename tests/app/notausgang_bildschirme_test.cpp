@@ -51,8 +51,8 @@ class SignalTastatur : public Tastatur {
     skript_.push_back({c, signal, false});
     return *this;
   }
-  SignalTastatur& Enter() { return Code(13); }
-  SignalTastatur& Runter() { return Code(0).Code(80); }
+  SignalTastatur& Enter() { return Code(taste::Enter); }
+  SignalTastatur& Runter() { return Code(taste::Sonder).Code(taste::Runter); }
   // Das Signal kommt, während das Programm auf die nächste Taste wartet.
   SignalTastatur& Signal(int signal) {
     skript_.push_back({0, signal, true});
@@ -204,11 +204,11 @@ TEST_F(NotausgangBildschirmDeathTest, ArtikellisteSpeichertBestaetigtesWieEsc) {
        SIGTERM, "1  22.12.2026;", ""},
       {"gelöschter Artikel, SIGINT",
        {ArtikelMit(1, "Alt", 0, 0, D(1, 12, 2026)), ArtikelMit(2, "Bleibt", 0, 0, D(2, 12, 2026))},
-       [](SignalTastatur& t) { t.Code(0).Code(83).Signal(SIGINT); },
+       [](SignalTastatur& t) { t.Code(taste::Sonder).Code(taste::Entf).Signal(SIGINT); },
        SIGTERM, "2 Bleibt 2.12.2026;", ""},
       {"Signal mit Esc: einmal gespeichert, Ende erst im Menü",
        {},
-       [](SignalTastatur& t) { t.Enter().Text("Vase").Enter().Code(27, SIGTERM); },
+       [](SignalTastatur& t) { t.Enter().Text("Vase").Enter().Code(taste::Esc, SIGTERM); },
        SIGTERM, "1 Vase 22.12.2026;",
        Gespeichert("7.dat") + "\nDruckaufträge: 0\nrechen.dat fort\n"},
   };

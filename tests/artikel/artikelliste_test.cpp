@@ -88,9 +88,9 @@ TEST(Artikelmenue, WegZuListenartUndFilter) {
     Tastenablauf t;
     Programm p = MitAblauf(u, t);
     std::string auswahl, liste, k40, k58;
-    for (int i = 0; i < f.menueKnopf; ++i) t.Sonder(80);
+    for (int i = 0; i < f.menueKnopf; ++i) t.Sonder(taste::Runter);
     t.Enter();
-    for (int i = 0; i < f.auswahlKnopf; ++i) t.Sonder(80);
+    for (int i = 0; i < f.auswahlKnopf; ++i) t.Sonder(taste::Runter);
     t.Pruefen([&] { auswahl = Ueberschrift(u); }).Enter();
     t.Pruefen([&] {
       liste = Ueberschrift(u);
@@ -122,10 +122,10 @@ TEST(Artikelmenue, MenueKommtMitDemselbenKnopfZurueck) {
       if (u.ZelleAn(24, 2 * k + 6).hg == 3) return k;
     return 0;
   };
-  t.Sonder(80).Sonder(80).Enter();                       // Verkaufliste
-  t.Sonder(80).Enter().Esc();                            // unverkauft, Liste gleich verlassen
-  t.Pruefen([&] { cyanAuswahl = cyan(); }).Code(27);     // zurück zum Artikelmenü
-  t.Pruefen([&] { cyanMenue = cyan(); }).Sonder(72).Sonder(72).Sonder(72).Enter();  // Knopf 4
+  t.Sonder(taste::Runter).Sonder(taste::Runter).Enter();                       // Verkaufliste
+  t.Sonder(taste::Runter).Enter().Esc();                            // unverkauft, Liste gleich verlassen
+  t.Pruefen([&] { cyanAuswahl = cyan(); }).Esc();     // zurück zum Artikelmenü
+  t.Pruefen([&] { cyanMenue = cyan(); }).Sonder(taste::Hoch).Sonder(taste::Hoch).Sonder(taste::Hoch).Enter();  // Knopf 4
   Artikelmenue(p);
   EXPECT_EQ(t.Uebrig(), 0u);
   EXPECT_EQ(cyanAuswahl, 2);

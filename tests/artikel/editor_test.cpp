@@ -127,7 +127,7 @@ TEST(TasteBearbeiten, SpaltenJeListenart) {
     }
     EXPECT_EQ(rechts, f.rechts);
     EXPECT_EQ(links, f.links);
-    EXPECT_EQ(z.Taste, 75);  // der Scancode ist das letzte gelesene Byte
+    EXPECT_EQ(z.Taste, taste::Links);  // der Scancode ist das letzte gelesene Byte
   }
 }
 
@@ -199,7 +199,7 @@ TEST(TasteBearbeiten, FeldWirdCyanUndBeginntLeer) {
   TasteBearbeiten(p, z);
   EXPECT_EQ(t.Uebrig(), 0u);
   EXPECT_EQ(u.bestand.ArtikelIn(1).Bezeichnung(), CP437("X"));  // der alte Text wird nicht angeboten
-  EXPECT_EQ(z.Taste, 13);
+  EXPECT_EQ(z.Taste, taste::Enter);
 }
 
 TEST(TasteBearbeiten, NummerNurWennFreiUndNichtNull) {

@@ -315,7 +315,7 @@ TEST(Tageskasse, UnbekannteKundennummerWirdStillNeuGefragt) {
   t.Enter().Pruefen(leeresFeld);
   // Vier Ziffern höchstens, andere Tasten und Pfeile zählen nicht,
   // Rückschritt nimmt zurück: "0005" ist Kundin 5.
-  t.Text("x00").Sonder(72).Text("09").Rueck().Text("57").Enter();
+  t.Text("x00").Sonder(taste::Hoch).Text("09").Rueck().Text("57").Enter();
   t.Pruefen([&] {
     EXPECT_EQ(u.Zeile(5, 17, 4), "0005");
     EXPECT_EQ(u.protokoll, (std::vector<std::string>{"Lesen Kunden.dat", "Lesen 5.dat"}));

@@ -161,7 +161,7 @@ TEST(KundeAuszahlen, VorausgetippteTastenOeffnenDieListeNicht) {
   KundinMit(u, {ArtikelMit(1, "Kanne", 4.5, 8, {}, kVerkauft)});
   Tastenablauf t;
   Programm p = MitAblauf(u, t);
-  t.Voraus("x\r").Esc();
+  t.Voraus("x").VorausCode(taste::Enter).Esc();
   KundeAuszahlen(p);
   EXPECT_EQ(t.Uebrig(), 0u);
   EXPECT_EQ(u.protokoll, (std::vector<std::string>{Gespeichert("4.dat")}));
@@ -175,7 +175,7 @@ TEST(KundeAuszahlen, JedeAndereTasteOeffnetAlleArtikelImEinkaufslayout) {
       {"Buchstabe", [](Tastenablauf& t) { t.Code('x'); }},
       {"Enter", [](Tastenablauf& t) { t.Enter(); }},
       // Der Scancode 100 wäre in der Liste ein "d" und druckte sie.
-      {"Sondertaste", [](Tastenablauf& t) { t.Sonder(100); }},
+      {"Sondertaste", [](Tastenablauf& t) { t.Sonder('d'); }},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);

@@ -93,7 +93,7 @@ TEST(OhneKunde, GesperrteBildschirmeWartenAufEineTaste) {
     u.Laden(0);
     const std::string vorher = u.ordner.Lesen("Kunden.dat");
     // Vorausgetippte Tasten verwirft der Bildschirm; eine Taste beendet ihn.
-    u.tastatur.Voraus("ab").Code(13);
+    u.tastatur.Voraus("ab").Enter();
     f.bildschirm(u.p);
     EXPECT_NE(u.Zeile(2).find(std::string(" ") + f.ueberschrift + " "), std::string::npos);
     EXPECT_EQ(u.Zeile(5), "Sie sollten erst einen Kunden auswählen!");

@@ -24,16 +24,20 @@ class Tastenablauf : public Tastatur {
     schritte_.push_back({c, false, {}});
     return *this;
   }
-  Tastenablauf& Enter() { return Code(13); }
-  Tastenablauf& Esc() { return Code(27); }
-  Tastenablauf& Rueck() { return Code(8); }
-  Tastenablauf& Sonder(std::uint8_t scan) { return Code(0).Code(scan); }
-  Tastenablauf& Links() { return Sonder(75); }
-  Tastenablauf& Rechts() { return Sonder(77); }
+  Tastenablauf& Enter() { return Code(taste::Enter); }
+  Tastenablauf& Esc() { return Code(taste::Esc); }
+  Tastenablauf& Rueck() { return Code(taste::Rueck); }
+  Tastenablauf& Sonder(std::uint8_t scan) { return Code(taste::Sonder).Code(scan); }
+  Tastenablauf& Links() { return Sonder(taste::Links); }
+  Tastenablauf& Rechts() { return Sonder(taste::Rechts); }
   // Vorausgetippt: TasteWartet meldet sie, TastenpufferLeeren verwirft sie.
   Tastenablauf& Voraus(std::string_view utf8) {
     const Cp437Text text = CP437(utf8);
     for (std::uint8_t c : text.Codes()) schritte_.push_back({c, true, {}});
+    return *this;
+  }
+  Tastenablauf& VorausCode(std::uint8_t c) {
+    schritte_.push_back({c, true, {}});
     return *this;
   }
   Tastenablauf& Pruefen(std::function<void()> pruefung) {

@@ -3,29 +3,37 @@
 // Ohne Testbibliothek, damit auch der Erzeuger der Fuzz-Korpora sie nutzt.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "plattform/cp437.h"
+#include "plattform/tastatur.h"
 
 // ⏎ Enter, ⎋ Esc, ⌫ Rücktaste, ↑ ↓ ← → Pfeile, ⇞ ⇟ Bild auf und ab, ⌦ Entf;
-// Sondertasten als 0 und Scancode.
+// Sondertasten als taste::Sonder und Scancode.
 inline std::string Tastenfolge(std::string_view schrift) {
-  using namespace std::string_view_literals;
-  static constexpr std::pair<std::string_view, std::string_view> kTasten[] = {
-      {"⏎", "\r"},       {"⎋", "\x1b"},     {"⌫", "\b"},       {"↑", "\0\x48"sv}, {"↓", "\0\x50"sv},
-      {"←", "\0\x4b"sv}, {"→", "\0\x4d"sv}, {"⇞", "\0\x49"sv}, {"⇟", "\0\x51"sv}, {"⌦", "\0\x53"sv},
+  struct Steuer {
+    std::string_view zeichen;
+    bool sonder;
+    std::uint8_t code;
+  };
+  static constexpr Steuer kTasten[] = {
+      {"⏎", false, taste::Enter},   {"⎋", false, taste::Esc},          {"⌫", false, taste::Rueck},
+      {"↑", true, taste::Hoch},     {"↓", true, taste::Runter},        {"←", true, taste::Links},
+      {"→", true, taste::Rechts},   {"⇞", true, taste::BildHoch},      {"⇟", true, taste::BildRunter},
+      {"⌦", true, taste::Entf},
   };
   std::string tasten, text;
   while (!schrift.empty()) {
     bool steuer = false;
-    for (const auto& [zeichen, codes] : kTasten) {
-      if (schrift.substr(0, zeichen.size()) != zeichen) continue;
+    for (const Steuer& t : kTasten) {
+      if (schrift.substr(0, t.zeichen.size()) != t.zeichen) continue;
       tasten += CP437(text).Bytes();
       text.clear();
-      tasten += codes;
-      schrift.remove_prefix(zeichen.size());
+      if (t.sonder) tasten += static_cast<char>(taste::Sonder);
+      tasten += static_cast<char>(t.code);
+      schrift.remove_prefix(t.zeichen.size());
       steuer = true;
       break;
     }

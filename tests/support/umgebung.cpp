@@ -30,7 +30,7 @@ SkriptTastatur& SkriptTastatur::Code(std::uint8_t c) {
 }
 
 SkriptTastatur& SkriptTastatur::Sonder(std::uint8_t scan) {
-  tasten_.push_back({0, false});
+  tasten_.push_back({taste::Sonder, false});
   tasten_.push_back({scan, false});
   return *this;
 }
@@ -38,6 +38,11 @@ SkriptTastatur& SkriptTastatur::Sonder(std::uint8_t scan) {
 SkriptTastatur& SkriptTastatur::Voraus(std::string_view utf8) {
   const Cp437Text text = CP437(utf8);
   for (std::uint8_t c : text.Codes()) tasten_.push_back({c, true});
+  return *this;
+}
+
+SkriptTastatur& SkriptTastatur::VorausCode(std::uint8_t c) {
+  tasten_.push_back({c, true});
   return *this;
 }
 

@@ -43,20 +43,21 @@ class SkriptTastatur : public Tastatur {
   // Tasten, die erst beim Lesen kommen (TasteWartet ist für sie false).
   SkriptTastatur& Text(std::string_view utf8);  // jedes Zeichen als CP437-Code
   SkriptTastatur& Code(std::uint8_t c);
-  SkriptTastatur& Enter() { return Code(13); }
-  SkriptTastatur& Esc() { return Code(27); }
-  SkriptTastatur& Rueck() { return Code(8); }
-  SkriptTastatur& Sonder(std::uint8_t scan);  // 0, dann scan
-  SkriptTastatur& Hoch() { return Sonder(72); }
-  SkriptTastatur& Runter() { return Sonder(80); }
-  SkriptTastatur& Links() { return Sonder(75); }
-  SkriptTastatur& Rechts() { return Sonder(77); }
-  SkriptTastatur& BildHoch() { return Sonder(73); }
-  SkriptTastatur& BildRunter() { return Sonder(81); }
-  SkriptTastatur& Entf() { return Sonder(83); }
+  SkriptTastatur& Enter() { return Code(taste::Enter); }
+  SkriptTastatur& Esc() { return Code(taste::Esc); }
+  SkriptTastatur& Rueck() { return Code(taste::Rueck); }
+  SkriptTastatur& Sonder(std::uint8_t scan);  // taste::Sonder, dann scan
+  SkriptTastatur& Hoch() { return Sonder(taste::Hoch); }
+  SkriptTastatur& Runter() { return Sonder(taste::Runter); }
+  SkriptTastatur& Links() { return Sonder(taste::Links); }
+  SkriptTastatur& Rechts() { return Sonder(taste::Rechts); }
+  SkriptTastatur& BildHoch() { return Sonder(taste::BildHoch); }
+  SkriptTastatur& BildRunter() { return Sonder(taste::BildRunter); }
+  SkriptTastatur& Entf() { return Sonder(taste::Entf); }
   // Vorausgetippte Tasten: TasteWartet meldet sie, TastenpufferLeeren
   // verwirft sie.
   SkriptTastatur& Voraus(std::string_view utf8);
+  SkriptTastatur& VorausCode(std::uint8_t c);
 
   std::uint8_t TasteLesen() override;  // wirft SkriptLeer
   bool TasteWartet() override;

@@ -134,7 +134,7 @@ TEST(Menueschleife, VorausgetippteTastenWerdenVerworfen) {
   Menueschleife(u.p, CP437("K"), Menuepunkte(u.p, 7, 8), [&](int k) {
     gewaehlt.push_back(k);
     // Während der Aktion getippt: darf das Menü nicht erreichen.
-    if (gewaehlt.size() == 1) u.tastatur.Voraus("\r\r").Esc();
+    if (gewaehlt.size() == 1) u.tastatur.VorausCode(taste::Enter).VorausCode(taste::Enter).Esc();
   });
   EXPECT_EQ(gewaehlt, (std::vector<int>{1}));
 }
