@@ -57,7 +57,8 @@ class Leser {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
   Leser l(daten, groesse);
-  FuzzOrdner ordner;
+  // Im Speicher-Dateisystem: dort kostet das fsync jedes Speicherns nichts.
+  TempOrdner ordner("bestand-fuzz", TempOrdner::Ablage::Speicher);
   const std::string kunden = l.Bytes(std::min<std::size_t>(l.Zahl(2), 4 * Kunde::kGroesse + 64));
   ordner.Schreiben("Kunden.dat", kunden);
   const std::size_t saetze = kunden.size() / Kunde::kGroesse;
@@ -79,10 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     if (ArtikeldateiNameZulaessig(name)) ordner.Schreiben(name, inhalt);
   }
 
-  const Ordnerabbild vorher = OrdnerAbbilden(ordner.Pfad());
-  const Laufergebnis e = ProgrammLaufen(ordner.Pfad(), l.Zeiger(), l.Rest());
+  const Ordnerabbild vorher = OrdnerAbbilden(ordner.Pfad().string());
+  const Laufergebnis e = ProgrammLaufen(ordner.Pfad().string(), l.Zeiger(), l.Rest());
   if (e.abgebrochen && e.code != kLesefehler && e.code != kPfadNichtGefunden)
     Befund("Programmabbruch " + std::to_string(e.code) + " at " + e.ort);
-  InvariantenSichern(vorher, ordner.Pfad(), e.abgebrochen);
+  InvariantenSichern(vorher, ordner.Pfad().string(), e.abgebrochen);
   return 0;
 }

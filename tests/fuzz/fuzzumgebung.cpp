@@ -1,13 +1,8 @@
 // Die Plattform der Fuzz-Ziele und der Lauf des ganzen Programms über ihr.
 #include "fuzzumgebung.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 #include "app/menuetexte.h"
 #include "app/hauptprogramm.h"
@@ -79,32 +74,6 @@ int PruefDateisystem::Schreiben(int handle, std::string_view bytes) {
 int PruefDateisystem::Schliessen(int handle) {
   if (handle == arbeitsdatei_) arbeitsdatei_ = -1;
   return DurchreichDateisystem::Schliessen(handle);
-}
-
-// ---- Ordner ----
-
-FuzzOrdner::FuzzOrdner() {
-  // Das Speicher-Dateisystem macht das fsync jedes Speicherns billig.
-  struct stat st {};
-  std::string basis =
-      (::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) && ::access("/dev/shm", W_OK) == 0)
-          ? "/dev/shm"
-          : std::filesystem::temp_directory_path().string();
-  std::string vorlage = basis + "/bestand-fuzz-XXXXXX";
-  if (::mkdtemp(vorlage.data()) == nullptr) Befund("mkdtemp");
-  pfad_ = vorlage;
-}
-
-FuzzOrdner::~FuzzOrdner() {
-  std::error_code fehler;
-  std::filesystem::remove_all(pfad_, fehler);
-}
-
-void FuzzOrdner::Schreiben(const std::string& name, std::string_view bytes) const {
-  if (!BloserName(name)) Befund("Ziel schreibt keinen bloßen Namen: " + name);
-  std::ofstream f(pfad_ + "/" + name, std::ios::binary | std::ios::trunc);
-  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!f) Befund("Schreiben in den Fuzz-Ordner: " + name);
 }
 
 // ---- Lauf ----
@@ -186,7 +155,7 @@ std::string ArtikelBytes(int nr, const Cp437Text& bezeichnung, long double e, lo
 
 }  // namespace
 
-void GueltigenBestandAnlegen(const FuzzOrdner& ordner) {
+void GueltigenBestandAnlegen(const TempOrdner& ordner) {
   ordner.Schreiben("Kunden.dat", KundeBytes(1, "Anna", "Müller") +
                                      KundeBytes(2, "Bernd", "Schulz") +
                                      KundeBytes(4, "Carla", "Öz"));

@@ -14,6 +14,7 @@
 #include "plattform/dateien.h"
 #include "support/dateisysteme.h"
 #include "support/invarianten.h"
+#include "support/tempordner.h"
 #include "plattform/drucker.h"
 #include "plattform/tastatur.h"
 
@@ -68,22 +69,6 @@ class PruefDateisystem : public DurchreichDateisystem {
   int arbeitsdatei_ = -1;
 };
 
-// Ein eigener leerer Ordner (im Speicher-Dateisystem, wenn es eines gibt),
-// am Ende samt Inhalt entfernt.
-class FuzzOrdner {
- public:
-  FuzzOrdner();
-  ~FuzzOrdner();
-  FuzzOrdner(const FuzzOrdner&) = delete;
-  FuzzOrdner& operator=(const FuzzOrdner&) = delete;
-  const std::string& Pfad() const { return pfad_; }
-  // Nur bloße Namen; ein anderer Name ist ein Fehler des Ziels.
-  void Schreiben(const std::string& name, std::string_view bytes) const;
-
- private:
-  std::string pfad_;
-};
-
 struct Laufergebnis {
   bool abgebrochen = false;  // durch FehlerAbbruch beendet
   int code = 0;
@@ -101,4 +86,4 @@ void InvariantenSichern(const Ordnerabbild& vorher, const std::string& ordner, b
 // Ein kleiner gültiger Bestand: drei Kunden (1, 2 und 4) mit verkauften,
 // ausgezahlten und offenen Artikeln, einer Bezeichnung mit den Codes 10 und
 // 13, zwanzig Artikeln zum Blättern und einer leeren Liste.
-void GueltigenBestandAnlegen(const FuzzOrdner& ordner);
+void GueltigenBestandAnlegen(const TempOrdner& ordner);

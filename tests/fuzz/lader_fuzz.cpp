@@ -66,10 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
   }
 
   const std::string name = kunden ? "Kunden.dat" : "1.dat";
-  FuzzOrdner ordner;
+  // Im Speicher-Dateisystem: dort kostet das fsync jedes Speicherns nichts.
+  TempOrdner ordner("bestand-fuzz", TempOrdner::Ablage::Speicher);
   ordner.Schreiben(name, inhalt);
   Kalender kalender([] { return Datum{22, 12, 2026}; });
-  OrdnerDateisystem echt(ordner.Pfad());
+  OrdnerDateisystem echt(ordner.Pfad().string());
   Dateien dateien(echt);
   if (dateien.Oeffnen() != kOk) Befund("Fuzz-Ordner lässt sich nicht öffnen");
   Bestand bestand(dateien, kalender);

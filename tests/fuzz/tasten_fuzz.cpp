@@ -8,12 +8,13 @@
 #include "fuzzumgebung.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
-  FuzzOrdner ordner;
+  // Im Speicher-Dateisystem: dort kostet das fsync jedes Speicherns nichts.
+  TempOrdner ordner("bestand-fuzz", TempOrdner::Ablage::Speicher);
   GueltigenBestandAnlegen(ordner);
-  const Ordnerabbild vorher = OrdnerAbbilden(ordner.Pfad());
-  const Laufergebnis e = ProgrammLaufen(ordner.Pfad(), daten, groesse);
+  const Ordnerabbild vorher = OrdnerAbbilden(ordner.Pfad().string());
+  const Laufergebnis e = ProgrammLaufen(ordner.Pfad().string(), daten, groesse);
   // Ein gültiger Bestand gibt keinen Anlass für einen Dateifehler.
   if (e.abgebrochen) Befund("Programmabbruch " + std::to_string(e.code) + " at " + e.ort);
-  InvariantenSichern(vorher, ordner.Pfad(), false);
+  InvariantenSichern(vorher, ordner.Pfad().string(), false);
   return 0;
 }

@@ -14,12 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "store/lager_hilfe.h"
+#include "support/tempordner.h"
 #include "support/dateisysteme.h"
 
 namespace {
 
-using lagertest::Ordner;
 
 class DateienTest : public ::testing::Test {
  protected:
@@ -27,11 +26,11 @@ class DateienTest : public ::testing::Test {
 
   mode_t Rechte(const std::string& name) const {
     struct stat st {};
-    EXPECT_EQ(::stat(ordner.Name(name).c_str(), &st), 0);
+    EXPECT_EQ(::stat((ordner.Pfad() / name).c_str(), &st), 0);
     return st.st_mode & 07777;
   }
 
-  Ordner ordner;
+  TempOrdner ordner;
   OrdnerDateisystem echt{ordner.Pfad().string()};
   // Reicht alles durch, bis ein Test eine Regel setzt; wartet nie.
   FehlerDateisystem dateisystem{echt};
@@ -89,8 +88,8 @@ TEST(DateienNamen, BloserNameUndArtikeldatei) {
 }
 
 TEST_F(DateienTest, UnzulaessigeNamenBeruehrenNichts) {
-  Ordner aussen;
-  const std::string fremd = aussen.Name("x.dat");
+  TempOrdner aussen;
+  const std::string fremd = (aussen.Pfad() / "x.dat").string();
   std::string inhalt;
   for (const std::string& name : {std::string("../x.dat"), fremd, std::string("a/b")}) {
     SCOPED_TRACE(name);
@@ -141,7 +140,7 @@ TEST_F(DateienTest, LeerAnlegenLaesstVorhandeneDateiStehen) {
 TEST_F(DateienTest, VerwaisterVerweisLegtNichtsAusserhalbAn) {
   // Ein Verweis im Datenordner, dessen Ziel fehlt: Anlegen darf ihm nicht
   // folgen und keine Datei außerhalb des Ordners erzeugen.
-  Ordner draussen;
+  TempOrdner draussen;
   const std::filesystem::path ziel = draussen.Pfad() / "fremd.dat";
   std::filesystem::create_symlink(ziel, ordner.Pfad() / "7.dat");
   EXPECT_EQ(dateien.LeerAnlegen("7.dat"), kPfadNichtGefunden);
@@ -198,7 +197,7 @@ TEST_F(DateienTest, SchreibweiseDerNamen) {
 
 TEST_F(DateienTest, SchreibenBehaeltRechteDerAltenDatei) {
   ordner.Schreiben("r.dat", "alt");
-  ASSERT_EQ(::chmod(ordner.Name("r.dat").c_str(), 0640), 0);
+  ASSERT_EQ(::chmod((ordner.Pfad() / "r.dat").c_str(), 0640), 0);
   EXPECT_EQ(dateien.Schreiben("r.dat", "neu"), kOk);
   EXPECT_EQ(Rechte("r.dat"), 0640u);
 
@@ -240,7 +239,7 @@ TEST_F(DateienTest, EinScheiternderSchrittDesSpeicherns) {
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
-    Ordner o;
+    TempOrdner o;
     o.Schreiben("a.dat", "alt");
     OrdnerDateisystem echt(o.Pfad().string());
     FehlerDateisystem fs(echt);
@@ -263,7 +262,7 @@ TEST_F(DateienTest, OeffnenWirdWiederholt) {
   for (const Fall f :
        {Fall{"viermal gescheitert", 4, kOk}, Fall{"immer gescheitert", 1000, kZuVieleDateien}}) {
     SCOPED_TRACE(f.name);
-    Ordner o;
+    TempOrdner o;
     o.Schreiben("a.dat", "Inhalt");
     OrdnerDateisystem echt(o.Pfad().string());
     FehlerDateisystem fs(echt);
@@ -304,7 +303,7 @@ TEST_F(DateienTest, SperreGiltFuerDenOrdnerAuchNachDemSpeichern) {
 }
 
 TEST(DateienSperre, FreiNachDemSchliessen) {
-  Ordner ordner;
+  TempOrdner ordner;
   {
     EchteDateien erste(ordner.Pfad().string());
     ASSERT_TRUE(erste.dateien.Sperren());
@@ -330,7 +329,7 @@ TEST_F(DateienTest, TemporaereAufraeumenNurUnterDerSperre) {
 }
 
 TEST(DateienOrdner, FehlenderOrdner) {
-  Ordner basis;
+  TempOrdner basis;
   OrdnerDateisystem echt((basis.Pfad() / "fehlt").string());
   FehlerDateisystem fs(echt);
   Dateien d(fs);

@@ -25,7 +25,6 @@ using lagertest::Bytes;
 using lagertest::KundeNr;
 using lagertest::KundenMitNummern;
 using lagertest::LagerTest;
-using lagertest::Ordner;
 
 class BestandDateien : public LagerTest {};
 
@@ -42,7 +41,7 @@ TEST_F(BestandDateien, ArtikeldateiLoeschen) {
 
 // Artikeldatei-Namen stammen aus "Kunden.dat" und sind fremde Eingabe.
 TEST_F(BestandDateien, UnzulaessigeArtikeldateiBeruehrtKeineDatei) {
-  lagertest::Ordner basis;
+  TempOrdner basis;
   const auto daten = basis.Pfad() / "daten";
   std::filesystem::create_directory(daten);
   OrdnerDateisystem fs(daten.string());
@@ -168,7 +167,7 @@ TEST_F(BestandDateien, LadenUndSpeichernBeruehrenNurIhreDatei) {
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
-    Ordner o;
+    TempOrdner o;
     o.Schreiben("Kunden.dat", Bytes(KundenMitNummern({3})));
     if (*f.vorhanden) o.Schreiben(f.vorhanden, Bytes(ArtikelMitNummern({1, 2})));
     OrdnerDateisystem echt(o.Pfad().string());

@@ -1,5 +1,5 @@
-// Kleine Hilfen für die Tests des Datenbestands: eigener Temp-Ordner,
-// eine Fehlerbehandlung, die wirft, und Sätze mit Bytes nach Wahl.
+// Kleine Hilfen für die Tests des Datenbestands: eine Fehlerbehandlung,
+// die wirft, Sätze mit Bytes nach Wahl und ein Bestand im Temp-Ordner.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 #include "store/datensatz.h"
 #include "store/fehler.h"
 #include "plattform/kalender.h"
+#include "support/tempordner.h"
 
 namespace lagertest {
 
@@ -34,53 +35,6 @@ struct Abbruch {
 inline void WerfendeBehandlung(int code, std::string_view ort) {
   throw Abbruch{code, std::string(ort)};
 }
-
-// Ein eigener Ordner unter TMPDIR (oder /tmp), am Ende samt Inhalt entfernt.
-class Ordner {
- public:
-  Ordner() {
-    const char* basis = std::getenv("TMPDIR");
-    std::string muster = std::string(basis && *basis ? basis : "/tmp") + "/bestand-lager-XXXXXX";
-    std::vector<char> puffer(muster.begin(), muster.end());
-    puffer.push_back('\0');
-    if (::mkdtemp(puffer.data()) == nullptr) std::abort();
-    pfad_ = puffer.data();
-  }
-  ~Ordner() {
-    std::error_code ec;
-    std::filesystem::permissions(pfad_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(pfad_, ec);
-  }
-  Ordner(const Ordner&) = delete;
-  Ordner& operator=(const Ordner&) = delete;
-
-  const std::filesystem::path& Pfad() const { return pfad_; }
-  std::string Name(const std::string& n) const { return (pfad_ / n).string(); }
-
-  void Schreiben(const std::string& name, std::string_view bytes) const {
-    std::ofstream f(pfad_ / name, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
-  std::string Lesen(const std::string& name) const {
-    std::ifstream f(pfad_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  }
-  bool Existiert(const std::string& name) const {
-    std::error_code ec;
-    return std::filesystem::exists(std::filesystem::symlink_status(pfad_ / name, ec));
-  }
-  std::vector<std::string> Namen() const {
-    std::vector<std::string> namen;
-    for (const auto& e : std::filesystem::directory_iterator(pfad_))
-      namen.push_back(e.path().filename().string());
-    std::sort(namen.begin(), namen.end());
-    return namen;
-  }
-
- private:
-  std::filesystem::path pfad_;
-};
 
 // Bytes eines Satzes mit einem Muster, das jedes Byte unterscheidbar macht.
 template <class Satz>
@@ -143,7 +97,7 @@ class LagerTest : public ::testing::Test {
     return Abbruch{-1, ""};
   }
 
-  Ordner ordner;
+  TempOrdner ordner;
   OrdnerDateisystem dateisystem{ordner.Pfad().string()};
   Dateien dateien{dateisystem};
   Kalender kalender{[] { return Datum{22, 12, 2026}; }};

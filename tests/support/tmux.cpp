@@ -128,16 +128,13 @@ Aufruf Ausfuehren(const std::vector<std::string>& argv, const fs::path& ordner,
   return a;
 }
 
-Tmux::Tmux(const TmuxStart& start) {
-  std::string vorlage = (fs::temp_directory_path() / "bestand-e2e-XXXXXX").string();
-  if (!mkdtemp(vorlage.data())) throw std::runtime_error("mkdtemp");
-  arbeit_ = vorlage;
+Tmux::Tmux(const TmuxStart& start) : arbeit_("bestand-e2e") {
   static std::atomic<int> zaehler{0};
   // Ein eigener Socket je Sitzung: kein Test berührt einen anderen Server.
   socket_ = "bestand-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++zaehler) + "-" +
-            arbeit_.filename().string().substr(12);
+            arbeit_.Pfad().filename().string().substr(12);
 
-  std::string umgebung = "HOME=" + Quote(arbeit_.string()) + " LANG=" + Quote(start.lang) +
+  std::string umgebung = "HOME=" + Quote(arbeit_.Pfad().string()) + " LANG=" + Quote(start.lang) +
                          " TERM=" + Quote(start.term);
   const char* pfad = std::getenv("PATH");
   std::string suchpfad = pfad ? pfad : "/usr/bin:/bin";
@@ -149,16 +146,17 @@ Tmux::Tmux(const TmuxStart& start) {
     if (beschreibung.status != 0) throw std::runtime_error("infocmp " + start.term);
     std::string text = beschreibung.ausgabe;
     for (std::size_t p; (p = text.find("bce,")) != std::string::npos;) text.erase(p, 4);
-    std::ofstream(arbeit_ / "term.src") << text;
+    std::ofstream(arbeit_.Pfad() / "term.src") << text;
     const Aufruf tic = Ausfuehren(
-        {"tic", "-x", "-o", (arbeit_ / "terminfo").string(), (arbeit_ / "term.src").string()});
+        {"tic", "-x", "-o", (arbeit_.Pfad() / "terminfo").string(),
+         (arbeit_.Pfad() / "term.src").string()});
     if (tic.status != 0) throw std::runtime_error("tic: " + tic.fehler);
-    umgebung += " TERMINFO=" + Quote((arbeit_ / "terminfo").string());
+    umgebung += " TERMINFO=" + Quote((arbeit_.Pfad() / "terminfo").string());
   }
   for (const auto& e : start.umgebung) umgebung += " " + Quote(e);
 
-  const auto a = [this](const char* name) { return Quote((arbeit_ / name).string()); };
-  std::ofstream skript(arbeit_ / "lauf.sh");
+  const auto a = [this](const char* name) { return Quote((arbeit_.Pfad() / name).string()); };
+  std::ofstream skript(arbeit_.Pfad() / "lauf.sh");
   skript << "cd " << Quote(start.ordner.string()) << " || exit 99\n"
          << "stty -g > " << a("vorher") << "\n"
          // Etwas Text vor dem Start: ein Wechsel auf einen zweiten Bildschirm
@@ -183,7 +181,6 @@ Tmux::Tmux(const TmuxStart& start) {
 Tmux::~Tmux() {
   Befehl({"kill-server"});
   std::error_code fehler;
-  fs::remove_all(arbeit_, fehler);
   // Der Server lässt seine Socketdatei liegen; sie gehört nur diesem Test.
   const char* tmp = std::getenv("TMUX_TMPDIR");
   const fs::path sockel = fs::path(tmp && *tmp ? tmp : "/tmp") /
@@ -268,7 +265,7 @@ bool Tmux::Bis(const std::function<bool()>& bedingung, std::chrono::milliseconds
 int Tmux::Pid(std::chrono::milliseconds timeout) {
   int pid = 0;
   Bis([&] {
-    pid = std::atoi(DateiLesen(arbeit_ / "pid").c_str());
+    pid = std::atoi(DateiLesen(arbeit_.Pfad() / "pid").c_str());
     return pid > 0;
   }, timeout);
   return pid;
@@ -313,16 +310,16 @@ std::pair<int, int> Tmux::Groesse() {
 std::optional<int> Tmux::Status(std::chrono::milliseconds timeout) {
   const auto ende = std::chrono::steady_clock::now() + timeout;
   while (true) {
-    const std::string s = DateiLesen(arbeit_ / "status");
+    const std::string s = DateiLesen(arbeit_.Pfad() / "status");
     if (!s.empty()) return std::atoi(s.c_str());
     if (std::chrono::steady_clock::now() >= ende) return std::nullopt;
     std::this_thread::sleep_for(50ms);
   }
 }
 
-std::string Tmux::SttyVorher() const { return OhneZeilenende(DateiLesen(arbeit_ / "vorher")); }
-std::string Tmux::SttyNachher() const { return OhneZeilenende(DateiLesen(arbeit_ / "nachher")); }
-std::string Tmux::SttyNachherLesbar() const { return DateiLesen(arbeit_ / "nachher-lesbar"); }
+std::string Tmux::SttyVorher() const { return OhneZeilenende(DateiLesen(arbeit_.Pfad() / "vorher")); }
+std::string Tmux::SttyNachher() const { return OhneZeilenende(DateiLesen(arbeit_.Pfad() / "nachher")); }
+std::string Tmux::SttyNachherLesbar() const { return DateiLesen(arbeit_.Pfad() / "nachher-lesbar"); }
 
 std::vector<std::vector<FarbZelle>> FarbenZerlegen(std::string_view s) {
   std::vector<std::vector<FarbZelle>> zeilen(1);

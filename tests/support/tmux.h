@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/tempordner.h"
+
 // Ein Programmaufruf ohne Shell: Status und was er auf stdout schrieb.
 struct Aufruf {
   int status = -1;  // Exit-Status, 128 + Signal, -1 wenn er nicht startete
@@ -104,7 +106,7 @@ class Tmux {
 
  private:
   std::string socket_;
-  std::filesystem::path arbeit_;  // Skript, Status, stty-Dateien
+  TempOrdner arbeit_;  // Skript, Status, stty-Dateien
 };
 
 // Zerlegt die Ausgabe von capture-pane -e in Zellen: je Zeile die Zeichen

@@ -17,6 +17,7 @@
 #include "support/dateisysteme.h"
 #include "ui/programm.h"
 #include "support/saetze.h"
+#include "support/tempordner.h"
 #include "store/bestand.h"
 #include "plattform/dateien.h"
 #include "plattform/ordner_dateisystem.h"
@@ -89,21 +90,6 @@ class TestDrucker : public Drucker {
  protected:
   bool Schreiben(const Cp437Text& text) override;
   bool Abgeben(const std::vector<Cp437Text>& zeilen) override;
-};
-
-// Ein eigener temporärer Ordner, am Ende entfernt.
-class TempOrdner {
- public:
-  TempOrdner();
-  ~TempOrdner();
-  const std::filesystem::path& Pfad() const { return pfad_; }
-  void Schreiben(const std::string& name, std::string_view bytes) const;
-  std::string Lesen(const std::string& name) const;
-  bool Existiert(const std::string& name) const;
-  std::vector<std::string> Namen() const;  // sortiert
-
- private:
-  std::filesystem::path pfad_;
 };
 
 // Die Sätze einzeln: der Artikel, der Artikeltabelle des Bestands (Platz 1
