@@ -7,7 +7,6 @@
 #include <string>
 
 #include "support/bildschirmbild.h"
-#include "support/tastenablauf.h"
 #include "support/umgebung.h"
 
 TEST(HauptmenueBild, RahmenBefehleUndKnoepfe) {
@@ -15,8 +14,7 @@ TEST(HauptmenueBild, RahmenBefehleUndKnoepfe) {
   Umgebung u(D(5, 3, 2026));
   u.Kunden({KundeMit(7, "Erika", "Muster")});
   u.Laden(1);
-  Tastenablauf t;
-  Programm p = MitAblauf(u, t);
+  SkriptTastatur& t = u.tastatur;
   std::string bild;
   t.Pruefen([&] {
     bild = Bildtext(u.konsole);
@@ -139,6 +137,6 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFF FFFFFF FFFFF FFFFFF   F FFFFFFFFFFFFFFFFFFFFFFFFFFF
 )");
   });
   t.Esc();
-  Hauptmenue(p);
+  Hauptmenue(u.p);
   EXPECT_EQ(t.Uebrig(), 0u);
 }

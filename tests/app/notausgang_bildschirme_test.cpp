@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,51 +39,33 @@ void Vermerk(std::string_view text) { VermerkAnhaengen(gVermerke, text); }
 
 void EndeMitCode(int code, std::string_view) { ::_exit(code); }
 
-// Tasten nach Skript, dazwischen Signale. Vor jeder Taste wird die Marke
-// geprüft wie im Terminal.
-class SignalTastatur : public Tastatur {
+// Die Tastatur des Kindes: vor jeder Taste wird die Marke geprüft wie im
+// Terminal; ein leeres Skript ist ein Fehler des Tests.
+class KindTastatur : public SkriptTastatur {
  public:
-  SignalTastatur& Text(std::string_view ascii) {
-    for (unsigned char c : ascii) Code(c);
-    return *this;
-  }
-  SignalTastatur& Code(std::uint8_t c, int signal = 0) {
-    skript_.push_back({c, signal, false});
-    return *this;
-  }
-  SignalTastatur& Enter() { return Code(taste::Enter); }
-  SignalTastatur& Runter() { return Code(taste::Sonder).Code(taste::Runter); }
-  // Das Signal kommt, während das Programm auf die nächste Taste wartet.
-  SignalTastatur& Signal(int signal) {
-    skript_.push_back({0, signal, true});
-    return *this;
-  }
-
   std::uint8_t TasteLesen() override {
-    for (;;) {
-      SignalPruefen();
-      if (skript_.empty()) {
-        Vermerk("Skript leer");
-        ::_exit(97);
-      }
-      const Eintrag e = skript_.front();
-      skript_.pop_front();
-      // Mit einer Taste: das Signal kommt, als sie schon getippt ist.
-      if (e.signal != 0) ::kill(::getpid(), e.signal);
-      if (!e.nurSignal) return e.code;
+    SignalPruefen();
+    try {
+      return SkriptTastatur::TasteLesen();
+    } catch (const SkriptLeer&) {
+      Vermerk("Skript leer");
+      ::_exit(97);
     }
   }
-  bool TasteWartet() override { return false; }
-  void Warten(int) override {}
-
- private:
-  struct Eintrag {
-    std::uint8_t code;
-    int signal;
-    bool nurSignal;
-  };
-  std::deque<Eintrag> skript_;
 };
+
+// Prüfpunkte des Skripts: das Signal kommt, während das Programm auf die
+// nächste Taste wartet, oder, als sie schon getippt ist (es wirkt dann erst
+// beim Lesen der übernächsten).
+std::function<void()> SignalBeimWarten(int signal) {
+  return [signal] {
+    ::kill(::getpid(), signal);
+    SignalPruefen();
+  };
+}
+std::function<void()> SignalNachTaste(int signal) {
+  return [signal] { ::kill(::getpid(), signal); };
+}
 
 // Das Dateisystem des Kindes: ein Signal kommt mitten in einer Operation
 // auf einer bestimmten Datei, beim Speichern kurz vor dem rename, beim
@@ -140,7 +122,7 @@ struct Lauf {
   }
 
   Konsole konsole;
-  SignalTastatur tastatur;
+  KindTastatur tastatur;
   TestDrucker drucker;
   Kalender kalender;
   OrdnerDateisystem echt;
@@ -171,7 +153,7 @@ class NotausgangBildschirmDeathTest : public ::testing::Test {
 struct ListenFall {
   const char* name;
   std::vector<Artikel> vorher;
-  void (*tasten)(SignalTastatur&);
+  void (*tasten)(SkriptTastatur&);
   int ende;                  // Signal, das den Prozess beendet
   const char* datei;         // "7.dat" danach, kurz
   std::string vermerke;      // was die äußere Sicherung sah
@@ -192,23 +174,25 @@ TEST_F(NotausgangBildschirmDeathTest, ArtikellisteSpeichertBestaetigtesWieEsc) {
   const ListenFall faelle[] = {
       {"neuer Artikel, Bezeichnung mit Enter bestätigt, SIGHUP",
        {},
-       [](SignalTastatur& t) { t.Enter().Text("Vase").Enter().Signal(SIGHUP); },
+       [](SkriptTastatur& t) { t.Enter().Text("Vase").Enter().Pruefen(SignalBeimWarten(SIGHUP)); },
        SIGHUP, "1 Vase 22.12.2026;", ""},
       {"offenes Feld wird verworfen, die frühere Eingabe bleibt",
        {},
-       [](SignalTastatur& t) { t.Enter().Text("Vase").Enter().Enter().Text("Krug").Signal(SIGTERM); },
+       [](SkriptTastatur& t) {
+         t.Enter().Text("Vase").Enter().Enter().Text("Krug").Pruefen(SignalBeimWarten(SIGTERM));
+       },
        SIGTERM, "1 Vase 22.12.2026;", ""},
       {"durch Enter angelegter Artikel bei offenem Feld",
        {},
-       [](SignalTastatur& t) { t.Enter().Text("Kr").Signal(SIGTERM); },
+       [](SkriptTastatur& t) { t.Enter().Text("Kr").Pruefen(SignalBeimWarten(SIGTERM)); },
        SIGTERM, "1  22.12.2026;", ""},
       {"gelöschter Artikel, SIGINT",
        {ArtikelMit(1, "Alt", 0, 0, D(1, 12, 2026)), ArtikelMit(2, "Bleibt", 0, 0, D(2, 12, 2026))},
-       [](SignalTastatur& t) { t.Code(taste::Sonder).Code(taste::Entf).Signal(SIGINT); },
+       [](SkriptTastatur& t) { t.Entf().Pruefen(SignalBeimWarten(SIGINT)); },
        SIGTERM, "2 Bleibt 2.12.2026;", ""},
       {"Signal mit Esc: einmal gespeichert, Ende erst im Menü",
        {},
-       [](SignalTastatur& t) { t.Enter().Text("Vase").Enter().Code(taste::Esc, SIGTERM); },
+       [](SkriptTastatur& t) { t.Enter().Text("Vase").Enter().Pruefen(SignalNachTaste(SIGTERM)).Esc(); },
        SIGTERM, "1 Vase 22.12.2026;",
        Gespeichert("7.dat") + "\nDruckaufträge: 0\nrechen.dat fort\n"},
   };

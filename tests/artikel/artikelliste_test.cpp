@@ -7,7 +7,7 @@
 
 #include "artikel/artikelmenue.h"
 #include "artikel_hilfe.h"
-#include "support/tastenablauf.h"
+#include "support/umgebung.h"
 #include "plattform/cp437.h"
 
 using namespace artikeltest;
@@ -85,8 +85,7 @@ TEST(Artikelmenue, WegZuListenartUndFilter) {
     SCOPED_TRACE(f.name);
     Umgebung u;
     KundinMit(u, {});
-    Tastenablauf t;
-    Programm p = MitAblauf(u, t);
+    SkriptTastatur& t = u.tastatur;
     std::string auswahl, liste, k40, k58;
     for (int i = 0; i < f.menueKnopf; ++i) t.Sonder(taste::Runter);
     t.Enter();
@@ -99,7 +98,7 @@ TEST(Artikelmenue, WegZuListenartUndFilter) {
     });
     // Esc verlässt Liste, Listenauswahl und Artikelmenü.
     t.Esc().Esc().Esc();
-    Artikelmenue(p);
+    Artikelmenue(u.p);
     EXPECT_EQ(t.Uebrig(), 0u);
     EXPECT_EQ(auswahl, f.auswahl);
     EXPECT_EQ(liste, f.liste);
@@ -114,8 +113,7 @@ TEST(Artikelmenue, WegZuListenartUndFilter) {
 TEST(Artikelmenue, MenueKommtMitDemselbenKnopfZurueck) {
   Umgebung u;
   KundinMit(u, {});
-  Tastenablauf t;
-  Programm p = MitAblauf(u, t);
+  SkriptTastatur& t = u.tastatur;
   int cyanMenue = 0, cyanAuswahl = 0;
   auto cyan = [&] {
     for (int k = 1; k <= 8; ++k)
@@ -126,7 +124,7 @@ TEST(Artikelmenue, MenueKommtMitDemselbenKnopfZurueck) {
   t.Sonder(taste::Runter).Enter().Esc();                            // unverkauft, Liste gleich verlassen
   t.Pruefen([&] { cyanAuswahl = cyan(); }).Esc();     // zurück zum Artikelmenü
   t.Pruefen([&] { cyanMenue = cyan(); }).Sonder(taste::Hoch).Sonder(taste::Hoch).Sonder(taste::Hoch).Enter();  // Knopf 4
-  Artikelmenue(p);
+  Artikelmenue(u.p);
   EXPECT_EQ(t.Uebrig(), 0u);
   EXPECT_EQ(cyanAuswahl, 2);
   EXPECT_EQ(cyanMenue, 3);

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "artikel_hilfe.h"
-#include "support/tastenablauf.h"
+#include "support/umgebung.h"
 #include "ui/zahlformat.h"
 
 using namespace artikeltest;
@@ -185,10 +185,9 @@ TEST(TasteBearbeiten, EnterAufDerLeerenZeileLegtAnUndOeffnetDasFeld) {
 TEST(TasteBearbeiten, FeldWirdCyanUndBeginntLeer) {
   Umgebung u;
   KundinMit(u, {ArtikelMit(1, "Teekanne", 5, 9, D(1, 1, 2026), {}, {}, "R1")});
-  Tastenablauf t;
-  Programm p = MitAblauf(u, t);
+  SkriptTastatur& t = u.tastatur;
   Listenzustand z = Zustand();
-  TabelleZeichnen(p, z);
+  TabelleZeichnen(u.p, z);
   t.Enter().Pruefen([&] {
     EXPECT_EQ(u.Zeile(6, 6, 22), std::string(22, ' '));
     for (int sp = 6; sp <= 27; ++sp) EXPECT_EQ(u.ZelleAn(sp, 6), (Zelle{' ', 15, 3, false})) << sp;
@@ -196,7 +195,7 @@ TEST(TasteBearbeiten, FeldWirdCyanUndBeginntLeer) {
     EXPECT_EQ(u.konsole.CursorZeile(), 6);
   });
   t.Text("X").Enter();
-  TasteBearbeiten(p, z);
+  TasteBearbeiten(u.p, z);
   EXPECT_EQ(t.Uebrig(), 0u);
   EXPECT_EQ(u.bestand.ArtikelIn(1).Bezeichnung(), CP437("X"));  // der alte Text wird nicht angeboten
   EXPECT_EQ(z.Taste, taste::Enter);

@@ -7,15 +7,14 @@
 
 #include "artikel_hilfe.h"
 #include "support/bildschirmbild.h"
-#include "support/tastenablauf.h"
+#include "support/umgebung.h"
 
 TEST(ArtikellisteBild, NormaleListeMitCursorAufUnverkauft) {
   Umgebung u(D(5, 3, 2026));
   artikeltest::KundinMit(u, {ArtikelMit(1, "Teekanne", 12.5, 20, D(1, 2, 2026), D(5, 3, 2026), D(9, 3, 2026), "R1"),
                              ArtikelMit(2, "Standuhr mit Pendel", 150, 0, D(15, 1, 2026), {}, {}, "Kist"),
                              ArtikelMit(12, "Vase", 0, 999.99, D(3, 3, 2026), D(4, 3, 2026), {}, "")});
-  Tastenablauf t;
-  Programm p = MitAblauf(u, t);
+  SkriptTastatur& t = u.tastatur;
   // Eine Zeile hinunter, drei Spalten nach rechts: vDatum der Standuhr.
   t.Sonder(taste::Runter).Rechts().Rechts().Rechts();
   t.Pruefen([&] {
@@ -106,6 +105,6 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFF FFFFFF FFFFF FFFFFF   F FFFFFFFFFFFFFFFFFFFFFFFFFFF
 )");
   });
   t.Esc();
-  Artikelliste(p, 'b', 'a', 0, 0);
+  Artikelliste(u.p, 'b', 'a', 0, 0);
   EXPECT_EQ(t.Uebrig(), 0u);
 }

@@ -20,30 +20,21 @@ void Befund(const std::string& text) {
 
 // ---- Tastatur ----
 
-FuzzTastatur::FuzzTastatur(const std::uint8_t* daten, std::size_t laenge) {
+void TastenSchreiben(SkriptTastatur& tastatur, const std::uint8_t* daten, std::size_t laenge) {
   bool voraus = false;
   for (std::size_t i = 0; i < laenge; ++i) {
-    if (daten[i] == 0xFF) {
-      if (i + 1 < laenge && daten[i + 1] == 0xFF) {
-        tasten_.push_back({0xFF, voraus});
-        ++i;
-      } else {
+    std::uint8_t code = daten[i];
+    if (code == 0xFF) {
+      if (i + 1 >= laenge || daten[i + 1] != 0xFF) {
         voraus = !voraus;
+        continue;
       }
-      continue;
+      ++i;
     }
-    tasten_.push_back({daten[i], voraus});
+    if (voraus) tastatur.VorausCode(code);
+    else tastatur.Code(code);
   }
 }
-
-std::uint8_t FuzzTastatur::TasteLesen() {
-  if (tasten_.empty()) throw TastenEnde{};
-  const std::uint8_t c = tasten_.front().code;
-  tasten_.pop_front();
-  return c;
-}
-
-bool FuzzTastatur::TasteWartet() { return !tasten_.empty() && tasten_.front().voraus; }
 
 // ---- Drucker und Arbeitsdatei ----
 
@@ -88,7 +79,8 @@ void WerfendeBehandlung(int code, std::string_view ort) {
 
 Laufergebnis ProgrammLaufen(const std::string& ordner, const std::uint8_t* tasten, std::size_t n) {
   Konsole konsole;
-  FuzzTastatur tastatur(tasten, n);
+  SkriptTastatur tastatur;
+  TastenSchreiben(tastatur, tasten, n);
   PruefDrucker drucker;
   Kalender kalender([] { return Datum{22, 12, 2026}; });
   OrdnerDateisystem echt(ordner);
@@ -101,7 +93,7 @@ Laufergebnis ProgrammLaufen(const std::string& ordner, const std::uint8_t* taste
   Laufergebnis ergebnis;
   try {
     Hauptprogramm(p);
-  } catch (const TastenEnde&) {
+  } catch (const SkriptLeer&) {
   } catch (const FuzzAbbruch& a) {
     ergebnis.abgebrochen = true;
     ergebnis.code = a.code;

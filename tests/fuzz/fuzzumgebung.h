@@ -1,12 +1,10 @@
-// Die Plattform im Speicher für die Fuzz-Ziele: eine Tastatur aus den
-// Eingabebytes, die beim Leerlaufen mit einer Ausnahme ins Ziel
-// zurückkehrt, ein Drucker und ein Dateisystem, die jede Ausgabe auf
+// Die Plattform im Speicher für die Fuzz-Ziele: die Skripttastatur aus den
+// Eingabebytes, ein Drucker und ein Dateisystem, die jede Ausgabe auf
 // Steuercodes prüfen, ein eigener Ordner und der Lauf des ganzen Programms.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,13 +12,9 @@
 #include "plattform/dateien.h"
 #include "support/dateisysteme.h"
 #include "support/invarianten.h"
+#include "support/skripttastatur.h"
 #include "support/tempordner.h"
 #include "plattform/drucker.h"
-#include "plattform/tastatur.h"
-
-// Geworfen, wenn die Tastatur leer ist: Felder und Auswahlen enden nur mit
-// Enter, so käme der Lauf sonst nie zurück.
-struct TastenEnde {};
 
 // Geworfen von der Fehlerbehandlung des Fuzzers statt des Prozessendes.
 struct FuzzAbbruch {
@@ -34,20 +28,9 @@ struct FuzzAbbruch {
 
 // Tasten aus Bytes. 0xFF schaltet "vorausgetippt" um (diese Tasten meldet
 // TasteWartet, Menüs und Felder verwerfen sie); 0xFF 0xFF ist die Taste 255.
-class FuzzTastatur : public Tastatur {
- public:
-  FuzzTastatur(const std::uint8_t* daten, std::size_t laenge);
-  std::uint8_t TasteLesen() override;
-  bool TasteWartet() override;
-  void Warten(int) override {}
-
- private:
-  struct Taste {
-    std::uint8_t code;
-    bool voraus;
-  };
-  std::deque<Taste> tasten_;
-};
+// Ist das Skript leer, wirft die Tastatur SkriptLeer: Felder und Auswahlen
+// enden nur mit Enter, so käme der Lauf sonst nie zurück.
+void TastenSchreiben(SkriptTastatur& tastatur, const std::uint8_t* daten, std::size_t laenge);
 
 // Ein Drucker, der prüft, dass kein Steuercode eine Druckzeile erreicht.
 class PruefDrucker : public Drucker {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "support/bildschirmbild.h"
-#include "support/tastenablauf.h"
 #include "support/umgebung.h"
 
 TEST(TageskasseBild, NachVerkaufMitNeuemPreisUndImNaechstenGang) {
@@ -14,8 +13,7 @@ TEST(TageskasseBild, NachVerkaufMitNeuemPreisUndImNaechstenGang) {
   u.Artikel(5, {ArtikelMit(1, "Lampe", 6, 12.5, D(1, 12, 2026))});
   u.Artikel(7, {ArtikelMit(1, "Stuhl", 10, 20, D(3, 12, 2026)), ArtikelMit(3, "Tisch", 2, 3, D(4, 12, 2026))});
   u.Laden(0);
-  Tastenablauf t;
-  Programm p = MitAblauf(u, t);
+  SkriptTastatur& t = u.tastatur;
   // Kundin 7, Artikel 3, Preis nicht korrekt, neuer Preis 4,5.
   t.Text("7").Enter().Text("3").Enter().Rechts().Enter().Text("4,5").Enter();
   t.Pruefen([&] {
@@ -133,6 +131,6 @@ FFFFFFFFFFFFFFFFFFFFFFFF FFFFFF FFFF FFFFF FFFFFFFFFFF FFFFFFFFFFFFFFFFFFFFFFFF
 ************************ Kunde: kein Kunde ausgewählt! ************************
 )"); });
   t.Esc();
-  Tageskasse(p);
+  Tageskasse(u.p);
   EXPECT_EQ(t.Uebrig(), 0u);
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "kasse/tageskasse.h"
-#include "support/tastenablauf.h"
 #include "support/umgebung.h"
 
 TEST(TageskasseSumme, KuerzereSummeLaesstKeinenRest) {
@@ -12,8 +11,7 @@ TEST(TageskasseSumme, KuerzereSummeLaesstKeinenRest) {
   u.Artikel(5, {ArtikelMit(1, "Sofa", 400, 1000, D(1, 12, 2026)),
                 ArtikelMit(2, "Gutschrift", 0, -995, D(2, 12, 2026))});
   u.Laden();
-  Tastenablauf t;
-  Programm p = MitAblauf(u, t);
+  SkriptTastatur& t = u.tastatur;
   t.Text("5").Enter().Text("1").Enter().Enter();
   t.Pruefen([&] { EXPECT_EQ(u.Zeile(5, 50), "Gesamt: 1000.00 DM"); }).Enter();
   t.Text("5").Enter().Text("2").Enter();
@@ -31,6 +29,6 @@ TEST(TageskasseSumme, KuerzereSummeLaesstKeinenRest) {
     EXPECT_EQ(u.Zeile(6, 22), "");
   });
   t.Rechts().Enter();
-  Tageskasse(p);
+  Tageskasse(u.p);
   EXPECT_EQ(t.Uebrig(), 0u);
 }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "artikel/artikelliste.h"
-#include "support/tastenablauf.h"
 #include "support/umgebung.h"
 #include "plattform/cp437.h"
 #include "ui/felder.h"
@@ -39,11 +38,11 @@ struct Laden {
 };
 
 // Kundennummer und Artikelnummer tippen; der Preis wird bestätigt.
-void Verkauf(Tastenablauf& t, const char* kunde, const char* artikel) {
+void Verkauf(SkriptTastatur& t, const char* kunde, const char* artikel) {
   t.Text(kunde).Enter().Text(artikel).Enter().Enter();
 }
-void Weiter(Tastenablauf& t) { t.Enter(); }
-void Schluss(Tastenablauf& t) { t.Rechts().Enter(); }
+void Weiter(SkriptTastatur& t) { t.Enter(); }
+void Schluss(SkriptTastatur& t) { t.Rechts().Enter(); }
 
 std::map<std::string, std::string> Dateiinhalte(const Umgebung& u) {
   std::map<std::string, std::string> m;
@@ -70,8 +69,7 @@ void KastenMitSchatten(const Umgebung& u, int spalte, int zeile, int breite) {
 TEST(Tageskasse, BildaufbauMitPreisfrageUndNeuemPreis) {
   Umgebung u;
   Laden laden(u);
-  Tastenablauf t;
-  Programm p = MitAblauf(u, t);
+  SkriptTastatur& t = u.tastatur;
   t.Pruefen([&] {
     EXPECT_EQ(u.Zeile(2), std::string(33, '*') + " Tageskasse " + std::string(34, '*'));
     EXPECT_EQ(u.Zeile(5, 50), "Gesamt: 0.00 DM");
@@ -129,15 +127,14 @@ TEST(Tageskasse, BildaufbauMitPreisfrageUndNeuemPreis) {
     EXPECT_EQ(u.Zeile(21, 11, 16), "▀▀▀▀▀▀    ▀▀▀▀▀▀");
   });
   Schluss(t);
-  Tageskasse(p);
+  Tageskasse(u.p);
   EXPECT_EQ(t.Uebrig(), 0u);
 }
 
 TEST(Tageskasse, SummeUeberZweiVerkaeufeUndNeuerBesuchBeginntBeiNull) {
   Umgebung u;
   Laden laden(u);
-  Tastenablauf t;
-  Programm p = MitAblauf(u, t);
+  SkriptTastatur& t = u.tastatur;
   Verkauf(t, "5", "1");
   Weiter(t);
   t.Pruefen([&] {
@@ -150,7 +147,7 @@ TEST(Tageskasse, SummeUeberZweiVerkaeufeUndNeuerBesuchBeginntBeiNull) {
   Verkauf(t, "7", "3");
   t.Pruefen([&] { EXPECT_EQ(u.Zeile(5, 50), "Gesamt: 15.50 DM"); });
   Schluss(t);
-  Tageskasse(p);
+  Tageskasse(u.p);
   EXPECT_EQ(t.Uebrig(), 0u);
 
   laden.anna[0].SetzevDatum(kHeute);
@@ -161,25 +158,23 @@ TEST(Tageskasse, SummeUeberZweiVerkaeufeUndNeuerBesuchBeginntBeiNull) {
   // Ohne gewählten Kunden wird am Ende nichts geladen.
   EXPECT_EQ(u.protokoll.back(), Gespeichert("7.dat"));
 
-  Tastenablauf t2;
-  Programm p2 = MitAblauf(u, t2);
+  SkriptTastatur& t2 = u.tastatur;
   t2.Pruefen([&] { EXPECT_EQ(u.Zeile(5, 50), "Gesamt: 0.00 DM"); }).Esc();
-  Tageskasse(p2);
+  Tageskasse(u.p);
   EXPECT_EQ(t2.Uebrig(), 0u);
 }
 
 TEST(Tageskasse, NeinUndKommaSpeichertSiebenFuenfMitHeutigemVerkaufsdatum) {
   Umgebung u;
   Laden laden(u);
-  Tastenablauf t;
-  Programm p = MitAblauf(u, t);
+  SkriptTastatur& t = u.tastatur;
   t.Text("5").Enter().Text("1").Enter().Rechts().Enter().Text("7,5").Enter();
   t.Pruefen([&] {
     EXPECT_EQ(u.Zeile(15, 17, 6), "7.5   ");
     EXPECT_EQ(u.Zeile(5, 50), "Gesamt: 7.50 DM");
   });
   Schluss(t);
-  Tageskasse(p);
+  Tageskasse(u.p);
   EXPECT_EQ(t.Uebrig(), 0u);
 
   const std::string datei = u.ordner.Lesen("5.dat");
@@ -216,8 +211,7 @@ TEST(Tageskasse, NeuerPreisNachDenRegelnDesBetragsfelds) {
     SCOPED_TRACE(f.name);
     Umgebung u;
     Laden laden(u);
-    Tastenablauf t;
-    Programm p = MitAblauf(u, t);
+    SkriptTastatur& t = u.tastatur;
     t.Text("7").Enter().Text("1").Enter().Rechts().Enter();
     for (std::size_t i = 0; i < f.eingaben.size(); ++i) {
       if (i > 0) {
@@ -232,7 +226,7 @@ TEST(Tageskasse, NeuerPreisNachDenRegelnDesBetragsfelds) {
     }
     t.Pruefen([&] { EXPECT_EQ(u.Zeile(5, 50), std::string("Gesamt: ") + f.summe + " DM"); });
     Schluss(t);
-    Tageskasse(p);
+    Tageskasse(u.p);
     EXPECT_EQ(t.Uebrig(), 0u);
 
     bool gueltig = false;
@@ -246,14 +240,13 @@ TEST(Tageskasse, NeuerPreisNachDenRegelnDesBetragsfelds) {
 TEST(Tageskasse, VerkaufterOderAusgezahlterArtikelWirdNochmalVerkauft) {
   Umgebung u;
   Laden laden(u);
-  Tastenablauf t;
-  Programm p = MitAblauf(u, t);
+  SkriptTastatur& t = u.tastatur;
   Verkauf(t, "5", "2");
   Weiter(t);
   Verkauf(t, "5", "2");
   t.Pruefen([&] { EXPECT_EQ(u.Zeile(5, 50), "Gesamt: 6.00 DM"); });
   Schluss(t);
-  Tageskasse(p);
+  Tageskasse(u.p);
   EXPECT_EQ(t.Uebrig(), 0u);
 
   // vDatum wird heute, zDatum bleibt der 15.12.
@@ -277,8 +270,7 @@ TEST(Tageskasse, UnbekannterArtikelMeldetUndAendertKeineDatei) {
     Umgebung u;
     Laden laden(u, 1);
     const auto vorher = Dateiinhalte(u);
-    Tastenablauf t;
-    Programm p = MitAblauf(u, t);
+    SkriptTastatur& t = u.tastatur;
     t.Text(f.kunde).Enter().Text(f.artikel).Enter();
     t.Pruefen([&] {
       EXPECT_EQ(u.Zeile(10), "Diesen Artikel gibt es nicht!");
@@ -289,7 +281,7 @@ TEST(Tageskasse, UnbekannterArtikelMeldetUndAendertKeineDatei) {
       EXPECT_EQ(u.Zeile(5, 50), "Gesamt: 0.00 DM");
     });
     Schluss(t);
-    Tageskasse(p);
+    Tageskasse(u.p);
     EXPECT_EQ(t.Uebrig(), 0u);
     EXPECT_EQ(Dateiinhalte(u), vorher);
     for (const auto& e : u.protokoll) EXPECT_EQ(e.rfind("ArtikelSpeichern", 0), std::string::npos) << e;
@@ -299,8 +291,7 @@ TEST(Tageskasse, UnbekannterArtikelMeldetUndAendertKeineDatei) {
 TEST(Tageskasse, UnbekannteKundennummerWirdStillNeuGefragt) {
   Umgebung u;
   Laden laden(u);
-  Tastenablauf t;
-  Programm p = MitAblauf(u, t);
+  SkriptTastatur& t = u.tastatur;
   auto leeresFeld = [&] {
     EXPECT_EQ(u.Zeile(5, 17, 5), "    ▀");
     for (int sp = 17; sp <= 20; ++sp) EXPECT_EQ(u.ZelleAn(sp, 5).hg, 6) << sp;
@@ -322,7 +313,7 @@ TEST(Tageskasse, UnbekannteKundennummerWirdStillNeuGefragt) {
   });
   t.Text("1").Enter().Enter();
   Schluss(t);
-  Tageskasse(p);
+  Tageskasse(u.p);
   EXPECT_EQ(t.Uebrig(), 0u);
   laden.anna[0].SetzevDatum(kHeute);
   EXPECT_EQ(u.ordner.Lesen("5.dat"), ArtikelBytes(laden.anna));
@@ -331,8 +322,7 @@ TEST(Tageskasse, UnbekannteKundennummerWirdStillNeuGefragt) {
 TEST(Tageskasse, AndereKundinLaesstAuswahlUndFusszeileUndLaedtZurueck) {
   Umgebung u;
   Laden laden(u, 1);
-  Tastenablauf t;
-  Programm p = MitAblauf(u, t);
+  SkriptTastatur& t = u.tastatur;
   const Cp437Text fuss = Zentriert(CP437("Kunde: Anna Berg   5"));
   t.Text("7").Enter().Text("1").Enter();
   t.Pruefen([&] {
@@ -343,7 +333,7 @@ TEST(Tageskasse, AndereKundinLaesstAuswahlUndFusszeileUndLaedtZurueck) {
   });
   t.Enter();
   Schluss(t);
-  Tageskasse(p);
+  Tageskasse(u.p);
   EXPECT_EQ(t.Uebrig(), 0u);
 
   EXPECT_EQ(u.bestand.AktuellerKunde, 1);
@@ -354,14 +344,13 @@ TEST(Tageskasse, AndereKundinLaesstAuswahlUndFusszeileUndLaedtZurueck) {
             KundenBytes({KundeMit(5, "Anna", "Berg"), KundeMit(7, "Clara", "Dorn"), KundeMit(8, "Eva", "Falk")}));
 
   // Die Liste, die danach geöffnet wird, zeigt und schreibt nur Annas Artikel.
-  Tastenablauf liste;
-  Programm pl = MitAblauf(u, liste);
+  SkriptTastatur& liste = u.tastatur;
   liste.Pruefen([&] {
     EXPECT_EQ(u.Zeile(6, 2, 9), "  1║Lampe");
     EXPECT_EQ(u.Zeile(7, 2, 8), "  2║Vase");
     EXPECT_EQ(u.Zeile(8, 2, 3), "   ");
   }).Esc();
-  Artikelliste(pl, 'b', 'a', 0, 0);
+  Artikelliste(u.p, 'b', 'a', 0, 0);
   EXPECT_EQ(liste.Uebrig(), 0u);
   EXPECT_EQ(u.ordner.Lesen("5.dat"), ArtikelBytes(laden.anna));
   laden.clara[0].SetzevDatum(kHeute);
@@ -379,10 +368,9 @@ TEST(Tageskasse, EscImKundenfeldOhneKundenKehrtZurueck) {
     u.Kunden({});
     u.Laden();
     const auto vorher = Dateiinhalte(u);
-    Tastenablauf t;
-    Programm p = MitAblauf(u, t);
+    SkriptTastatur& t = u.tastatur;
     t.Text(f.vorher).Esc();
-    Tageskasse(p);
+    Tageskasse(u.p);
     EXPECT_EQ(t.Uebrig(), 0u);
     EXPECT_EQ(Dateiinhalte(u), vorher);
     EXPECT_TRUE(u.protokoll.empty());
@@ -392,15 +380,14 @@ TEST(Tageskasse, EscImKundenfeldOhneKundenKehrtZurueck) {
 TEST(Tageskasse, EscWirktNurImKundenfeld) {
   Umgebung u;
   Laden laden(u);
-  Tastenablauf t;
-  Programm p = MitAblauf(u, t);
+  SkriptTastatur& t = u.tastatur;
   t.Text("5").Enter();
   t.Text("1").Esc().Enter();              // Artikelfeld: Esc zählt nicht
   t.Esc().Rechts().Enter();               // Preisfrage: NEIN
   t.Text("4").Esc().Enter();              // neuer Preis 4
   t.Esc().Pruefen([&] { EXPECT_EQ(u.Zeile(5, 50), "Gesamt: 4.00 DM"); });
   Schluss(t);
-  Tageskasse(p);
+  Tageskasse(u.p);
   EXPECT_EQ(t.Uebrig(), 0u);
   laden.anna[0].SetzevDatum(kHeute);
   laden.anna[0].SetzevPreis(4);
@@ -410,12 +397,11 @@ TEST(Tageskasse, EscWirktNurImKundenfeld) {
 TEST(Tageskasse, EscNachVerkaufFuerAndereKundinLaesstDieGewaehlteHeil) {
   Umgebung u;
   Laden laden(u, 1);
-  Tastenablauf t;
-  Programm p = MitAblauf(u, t);
+  SkriptTastatur& t = u.tastatur;
   Verkauf(t, "7", "3");
   Weiter(t);
   t.Text("7").Esc();
-  Tageskasse(p);
+  Tageskasse(u.p);
   EXPECT_EQ(t.Uebrig(), 0u);
 
   laden.clara[1].SetzevDatum(kHeute);

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "support/tastenablauf.h"
 #include "support/umgebung.h"
 #include "plattform/cp437.h"
 #include "ui/rahmen.h"
@@ -36,8 +35,7 @@ TEST(KundeAuszahlen, OhneGewaehltenKundenNurDieSperre) {
   KundinMit(u, {ArtikelMit(1, "Kanne", 4, 8, {}, kVerkauft)});
   u.bestand.AktuellerKunde = 0;
   const std::string vorher = u.ordner.Lesen("4.dat");
-  Tastenablauf t;
-  Programm p = MitAblauf(u, t);
+  SkriptTastatur& t = u.tastatur;
   t.Pruefen([&] {
     EXPECT_EQ(u.Zeile(2), Ueberschrift("Kunde auszahlen"));
     EXPECT_EQ(u.Zeile(5), "Sie sollten erst einen Kunden auswählen!");
@@ -46,7 +44,7 @@ TEST(KundeAuszahlen, OhneGewaehltenKundenNurDieSperre) {
     EXPECT_EQ(u.ZelleAn(1, 7), (Zelle{'D', 15, 1, false}));
   });
   t.Code('x');
-  KundeAuszahlen(p);
+  KundeAuszahlen(u.p);
   EXPECT_EQ(t.Uebrig(), 0u);
   EXPECT_TRUE(u.protokoll.empty());
   EXPECT_EQ(u.ordner.Lesen("4.dat"), vorher);
@@ -104,8 +102,7 @@ TEST(KundeAuszahlen, FaelligIstVerkauftUndNichtAusgezahlt) {
     std::vector<Artikel> erwartet = f.artikel;
     for (int i : f.faellig) erwartet[static_cast<std::size_t>(i)].SetzezDatum(kHeute);
 
-    Tastenablauf t;
-    Programm p = MitAblauf(u, t);
+    SkriptTastatur& t = u.tastatur;
     t.Pruefen([&] {
       EXPECT_EQ(u.Zeile(2), Ueberschrift("Kunde auszahlen"));
       EXPECT_EQ(u.Zeile(5), f.zeile5);
@@ -121,7 +118,7 @@ TEST(KundeAuszahlen, FaelligIstVerkauftUndNichtAusgezahlt) {
       EXPECT_EQ(u.ordner.Lesen("4.dat"), ArtikelBytes(erwartet));
     });
     t.Esc();
-    KundeAuszahlen(p);
+    KundeAuszahlen(u.p);
     EXPECT_EQ(t.Uebrig(), 0u);
 
     EXPECT_EQ(u.ordner.Lesen("4.dat"), ArtikelBytes(erwartet));
@@ -137,10 +134,9 @@ TEST(KundeAuszahlen, ZweiteAuszahlungGleichDanachFindetNichts) {
   Umgebung u;
   const std::vector<Artikel> artikel = {ArtikelMit(1, "Kanne", 4.5, 8, {}, kVerkauft)};
   KundinMit(u, artikel);
-  Tastenablauf t;
-  Programm p = MitAblauf(u, t);
+  SkriptTastatur& t = u.tastatur;
   t.Esc();
-  KundeAuszahlen(p);
+  KundeAuszahlen(u.p);
 
   // Am nächsten Tag wieder: das Auszahldatum von gestern bleibt.
   ASSERT_TRUE(u.kalender.Setzen(23, 12, 2026));
@@ -149,7 +145,7 @@ TEST(KundeAuszahlen, ZweiteAuszahlungGleichDanachFindetNichts) {
     EXPECT_EQ(u.Zeile(6), "Die Kundin erhält 0.00 DM.");
   });
   t.Esc();
-  KundeAuszahlen(p);
+  KundeAuszahlen(u.p);
   EXPECT_EQ(t.Uebrig(), 0u);
   std::vector<Artikel> erwartet = artikel;
   erwartet[0].SetzezDatum(kHeute);
@@ -159,10 +155,9 @@ TEST(KundeAuszahlen, ZweiteAuszahlungGleichDanachFindetNichts) {
 TEST(KundeAuszahlen, VorausgetippteTastenOeffnenDieListeNicht) {
   Umgebung u;
   KundinMit(u, {ArtikelMit(1, "Kanne", 4.5, 8, {}, kVerkauft)});
-  Tastenablauf t;
-  Programm p = MitAblauf(u, t);
+  SkriptTastatur& t = u.tastatur;
   t.Voraus("x").VorausCode(taste::Enter).Esc();
-  KundeAuszahlen(p);
+  KundeAuszahlen(u.p);
   EXPECT_EQ(t.Uebrig(), 0u);
   EXPECT_EQ(u.protokoll, (std::vector<std::string>{Gespeichert("4.dat")}));
 }
@@ -170,19 +165,18 @@ TEST(KundeAuszahlen, VorausgetippteTastenOeffnenDieListeNicht) {
 TEST(KundeAuszahlen, JedeAndereTasteOeffnetAlleArtikelImEinkaufslayout) {
   struct Fall {
     const char* name;
-    std::function<void(Tastenablauf&)> taste;
+    std::function<void(SkriptTastatur&)> taste;
   } faelle[] = {
-      {"Buchstabe", [](Tastenablauf& t) { t.Code('x'); }},
-      {"Enter", [](Tastenablauf& t) { t.Enter(); }},
+      {"Buchstabe", [](SkriptTastatur& t) { t.Code('x'); }},
+      {"Enter", [](SkriptTastatur& t) { t.Enter(); }},
       // Der Scancode 100 wäre in der Liste ein "d" und druckte sie.
-      {"Sondertaste", [](Tastenablauf& t) { t.Sonder('d'); }},
+      {"Sondertaste", [](SkriptTastatur& t) { t.Sonder('d'); }},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);
     Umgebung u;
     KundinMit(u, {ArtikelMit(1, "Kanne", 4.5, 8, D(1, 12, 2026), kVerkauft), ArtikelMit(2, "Korb", 3, 6)});
-    Tastenablauf t;
-    Programm p = MitAblauf(u, t);
+    SkriptTastatur& t = u.tastatur;
     f.taste(t);
     t.Pruefen([&] {
       EXPECT_EQ(u.Zeile(2), Ueberschrift("Liste aller Artikel  ESC to Exit"));
@@ -196,7 +190,7 @@ TEST(KundeAuszahlen, JedeAndereTasteOeffnetAlleArtikelImEinkaufslayout) {
       EXPECT_EQ(u.Zeile(7, 65, 10), " unbezahlt");
     });
     t.Esc();
-    KundeAuszahlen(p);
+    KundeAuszahlen(u.p);
     EXPECT_EQ(t.Uebrig(), 0u);
     EXPECT_TRUE(u.drucker.auftraege.empty());
     // Auszahlung, Verlassen der Liste und noch einmal danach.
@@ -222,10 +216,9 @@ TEST(KundeAuszahlen, AusdruckDerListeEndetMitDenSummenNurBeiBetrag) {
     SCOPED_TRACE(f.name);
     Umgebung u;
     KundinMit(u, f.artikel);
-    Tastenablauf t;
-    Programm p = MitAblauf(u, t);
+    SkriptTastatur& t = u.tastatur;
     t.Code(' ').Code('d').Esc();
-    KundeAuszahlen(p);
+    KundeAuszahlen(u.p);
     EXPECT_EQ(t.Uebrig(), 0u);
     ASSERT_EQ(u.drucker.auftraege.size(), 1u);
     const auto zeilen = u.drucker.AuftragUtf8(0);

@@ -14,7 +14,6 @@
 
 #include "kunden/kunden_hilfe.h"
 #include "store/fehler.h"
-#include "support/tastenablauf.h"
 #include "support/umgebung.h"
 #include "plattform/cp437.h"
 #include "ui/rahmen.h"
@@ -203,8 +202,7 @@ TEST(KundennummerAendern, VergebeneNummerMeldetUndNeinAendertNichts) {
   Umgebung u;
   AnnaGewaehlt(u);
   const auto vorher = Dateistand(u.ordner);
-  Tastenablauf t;
-  Programm p = MitAblauf(u, t);
+  SkriptTastatur& t = u.tastatur;
   t.Pruefen([&] {
      EXPECT_EQ(u.Zeile(2), std::string(29, '*') + " Kundennummer ändern " + std::string(29, '*'));
      EXPECT_EQ(u.Zeile(15, 1, 16), "Kundennummer:   ");
@@ -221,7 +219,7 @@ TEST(KundennummerAendern, VergebeneNummerMeldetUndNeinAendertNichts) {
       })
       .Rechts()
       .Enter();
-  KundennummerAendern(p);
+  KundennummerAendern(u.p);
   EXPECT_EQ(t.Uebrig(), 0u);
   EXPECT_EQ(Dateistand(u.ordner), vorher);
   EXPECT_EQ(u.bestand.KundeIn(2).Kundennummer(), 5);
@@ -230,10 +228,9 @@ TEST(KundennummerAendern, VergebeneNummerMeldetUndNeinAendertNichts) {
 TEST(KundennummerAendern, NachJaWirdNeuGefragt) {
   Umgebung u;
   AnnaGewaehlt(u);
-  Tastenablauf t;
-  Programm p = MitAblauf(u, t);
+  SkriptTastatur& t = u.tastatur;
   t.Text("3").Enter().Enter().Pruefen([&] { EXPECT_EQ(u.Zeile(18), ""); }).Text("8").Enter();
-  KundennummerAendern(p);
+  KundennummerAendern(u.p);
   EXPECT_EQ(t.Uebrig(), 0u);
   EXPECT_EQ(KundenAufPlatte(u.ordner)[1].Kundennummer(), 8);
   EXPECT_TRUE(u.ordner.Existiert("8.dat"));

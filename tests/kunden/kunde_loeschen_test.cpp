@@ -11,7 +11,6 @@
 
 #include "kunden/kunden_hilfe.h"
 #include "kunden/neuer_kunde.h"
-#include "support/tastenablauf.h"
 #include "support/umgebung.h"
 #include "plattform/cp437.h"
 #include "ui/rahmen.h"
@@ -113,8 +112,7 @@ TEST(KundeLoeschen, FrageUndKnoepfe) {
   Umgebung u;
   u.Kunden({KundeMit(1, "Jürgen", "Weiß")});
   u.Laden(1);
-  Tastenablauf t;
-  Programm p = MitAblauf(u, t);
+  SkriptTastatur& t = u.tastatur;
   t.Pruefen([&] {
      EXPECT_EQ(u.Zeile(2), std::string(32, '*') + " Kunde löschen " + std::string(32, '*'));
      EXPECT_EQ(u.Zeile(5), "Sind sie sich wirklich ganz sicher,");
@@ -130,7 +128,7 @@ TEST(KundeLoeschen, FrageUndKnoepfe) {
         KnopfPruefen(u, 20, 10, "  JA  ", 3);
       })
       .Enter();
-  KundeLoeschen(p);
+  KundeLoeschen(u.p);
   EXPECT_EQ(t.Uebrig(), 0u);
   EXPECT_EQ(u.ordner.Lesen("Kunden.dat"), "");
   // Das nächste Bild zeigt keinen Kunden mehr.

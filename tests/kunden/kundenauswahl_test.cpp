@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "kunden/kunden_hilfe.h"
-#include "support/tastenablauf.h"
 #include "support/umgebung.h"
 #include "plattform/cp437.h"
 
@@ -136,8 +135,7 @@ TEST(KundeNachName, EingabeUndListenkasten) {
   Umgebung u;
   DreiKunden(u);
   u.Laden();
-  Tastenablauf t;
-  Programm p = MitAblauf(u, t);
+  SkriptTastatur& t = u.tastatur;
   t.Pruefen([&] {
      EXPECT_EQ(u.Zeile(2), std::string(26, '*') + " Kunde nach Name auswählen " + std::string(26, '*'));
      EXPECT_EQ(u.Zeile(4, 1, 36), "Geben sie einen Teil des Namens an: ");
@@ -160,7 +158,7 @@ TEST(KundeNachName, EingabeUndListenkasten) {
         EXPECT_EQ(Listenzeile(u, 7), "Müller Jürgen");
       })
       .Enter();
-  KundeNachName(p);
+  KundeNachName(u.p);
   EXPECT_EQ(t.Uebrig(), 0u);
   EXPECT_EQ(u.bestand.AktuellerKunde, 2);
   EXPECT_EQ(u.protokoll, kNeuGeladen42);
@@ -239,8 +237,7 @@ TEST(KundeNachNummer, EingabezeileUndDialog) {
   Umgebung u;
   DreiKunden(u);
   u.Laden();
-  Tastenablauf t;
-  Programm p = MitAblauf(u, t);
+  SkriptTastatur& t = u.tastatur;
   t.Pruefen([&] {
      EXPECT_EQ(u.Zeile(15, 1, 16), "Kundennummer:   ");
      EXPECT_EQ(u.ZelleAn(1, 15).vg, 15);
@@ -261,7 +258,7 @@ TEST(KundeNachNummer, EingabezeileUndDialog) {
       .Pruefen([&] { EXPECT_EQ(u.Zeile(18), ""); })
       .Text("3")
       .Enter();
-  KundeNachNummer(p);
+  KundeNachNummer(u.p);
   EXPECT_EQ(t.Uebrig(), 0u);
   EXPECT_EQ(u.bestand.AktuellerKunde, 3);
 }

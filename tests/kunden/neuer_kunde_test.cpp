@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "kunden/kunden_hilfe.h"
-#include "support/tastenablauf.h"
 #include "support/umgebung.h"
 #include "plattform/cp437.h"
 #include "ui/rahmen.h"
@@ -102,8 +101,7 @@ TEST(NeuerKunde, Formular) {
   Umgebung u;
   u.Kunden({});
   u.Laden();
-  Tastenablauf t;
-  Programm p = MitAblauf(u, t);
+  SkriptTastatur& t = u.tastatur;
   t.Pruefen([&] {
     EXPECT_EQ(u.Zeile(2), std::string(33, '*') + " Neuer Kunde " + std::string(33, '*'));
     const struct {
@@ -122,7 +120,7 @@ TEST(NeuerKunde, Formular) {
   t.Text(std::string(31, 'a')).Enter();
   t.Pruefen([&] { EXPECT_EQ(u.ZelleAn(17, 5), (Zelle{'a', 15, 6, false})); });
   for (int i = 0; i < 4; ++i) t.Enter();
-  NeuerKunde(p);
+  NeuerKunde(u.p);
   EXPECT_EQ(t.Uebrig(), 0u);
   EXPECT_EQ(u.bestand.KundeIn(1).Vorname(), Cp437Text(30, 'a'));
   EXPECT_EQ(u.bestand.KundeIn(1).Kundennummer(), 1);

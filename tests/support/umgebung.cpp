@@ -16,45 +16,6 @@
 AbbruchAusgeloest::AbbruchAusgeloest(int c, std::string o)
     : std::runtime_error("FehlerAbbruch " + std::to_string(c) + " at " + o), code(c), ort(std::move(o)) {}
 
-// ---- Tastatur ----
-
-SkriptTastatur& SkriptTastatur::Text(std::string_view utf8) {
-  const Cp437Text text = CP437(utf8);
-  for (std::uint8_t c : text.Codes()) tasten_.push_back({c, false});
-  return *this;
-}
-
-SkriptTastatur& SkriptTastatur::Code(std::uint8_t c) {
-  tasten_.push_back({c, false});
-  return *this;
-}
-
-SkriptTastatur& SkriptTastatur::Sonder(std::uint8_t scan) {
-  tasten_.push_back({taste::Sonder, false});
-  tasten_.push_back({scan, false});
-  return *this;
-}
-
-SkriptTastatur& SkriptTastatur::Voraus(std::string_view utf8) {
-  const Cp437Text text = CP437(utf8);
-  for (std::uint8_t c : text.Codes()) tasten_.push_back({c, true});
-  return *this;
-}
-
-SkriptTastatur& SkriptTastatur::VorausCode(std::uint8_t c) {
-  tasten_.push_back({c, true});
-  return *this;
-}
-
-std::uint8_t SkriptTastatur::TasteLesen() {
-  if (tasten_.empty()) throw SkriptLeer();
-  const std::uint8_t c = tasten_.front().code;
-  tasten_.pop_front();
-  return c;
-}
-
-bool SkriptTastatur::TasteWartet() { return !tasten_.empty() && tasten_.front().voraus; }
-
 // ---- Drucker ----
 
 bool TestDrucker::Schreiben(const Cp437Text& text) {

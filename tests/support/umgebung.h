@@ -17,6 +17,7 @@
 #include "support/dateisysteme.h"
 #include "ui/programm.h"
 #include "support/saetze.h"
+#include "support/skripttastatur.h"
 #include "support/tempordner.h"
 #include "store/bestand.h"
 #include "plattform/dateien.h"
@@ -27,52 +28,11 @@
 #include "ui/konsole.h"
 #include "plattform/tastatur.h"
 
-// Geworfen, wenn ein Bildschirm mehr Tasten liest, als das Skript hat.
-struct SkriptLeer : std::runtime_error {
-  SkriptLeer() : std::runtime_error("Tastaturskript leer: der Bildschirm wartet auf eine weitere Taste") {}
-};
-
 // Geworfen von der Test-Fehlerbehandlung statt des Prozessendes.
 struct AbbruchAusgeloest : std::runtime_error {
   int code;
   std::string ort;
   AbbruchAusgeloest(int c, std::string o);
-};
-
-class SkriptTastatur : public Tastatur {
- public:
-  // Tasten, die erst beim Lesen kommen (TasteWartet ist für sie false).
-  SkriptTastatur& Text(std::string_view utf8);  // jedes Zeichen als CP437-Code
-  SkriptTastatur& Code(std::uint8_t c);
-  SkriptTastatur& Enter() { return Code(taste::Enter); }
-  SkriptTastatur& Esc() { return Code(taste::Esc); }
-  SkriptTastatur& Rueck() { return Code(taste::Rueck); }
-  SkriptTastatur& Sonder(std::uint8_t scan);  // taste::Sonder, dann scan
-  SkriptTastatur& Hoch() { return Sonder(taste::Hoch); }
-  SkriptTastatur& Runter() { return Sonder(taste::Runter); }
-  SkriptTastatur& Links() { return Sonder(taste::Links); }
-  SkriptTastatur& Rechts() { return Sonder(taste::Rechts); }
-  SkriptTastatur& BildHoch() { return Sonder(taste::BildHoch); }
-  SkriptTastatur& BildRunter() { return Sonder(taste::BildRunter); }
-  SkriptTastatur& Entf() { return Sonder(taste::Entf); }
-  // Vorausgetippte Tasten: TasteWartet meldet sie, TastenpufferLeeren
-  // verwirft sie.
-  SkriptTastatur& Voraus(std::string_view utf8);
-  SkriptTastatur& VorausCode(std::uint8_t c);
-
-  std::uint8_t TasteLesen() override;  // wirft SkriptLeer
-  bool TasteWartet() override;
-  void Warten(int ms) override { gewartetMs += ms; }
-
-  std::size_t Uebrig() const { return tasten_.size(); }
-  long gewartetMs = 0;
-
- private:
-  struct Eintrag {
-    std::uint8_t code;
-    bool voraus;
-  };
-  std::deque<Eintrag> tasten_;
 };
 
 class TestDrucker : public Drucker {

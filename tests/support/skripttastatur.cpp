@@ -1,0 +1,56 @@
+// Die Tastatur nach Skript.
+#include "support/skripttastatur.h"
+
+#include <utility>
+
+#include "plattform/cp437.h"
+
+SkriptTastatur& SkriptTastatur::Text(std::string_view utf8) {
+  const Cp437Text text = CP437(utf8);
+  for (std::uint8_t c : text.Codes()) Code(c);
+  return *this;
+}
+
+SkriptTastatur& SkriptTastatur::Code(std::uint8_t c) {
+  schritte_.push_back({c, false, {}});
+  return *this;
+}
+
+SkriptTastatur& SkriptTastatur::Codes(std::string_view bytes) {
+  for (unsigned char c : bytes) Code(c);
+  return *this;
+}
+
+SkriptTastatur& SkriptTastatur::Sonder(std::uint8_t scan) { return Code(taste::Sonder).Code(scan); }
+
+SkriptTastatur& SkriptTastatur::Voraus(std::string_view utf8) {
+  const Cp437Text text = CP437(utf8);
+  for (std::uint8_t c : text.Codes()) VorausCode(c);
+  return *this;
+}
+
+SkriptTastatur& SkriptTastatur::VorausCode(std::uint8_t c) {
+  schritte_.push_back({c, true, {}});
+  return *this;
+}
+
+SkriptTastatur& SkriptTastatur::Pruefen(std::function<void()> pruefung) {
+  schritte_.push_back({0, false, std::move(pruefung)});
+  return *this;
+}
+
+std::uint8_t SkriptTastatur::TasteLesen() {
+  while (!schritte_.empty() && schritte_.front().pruefung) {
+    auto pruefung = std::move(schritte_.front().pruefung);
+    schritte_.pop_front();
+    pruefung();
+  }
+  if (schritte_.empty()) throw SkriptLeer();
+  const std::uint8_t c = schritte_.front().code;
+  schritte_.pop_front();
+  return c;
+}
+
+bool SkriptTastatur::TasteWartet() {
+  return !schritte_.empty() && !schritte_.front().pruefung && schritte_.front().voraus;
+}
