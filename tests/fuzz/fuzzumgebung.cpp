@@ -69,14 +69,6 @@ int PruefDateisystem::Schliessen(int handle) {
 
 // ---- Lauf ----
 
-namespace {
-
-void WerfendeBehandlung(int code, std::string_view ort) {
-  throw FuzzAbbruch{code, std::string(ort)};
-}
-
-}  // namespace
-
 Laufergebnis ProgrammLaufen(const std::string& ordner, const std::uint8_t* tasten, std::size_t n) {
   Konsole konsole;
   SkriptTastatur tastatur;
@@ -89,12 +81,12 @@ Laufergebnis ProgrammLaufen(const std::string& ordner, const std::uint8_t* taste
   if (dateien.Oeffnen() != kOk || !dateien.Sperren()) Befund("Fuzz-Ordner lässt sich nicht öffnen");
   Bestand bestand(dateien, kalender);
   Programm p{konsole, tastatur, drucker, kalender, bestand, Menuetexte()};
-  FehlerBehandlungSetzen(&WerfendeBehandlung);
+  FehlerBehandlungSetzen(&AbbruchWerfen);
   Laufergebnis ergebnis;
   try {
     Hauptprogramm(p);
   } catch (const SkriptLeer&) {
-  } catch (const FuzzAbbruch& a) {
+  } catch (const AbbruchAusgeloest& a) {
     ergebnis.abgebrochen = true;
     ergebnis.code = a.code;
     ergebnis.ort = a.ort;

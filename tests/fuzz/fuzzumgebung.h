@@ -10,17 +10,12 @@
 #include <vector>
 
 #include "plattform/dateien.h"
+#include "support/abbruch.h"
 #include "support/dateisysteme.h"
 #include "support/invarianten.h"
 #include "support/skripttastatur.h"
 #include "support/tempordner.h"
 #include "plattform/drucker.h"
-
-// Geworfen von der Fehlerbehandlung des Fuzzers statt des Prozessendes.
-struct FuzzAbbruch {
-  int code;
-  std::string ort;
-};
 
 // Ein Befund: Meldung auf stderr, dann abort, damit der Fuzzer die Eingabe
 // festhält.

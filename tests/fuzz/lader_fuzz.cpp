@@ -22,10 +22,6 @@
 
 namespace {
 
-void WerfendeBehandlung(int code, std::string_view ort) {
-  throw FuzzAbbruch{code, std::string(ort)};
-}
-
 std::int16_t Int16(const std::string& s, std::size_t versatz) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(
       static_cast<unsigned char>(s[versatz]) | (static_cast<unsigned char>(s[versatz + 1]) << 8)));
@@ -84,13 +80,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
          Int16(inhalt, erwartet * static_cast<std::size_t>(satz) + nummer) != 0)
     ++erwartet;
 
-  FehlerBehandlungSetzen(&WerfendeBehandlung);
+  FehlerBehandlungSetzen(&AbbruchWerfen);
   try {
     if (kunden)
       bestand.DatenNeuLaden();
     else
       bestand.ArtikelLaden(name);
-  } catch (const FuzzAbbruch& a) {
+  } catch (const AbbruchAusgeloest& a) {
     FehlerBehandlungSetzen(nullptr);
     if (ladbar || a.code != kLesefehler) Befund("Laden endet mit Code " + std::to_string(a.code));
     return 0;
@@ -124,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
       bestand.KundenSpeichern();
     else
       bestand.ArtikelSpeichern(name);
-  } catch (const FuzzAbbruch& a) {
+  } catch (const AbbruchAusgeloest& a) {
     Befund("Speichern endet mit Code " + std::to_string(a.code));
   }
   FehlerBehandlungSetzen(nullptr);

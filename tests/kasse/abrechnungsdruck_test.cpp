@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kasse/abrechnung_hilfe.h"
+#include "support/abbruch_erwarten.h"
 #include "support/umgebung.h"
 #include "plattform/cp437.h"
 
@@ -208,25 +209,14 @@ TEST(AbrechnungDruck, AnlegenOderLoeschenUnmoeglichEndetImAbbruch) {
   {
     Umgebung u;
     std::filesystem::create_directory(u.ordner.Pfad() / "rechen.dat");
-    try {
-      AbrechnungKopf(u.p, D(1, 1, 2026), D(31, 12, 2026));
-      ADD_FAILURE() << "kein Abbruch";
-    } catch (const AbbruchAusgeloest& a) {
-      EXPECT_EQ(a.code, 5);
-      EXPECT_EQ(a.ort, "AbrechnungKopf rechen.dat");
-    }
+    ErwarteAbbruch(kZugriffVerweigert, "AbrechnungKopf rechen.dat",
+                   [&] { AbrechnungKopf(u.p, D(1, 1, 2026), D(31, 12, 2026)); });
   }
   {
     GestoerteUmgebung g;
     g.stoer.Regel({Dateiaufruf::kLoeschen, kZugriffVerweigert, "rechen.dat", 1, 0});
     ASSERT_TRUE(AbrechnungKopf(g.p, D(1, 1, 2026), D(31, 12, 2026)));
     ASSERT_TRUE(AbrechnungFuss(g.p, 0, 0));
-    try {
-      AbrechnungDrucken(g.p);
-      ADD_FAILURE() << "kein Abbruch";
-    } catch (const AbbruchAusgeloest& a) {
-      EXPECT_EQ(a.code, 5);
-      EXPECT_EQ(a.ort, "AbrechnungDrucken rechen.dat");
-    }
+    ErwarteAbbruch(kZugriffVerweigert, "AbrechnungDrucken rechen.dat", [&] { AbrechnungDrucken(g.p); });
   }
 }

@@ -283,8 +283,6 @@ class AbsturzDateisystem : public DurchreichDateisystem {
   }
 };
 
-void Werfen(int code, std::string_view ort) { throw AbbruchAusgeloest(code, std::string(ort)); }
-
 struct AbsturzUmgebung {
   TempOrdner ordner;
   Konsole konsole;
@@ -297,7 +295,7 @@ struct AbsturzUmgebung {
   Bestand bestand{dateien, kalender};
   Programm p{konsole, tastatur, drucker, kalender, bestand, Menuetexte()};
   AbsturzUmgebung() {
-    FehlerBehandlungSetzen(&Werfen);
+    FehlerBehandlungSetzen(&AbbruchWerfen);
     if (dateien.Oeffnen() != 0) throw std::runtime_error("Dateien::Oeffnen");
   }
   ~AbsturzUmgebung() { FehlerBehandlungSetzen(nullptr); }

@@ -11,6 +11,7 @@
 
 #include "kunden/kunden_hilfe.h"
 #include "kunden/neuer_kunde.h"
+#include "support/abbruch_erwarten.h"
 #include "support/umgebung.h"
 #include "plattform/cp437.h"
 #include "ui/rahmen.h"
@@ -153,11 +154,6 @@ TEST(KundeLoeschen, FehlendeArtikeldateiBrichtAbBevorKundenDatSichAendert) {
   std::filesystem::remove(u.ordner.Pfad() / "2.dat");
   const std::string kunden = u.ordner.Lesen("Kunden.dat");
   u.tastatur.Rechts().Enter();
-  try {
-    KundeLoeschen(u.p);
-    ADD_FAILURE() << "kein Abbruch";
-  } catch (const AbbruchAusgeloest& a) {
-    EXPECT_EQ(a.code, 2);
-  }
+  ErwarteAbbruch(kNichtGefunden, "ArtikeldateiLoeschen 2.dat", [&] { KundeLoeschen(u.p); });
   EXPECT_EQ(u.ordner.Lesen("Kunden.dat"), kunden);
 }

@@ -18,7 +18,6 @@
 
 namespace {
 
-using lagertest::Abbruch;
 using lagertest::ArtikelMitNummern;
 using lagertest::ArtikelNr;
 using lagertest::Bytes;
@@ -34,9 +33,8 @@ TEST_F(BestandDateien, ArtikeldateiLoeschen) {
   bestand.ArtikeldateiLoeschen("5.dat");
   bestand.ArtikeldateiLoeschen("6.dat");
   EXPECT_TRUE(ordner.Namen().empty());
-  const Abbruch a = AbbruchVon([&] { bestand.ArtikeldateiLoeschen("5.dat"); });
-  EXPECT_EQ(a.code, kNichtGefunden);
-  EXPECT_EQ(a.ort, "ArtikeldateiLoeschen 5.dat");
+  ErwarteAbbruch(kNichtGefunden, "ArtikeldateiLoeschen 5.dat",
+                 [&] { bestand.ArtikeldateiLoeschen("5.dat"); });
 }
 
 // Artikeldatei-Namen stammen aus "Kunden.dat" und sind fremde Eingabe.
@@ -61,15 +59,9 @@ TEST_F(BestandDateien, UnzulaessigeArtikeldateiBeruehrtKeineDatei) {
                                ".."};
   for (const std::string& name : namen) {
     SCOPED_TRACE(name);
-    for (int op = 0; op < 3; ++op) {
-      SCOPED_TRACE(op);
-      const Abbruch a = AbbruchVon([&] {
-        if (op == 0) b.ArtikelLaden(name);
-        if (op == 1) b.ArtikelSpeichern(name);
-        if (op == 2) b.ArtikeldateiLoeschen(name);
-      });
-      EXPECT_EQ(a.code, kPfadNichtGefunden);
-    }
+    ErwarteAbbruch(kPfadNichtGefunden, "ArtikelLaden " + name, [&] { b.ArtikelLaden(name); });
+    ErwarteAbbruch(kPfadNichtGefunden, "ArtikelSpeichern " + name, [&] { b.ArtikelSpeichern(name); });
+    ErwarteAbbruch(kPfadNichtGefunden, "ArtikeldateiLoeschen " + name, [&] { b.ArtikeldateiLoeschen(name); });
   }
   std::vector<std::string> inBasis;
   for (const auto& e : std::filesystem::directory_iterator(basis.Pfad()))
@@ -87,10 +79,9 @@ TEST_F(BestandDateien, UnzulaessigeArtikeldateiBeruehrtKeineDatei) {
 TEST_F(BestandDateien, OrtDerFehlerzeileZeigtSteuerzeichenAlsGlyphen) {
   // Der Name bleibt im Ort, wie er gespeichert ist; auf stderr und am
   // Schirm wird das Esc zur Glyphe "←" und erreicht das Terminal nie.
-  const Abbruch a = AbbruchVon([&] { bestand.ArtikelLaden("a/\x1b[2J"); });
-  EXPECT_EQ(a.code, kPfadNichtGefunden);
-  EXPECT_EQ(a.ort, "ArtikelLaden a/\x1b[2J");
-  const std::string ausgabe = Cp437NachUtf8(FehlerZeile(a.code, a.ort));
+  const std::string ort = "ArtikelLaden a/\x1b[2J";
+  ErwarteAbbruch(kPfadNichtGefunden, ort, [&] { bestand.ArtikelLaden("a/\x1b[2J"); });
+  const std::string ausgabe = Cp437NachUtf8(FehlerZeile(kPfadNichtGefunden, ort));
   EXPECT_EQ(ausgabe, "Runtime error 003 at ArtikelLaden a/←[2J.");
 }
 
@@ -142,9 +133,7 @@ TEST_F(BestandDateien, SchreibgeschuetzteArtikeldatei) {
   ordner.Schreiben("17.dat", alt);
   b.ArtikelLaden("17.dat");
   b.ArtikelIn(1).SetzeBezeichnung(CP437("geändert"));
-  const Abbruch a = AbbruchVon([&] { b.ArtikelSpeichern("17.dat"); });
-  EXPECT_EQ(a.code, kZugriffVerweigert);
-  EXPECT_EQ(a.ort, "ArtikelSpeichern 17.dat");
+  ErwarteAbbruch(kZugriffVerweigert, "ArtikelSpeichern 17.dat", [&] { b.ArtikelSpeichern("17.dat"); });
   EXPECT_EQ(ordner.Lesen("17.dat"), alt);
   EXPECT_EQ(ordner.Namen(), std::vector<std::string>{"17.dat"});
 }

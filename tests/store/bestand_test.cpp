@@ -13,7 +13,6 @@
 
 namespace {
 
-using lagertest::Abbruch;
 using lagertest::ArtikelMitNummern;
 using lagertest::Bytes;
 using lagertest::KundeNr;
@@ -100,9 +99,7 @@ TEST_F(BestandTest, SpeichernHoechstensZweitausendAuchOhneEndesatz) {
 TEST_F(BestandTest, UnvollstaendigerSatzNachDemLetztenVollen) {
   const Kunde erster = KundeNr(7);
   ordner.Schreiben("Kunden.dat", Bytes(std::vector<Kunde>{erster}) + "x");
-  const Abbruch a = AbbruchVon([&] { bestand.DatenNeuLaden(); });
-  EXPECT_EQ(a.code, kLesefehler);
-  EXPECT_EQ(a.ort, "KundenLaden Kunden.dat");
+  ErwarteAbbruch(kLesefehler, "KundenLaden Kunden.dat", [&] { bestand.DatenNeuLaden(); });
   EXPECT_EQ(bestand.KundeIn(1).bytes, erster.bytes);  // zuerst geladen
   EXPECT_EQ(bestand.KundeIn(2).Kundennummer(), 0);
 }
@@ -116,9 +113,7 @@ TEST_F(BestandTest, UnvollstaendigerSatzHinterDerGrenzeWirdNichtGelesen) {
 
 TEST_F(BestandTest, KundendateiAlsOrdner) {
   std::filesystem::create_directory(ordner.Pfad() / "Kunden.dat");
-  const Abbruch a = AbbruchVon([&] { bestand.DatenNeuLaden(); });
-  EXPECT_EQ(a.code, kZugriffVerweigert);
-  EXPECT_EQ(a.ort, "KundenLaden Kunden.dat");
+  ErwarteAbbruch(kZugriffVerweigert, "KundenLaden Kunden.dat", [&] { bestand.DatenNeuLaden(); });
 }
 
 TEST_F(BestandTest, NachDemLetztenGeloeschtenEineLeereDatei) {
@@ -226,9 +221,7 @@ TEST_F(BestandTest, UnvollstaendigerArtikelsatz) {
     ordner.Schreiben("4.dat", Bytes(ArtikelMitNummern(Eins_bis(fall.volle))) +
                                   std::string(static_cast<std::size_t>(fall.rest), '\x01'));
     if (fall.abbruch) {
-      const Abbruch a = AbbruchVon([&] { bestand.ArtikelLaden("4.dat"); });
-      EXPECT_EQ(a.code, kLesefehler);
-      EXPECT_EQ(a.ort, "ArtikelLaden 4.dat");
+      ErwarteAbbruch(kLesefehler, "ArtikelLaden 4.dat", [&] { bestand.ArtikelLaden("4.dat"); });
     } else {
       bestand.ArtikelLaden("4.dat");
     }

@@ -30,7 +30,6 @@ static_assert(!SatzText<std::string>);
 static_assert(!SatzText<std::string_view>);
 static_assert(!std::is_convertible_v<decltype(Kunde{}.Name()), std::string_view>);
 
-using lagertest::Abbruch;
 using lagertest::MusterSatz;
 
 template <std::size_t N>
@@ -156,26 +155,15 @@ TEST(Datensatz, DatumMitTagNullIstNichtGesetzt) {
 
 class PreisUeberlauf : public ::testing::Test {
  protected:
-  void SetUp() override { FehlerBehandlungSetzen(lagertest::WerfendeBehandlung); }
+  void SetUp() override { FehlerBehandlungSetzen(&AbbruchWerfen); }
   void TearDown() override { FehlerBehandlungSetzen(nullptr); }
 };
 
 TEST_F(PreisUeberlauf, EinZuGrosserPreisBeendetUeberFehlerAbbruch) {
   Artikel a = MusterSatz<Artikel>(8);
   const auto vorher = a.bytes;
-  try {
-    a.SetzeePreis(1e300L);
-    FAIL() << "kein FehlerAbbruch";
-  } catch (const Abbruch& ab) {
-    EXPECT_EQ(ab.code, kReal48Ueberlauf);
-    EXPECT_EQ(ab.ort, "Real48");
-  }
-  try {
-    a.SetzevPreis(-1e40L);
-    FAIL() << "kein FehlerAbbruch";
-  } catch (const Abbruch& ab) {
-    EXPECT_EQ(ab.code, kReal48Ueberlauf);
-  }
+  ErwarteAbbruch(kReal48Ueberlauf, "Real48", [&] { a.SetzeePreis(1e300L); });
+  ErwarteAbbruch(kReal48Ueberlauf, "Real48", [&] { a.SetzevPreis(-1e40L); });
   EXPECT_EQ(a.bytes, vorher);
 }
 

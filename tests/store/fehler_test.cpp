@@ -7,7 +7,7 @@
 #include <csignal>
 #include <string>
 
-#include "lager_hilfe.h"
+#include "support/abbruch_erwarten.h"
 
 namespace {
 
@@ -30,14 +30,8 @@ TEST(Fehler, ZeileMitDreiZiffern) {
 }
 
 TEST(Fehler, BehandlungErhaeltCodeUndOrt) {
-  FehlerBehandlungSetzen(lagertest::WerfendeBehandlung);
-  try {
-    FehlerAbbruch(101, "ArtikelSpeichern 17.dat");
-    ADD_FAILURE() << "zurückgekehrt";
-  } catch (const lagertest::Abbruch& a) {
-    EXPECT_EQ(a.code, 101);
-    EXPECT_EQ(a.ort, "ArtikelSpeichern 17.dat");
-  }
+  FehlerBehandlungSetzen(&AbbruchWerfen);
+  ErwarteAbbruch(101, "ArtikelSpeichern 17.dat", [] { FehlerAbbruch(101, "ArtikelSpeichern 17.dat"); });
   FehlerBehandlungSetzen(nullptr);
 }
 

@@ -1,5 +1,5 @@
-// Kleine Hilfen für die Tests des Datenbestands: eine Fehlerbehandlung,
-// die wirft, Sätze mit Bytes nach Wahl und ein Bestand im Temp-Ordner.
+// Kleine Hilfen für die Tests des Datenbestands: Sätze mit Bytes nach Wahl
+// und ein Bestand im Temp-Ordner, dessen Fehlerbehandlung wirft.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,19 +22,10 @@
 #include "store/datensatz.h"
 #include "store/fehler.h"
 #include "plattform/kalender.h"
+#include "support/abbruch_erwarten.h"
 #include "support/tempordner.h"
 
 namespace lagertest {
-
-// Geworfen von der Test-Fehlerbehandlung statt des Prozessendes.
-struct Abbruch {
-  int code;
-  std::string ort;
-};
-
-inline void WerfendeBehandlung(int code, std::string_view ort) {
-  throw Abbruch{code, std::string(ort)};
-}
 
 // Bytes eines Satzes mit einem Muster, das jedes Byte unterscheidbar macht.
 template <class Satz>
@@ -78,24 +69,11 @@ inline std::vector<Artikel> ArtikelMitNummern(const std::vector<int>& nummern) {
 }
 
 // Ordner, Dateischicht, Kalender mit festem Datum und Bestand darauf; die
-// Fehlerbehandlung wirft Abbruch.
+// Fehlerbehandlung wirft (ErwarteAbbruch).
 class LagerTest : public ::testing::Test {
  protected:
-  void SetUp() override { FehlerBehandlungSetzen(WerfendeBehandlung); }
+  void SetUp() override { FehlerBehandlungSetzen(&AbbruchWerfen); }
   void TearDown() override { FehlerBehandlungSetzen(nullptr); }
-
-  // Führt f aus und gibt den Abbruch zurück; ein Test schlägt fehl, wenn
-  // keiner kommt.
-  template <class F>
-  Abbruch AbbruchVon(F f) {
-    try {
-      f();
-    } catch (const Abbruch& a) {
-      return a;
-    }
-    ADD_FAILURE() << "kein FehlerAbbruch";
-    return Abbruch{-1, ""};
-  }
 
   TempOrdner ordner;
   OrdnerDateisystem dateisystem{ordner.Pfad().string()};

@@ -13,9 +13,6 @@
 #include "store/fehler.h"
 #include "plattform/cp437.h"
 
-AbbruchAusgeloest::AbbruchAusgeloest(int c, std::string o)
-    : std::runtime_error("FehlerAbbruch " + std::to_string(c) + " at " + o), code(c), ort(std::move(o)) {}
-
 // ---- Drucker ----
 
 bool TestDrucker::Schreiben(const Cp437Text& text) {
@@ -90,10 +87,6 @@ void VermerkAnhaengen(const std::string& datei, std::string_view text) {
 
 // ---- Umgebung ----
 
-namespace {
-void WerfendeBehandlung(int code, std::string_view ort) { throw AbbruchAusgeloest(code, std::string(ort)); }
-}  // namespace
-
 Umgebung::Umgebung(Datum heute)
     : kalender([heute] { return heute; }),
       dateisystem(ordner.Pfad().string()),
@@ -102,7 +95,7 @@ Umgebung::Umgebung(Datum heute)
       bestand(dateien, kalender),
       p{konsole, tastatur, drucker, kalender, bestand, Menuetexte()},
       protokoll(aufzeichnung.protokoll) {
-  FehlerBehandlungSetzen(&WerfendeBehandlung);
+  FehlerBehandlungSetzen(&AbbruchWerfen);
   if (dateien.Oeffnen() != 0) throw std::runtime_error("Dateien::Oeffnen");
 }
 

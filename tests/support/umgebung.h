@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/abbruch.h"
 #include "support/dateisysteme.h"
 #include "ui/programm.h"
 #include "support/saetze.h"
@@ -27,13 +28,6 @@
 #include "plattform/kalender.h"
 #include "ui/konsole.h"
 #include "plattform/tastatur.h"
-
-// Geworfen von der Test-Fehlerbehandlung statt des Prozessendes.
-struct AbbruchAusgeloest : std::runtime_error {
-  int code;
-  std::string ort;
-  AbbruchAusgeloest(int c, std::string o);
-};
 
 class TestDrucker : public Drucker {
  public:
