@@ -11,14 +11,14 @@ namespace {
 
 char Klein(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+}  // namespace
+
 bool GleichOhneGross(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (Klein(a[i]) != Klein(b[i])) return false;
   return true;
 }
-
-}  // namespace
 
 bool BloserName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;

@@ -11,6 +11,9 @@
 
 #include "plattform/dateisystem.h"
 
+// Zwei Dateinamen, die sich nur in der Schreibweise der Buchstaben A–Z
+// unterscheiden (so findet das Programm "2.DAT" unter "2.dat").
+bool GleichOhneGross(std::string_view a, std::string_view b);
 // Ein bloßer Dateiname: nicht leer, kein "/" oder "\", kein NUL, nicht "."
 // oder "..".
 bool BloserName(std::string_view name);

@@ -126,6 +126,20 @@ void Menueschleife(Programm& p, const Cp437Text& ueberschrift,
   }
 }
 
+namespace {
+// Der Schatten eines Kastens von breite Zellen ab (spalte, zeile): rechts
+// daneben ein "▀" 1 auf 0, darunter eine Spalte weiter rechts breite × "▀"
+// 0 auf 1. Danach stehen Farben und Cursor hinter dem unteren Schatten.
+void Schatten(Konsole& k, int spalte, int zeile, int breite) {
+  Farben(k, 1, 0);
+  k.CursorSetzen(spalte + breite, zeile);
+  k.ZeichenAusgeben(kHalbblock);
+  Farben(k, 0, 1);
+  k.CursorSetzen(spalte + 1, zeile + 1);
+  Wiederholen(k, kHalbblock, breite);
+}
+}  // namespace
+
 int JaNeinAuswahl(Programm& p, int zeile, const Cp437Text& links, const Cp437Text& rechts,
                   int spalteRechts) {
   Konsole& k = p.konsole;
@@ -138,12 +152,7 @@ int JaNeinAuswahl(Programm& p, int zeile, const Cp437Text& links, const Cp437Tex
       k.Textfarbe(15);
       k.CursorSetzen(x, zeile);
       k.TextAusgeben(knopf == 1 ? links : rechts);
-      Farben(k, 1, 0);
-      k.CursorSetzen(x + w, zeile);
-      k.ZeichenAusgeben(kHalbblock);
-      Farben(k, 0, 1);
-      k.CursorSetzen(x + 1, zeile + 1);
-      Wiederholen(k, kHalbblock, w);
+      Schatten(k, x, zeile, w);
     }
     std::uint8_t gedrueckt = p.tastatur.TasteLesen();
     if (gedrueckt == taste::Sonder) {
@@ -164,12 +173,7 @@ void Eingabekasten(Konsole& k, int spalte, int zeile, int breite) {
   k.Hintergrundfarbe(6);
   k.CursorSetzen(spalte, zeile);
   Wiederholen(k, ' ', breite);
-  Farben(k, 1, 0);
-  k.CursorSetzen(spalte + breite, zeile);
-  k.ZeichenAusgeben(kHalbblock);
-  Farben(k, 0, 1);
-  k.CursorSetzen(spalte + 1, zeile + 1);
-  Wiederholen(k, kHalbblock, breite);
+  Schatten(k, spalte, zeile, breite);
 }
 
 bool OhneKunde(Programm& p, const Cp437Text& ueberschrift, const Cp437Text& aufforderung) {
