@@ -109,12 +109,6 @@ std::vector<std::string> ErwarteterBericht(const std::vector<ErzeugterKunde>& be
   return z;
 }
 
-std::map<std::string, std::string> Dateibild(const TempOrdner& o) {
-  std::map<std::string, std::string> bild;
-  for (const std::string& n : o.Namen()) bild[n] = o.Lesen(n);
-  return bild;
-}
-
 // Zurück im Hauptmenü: Esc beendet.
 void Beenden(Tmux& t) {
   ASSERT_NO_FATAL_FAILURE(HauptmenueAbwarten(t));
@@ -136,7 +130,7 @@ TEST(AbrechnungE2e, BerichtUeberLpWieAusDenSaetzenErwartet) {
   const Datum von = D(27, 2, 2026), bis = D(3, 3, 2026);
   const std::vector<std::string> erwartet = ErwarteterBericht(bestand, von, bis);
   ASSERT_GT(erwartet.size(), 12u) << "der Zeitraum braucht Verkäufe";
-  const auto vorher = Dateibild(daten);
+  const auto vorher = daten.Abbild();
 
   Tmux t({.ordner = daten.Pfad(), .pfadVorne = bin.Pfad()});
   ASSERT_NO_FATAL_FAILURE(BisZumHauptmenue(t));
@@ -153,7 +147,7 @@ TEST(AbrechnungE2e, BerichtUeberLpWieAusDenSaetzenErwartet) {
   ASSERT_EQ(gedruckt.size(), erwartet.size());
   for (std::size_t i = 0; i < erwartet.size(); ++i) EXPECT_EQ(gedruckt[i], erwartet[i]) << "Zeile " << i + 1;
   EXPECT_FALSE(daten.Existiert("rechen.dat"));
-  EXPECT_EQ(Dateibild(daten), vorher);
+  EXPECT_EQ(daten.Abbild(), vorher);
 }
 
 TEST(AbrechnungE2e, ArtikelLoeschenZeigtDieZahlUndSchreibtDieDateien) {

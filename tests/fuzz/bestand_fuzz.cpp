@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     if (ArtikeldateiNameZulaessig(name)) ordner.Schreiben(name, inhalt);
   }
 
-  const Ordnerabbild vorher = OrdnerAbbilden(ordner.Pfad().string());
+  const Ordnerabbild vorher = ordner.Abbild();
   const Laufergebnis e = ProgrammLaufen(ordner.Pfad().string(), l.Zeiger(), l.Rest());
   if (e.abgebrochen && e.code != kLesefehler && e.code != kPfadNichtGefunden)
     Befund("Programmabbruch " + std::to_string(e.code) + " at " + e.ort);

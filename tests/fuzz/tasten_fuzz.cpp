@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
   // Im Speicher-Dateisystem: dort kostet das fsync jedes Speicherns nichts.
   TempOrdner ordner("bestand-fuzz", TempOrdner::Ablage::Speicher);
   GueltigenBestandAnlegen(ordner);
-  const Ordnerabbild vorher = OrdnerAbbilden(ordner.Pfad().string());
+  const Ordnerabbild vorher = ordner.Abbild();
   const Laufergebnis e = ProgrammLaufen(ordner.Pfad().string(), daten, groesse);
   // Ein gültiger Bestand gibt keinen Anlass für einen Dateifehler.
   if (e.abgebrochen) Befund("Programmabbruch " + std::to_string(e.code) + " at " + e.ort);

@@ -1,6 +1,5 @@
-// Hilfen der Tests von Abrechnung und Artikel löschen: ein Abbild aller
-// Dateien des Ordners, ein Bestand über einem Dateisystem mit gezielten
-// Fehlern und die Zeilen eines Ausdrucks.
+// Hilfen der Tests von Abrechnung und Artikel löschen: ein Bestand über
+// einem Dateisystem mit gezielten Fehlern und die Zeilen eines Ausdrucks.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,13 +16,6 @@
 #include "support/umgebung.h"
 
 namespace abrechnungstest {
-
-// Name → Inhalt jeder Datei im Ordner.
-inline std::map<std::string, std::string> Dateibild(const TempOrdner& o) {
-  std::map<std::string, std::string> bild;
-  for (const std::string& n : o.Namen()) bild[n] = o.Lesen(n);
-  return bild;
-}
 
 // Eine Umgebung, deren Bestand über ein Dateisystem mit Fehlern auf
 // Bestellung geht (darunter das aufzeichnende der Umgebung).

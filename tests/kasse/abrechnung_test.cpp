@@ -12,7 +12,6 @@
 #include "kasse/abrechnung_hilfe.h"
 #include "support/umgebung.h"
 
-using abrechnungstest::Dateibild;
 using abrechnungstest::GestoerteUmgebung;
 using abrechnungstest::Tabellennummern;
 using abrechnungstest::Zeilennummern;
@@ -121,7 +120,7 @@ TEST(Abrechnung, BisVorVonGibtDieAuswahl) {
     Umgebung u;
     DreiKunden(u);
     u.Laden();
-    const auto vorher = Dateibild(u.ordner);
+    const auto vorher = u.ordner.Abbild();
     u.tastatur.Text("6.7.2026").Enter().Text("5.7.2026").Enter();
     if (!f.neuerVersuch) u.tastatur.Rechts();
     u.tastatur.Enter();
@@ -134,7 +133,7 @@ TEST(Abrechnung, BisVorVonGibtDieAuswahl) {
     } else {
       EXPECT_TRUE(u.drucker.auftraege.empty());
       EXPECT_TRUE(u.protokoll.empty());
-      EXPECT_EQ(Dateibild(u.ordner), vorher);
+      EXPECT_EQ(u.ordner.Abbild(), vorher);
       EXPECT_EQ(u.Zeile(12), "Der angegebene Zeitraum ist ungültig.");
       EXPECT_EQ(u.Zeile(13), "Wollen Sie einen neuen eingeben, oder zum Hauptmenü zurück?");
       EXPECT_EQ(u.Zeile(15, 10, 34), "neuer Versuch▀      zum Hauptmenü▀");
@@ -159,7 +158,7 @@ TEST(Abrechnung, DruckerfrageVerwirftVorausgetippteTastenUndEscBrichtAb) {
   Umgebung u;
   DreiKunden(u);
   u.Laden();
-  const auto vorher = Dateibild(u.ordner);
+  const auto vorher = u.ordner.Abbild();
   u.tastatur.Text("1.7.2026").Enter().Text("31.7.2026").Enter().Voraus("xy");
   EXPECT_THROW(Abrechnung(u.p), SkriptLeer);
   EXPECT_NE(u.Zeile(2).find(" Abrechnung drucken "), std::string::npos);
@@ -172,7 +171,7 @@ TEST(Abrechnung, DruckerfrageVerwirftVorausgetippteTastenUndEscBrichtAb) {
   EXPECT_EQ(u.tastatur.Uebrig(), 0u);
   EXPECT_TRUE(u.drucker.auftraege.empty());
   EXPECT_TRUE(u.protokoll.empty());
-  EXPECT_EQ(Dateibild(u.ordner), vorher);
+  EXPECT_EQ(u.ordner.Abbild(), vorher);
 }
 
 TEST(Abrechnung, RechenbildschirmZaehltUndMeldetDenDruck) {
@@ -277,7 +276,7 @@ TEST(Abrechnung, DruckerLehntImmerAbMeldungUndNichtsVeraendert) {
   Umgebung u;
   DreiKunden(u);
   u.Laden(3);
-  const auto vorher = Dateibild(u.ordner);
+  const auto vorher = u.ordner.Abbild();
   u.drucker.fehlendeAbgaben = 1000;
   u.tastatur.Text("1.7.2026").Enter().Text("31.7.2026").Enter().Enter();
   EXPECT_THROW(Abrechnung(u.p), SkriptLeer);
@@ -288,7 +287,7 @@ TEST(Abrechnung, DruckerLehntImmerAbMeldungUndNichtsVeraendert) {
   EXPECT_EQ(u.tastatur.Uebrig(), 0u);
   EXPECT_TRUE(u.drucker.auftraege.empty());
   EXPECT_FALSE(u.ordner.Existiert("rechen.dat"));
-  EXPECT_EQ(Dateibild(u.ordner), vorher);
+  EXPECT_EQ(u.ordner.Abbild(), vorher);
   EXPECT_EQ(Tabellennummern(u.bestand), (std::vector<int>{1}));
 }
 
@@ -296,7 +295,7 @@ TEST(Abrechnung, SchreibfehlerBeendetDieDurchlaeufe) {
   GestoerteUmgebung g;
   DreiKunden(g.u);
   g.Laden(3);
-  const auto vorher = Dateibild(g.u.ordner);
+  const auto vorher = g.u.ordner.Abbild();
   // Fünf Kopfzeilen, dann die erste Zeile (Kunde 10 im zweiten Durchlauf);
   // die zweite (Kunde 30 im dritten) lässt sich nicht schreiben.
   g.AnfuegenScheitert(7);
@@ -306,7 +305,7 @@ TEST(Abrechnung, SchreibfehlerBeendetDieDurchlaeufe) {
   EXPECT_EQ(g.u.Zeile(16), "Die Abrechnung konnte nicht gedruckt werden.");
   EXPECT_TRUE(g.u.drucker.auftraege.empty());
   EXPECT_FALSE(g.u.ordner.Existiert("rechen.dat"));
-  EXPECT_EQ(Dateibild(g.u.ordner), vorher);
+  EXPECT_EQ(g.u.ordner.Abbild(), vorher);
   // Nach dem gescheiterten Kunden 30 wird kein weiterer geladen, nur noch
   // der Bestand wiederhergestellt.
   // (Die Arbeitsdatei wird danach verworfen.)

@@ -10,7 +10,6 @@
 #include "kasse/abrechnung_hilfe.h"
 #include "support/umgebung.h"
 
-using abrechnungstest::Dateibild;
 using abrechnungstest::Tabellennummern;
 
 namespace {
@@ -177,11 +176,11 @@ TEST(ArtikelLoeschen, OhneKundenNullUndKeineDatei) {
   Umgebung u;
   u.Kunden({});
   u.Laden();
-  const auto vorher = Dateibild(u.ordner);
+  const auto vorher = u.ordner.Abbild();
   DatumTippen(u, "1", "1", "2026");
   u.tastatur.Code('x');
   ArtikelLoeschen(u.p);
   EXPECT_EQ(u.Zeile(18), "Es wurden 0 Artikel gelöscht.");
-  EXPECT_EQ(Dateibild(u.ordner), vorher);
+  EXPECT_EQ(u.ordner.Abbild(), vorher);
   EXPECT_TRUE(u.protokoll.empty());
 }

@@ -44,12 +44,6 @@ void Verkauf(SkriptTastatur& t, const char* kunde, const char* artikel) {
 void Weiter(SkriptTastatur& t) { t.Enter(); }
 void Schluss(SkriptTastatur& t) { t.Rechts().Enter(); }
 
-std::map<std::string, std::string> Dateiinhalte(const Umgebung& u) {
-  std::map<std::string, std::string> m;
-  for (const auto& n : u.ordner.Namen()) m[n] = u.ordner.Lesen(n);
-  return m;
-}
-
 bool Protokolliert(const Umgebung& u, const std::string& eintrag) {
   for (const auto& e : u.protokoll)
     if (e == eintrag) return true;
@@ -269,7 +263,7 @@ TEST(Tageskasse, UnbekannterArtikelMeldetUndAendertKeineDatei) {
     SCOPED_TRACE(f.name);
     Umgebung u;
     Laden laden(u, 1);
-    const auto vorher = Dateiinhalte(u);
+    const auto vorher = u.ordner.Abbild();
     SkriptTastatur& t = u.tastatur;
     t.Text(f.kunde).Enter().Text(f.artikel).Enter();
     t.Pruefen([&] {
@@ -283,7 +277,7 @@ TEST(Tageskasse, UnbekannterArtikelMeldetUndAendertKeineDatei) {
     Schluss(t);
     Tageskasse(u.p);
     EXPECT_EQ(t.Uebrig(), 0u);
-    EXPECT_EQ(Dateiinhalte(u), vorher);
+    EXPECT_EQ(u.ordner.Abbild(), vorher);
     for (const auto& e : u.protokoll) EXPECT_EQ(e.rfind("ArtikelSpeichern", 0), std::string::npos) << e;
   }
 }
@@ -367,12 +361,12 @@ TEST(Tageskasse, EscImKundenfeldOhneKundenKehrtZurueck) {
     Umgebung u;
     u.Kunden({});
     u.Laden();
-    const auto vorher = Dateiinhalte(u);
+    const auto vorher = u.ordner.Abbild();
     SkriptTastatur& t = u.tastatur;
     t.Text(f.vorher).Esc();
     Tageskasse(u.p);
     EXPECT_EQ(t.Uebrig(), 0u);
-    EXPECT_EQ(Dateiinhalte(u), vorher);
+    EXPECT_EQ(u.ordner.Abbild(), vorher);
     EXPECT_TRUE(u.protokoll.empty());
   }
 }

@@ -50,12 +50,6 @@ void AnnaGewaehlt(Umgebung& u) {
   u.Laden(2);
 }
 
-std::map<std::string, std::string> Dateistand(const TempOrdner& ordner) {
-  std::map<std::string, std::string> stand;
-  for (const auto& name : ordner.Namen()) stand[name] = ordner.Lesen(name);
-  return stand;
-}
-
 }  // namespace
 
 TEST(Textaenderung, GetippterTextErsetztDenAltenUndLeertMitEnter) {
@@ -178,10 +172,10 @@ TEST(KundennummerAendern, ArtikelZiehenInDieDateiDerNeuenNummer) {
 TEST(KundennummerAendern, EigeneNummerSchreibtDieDateiAnOrtUndStelle) {
   Umgebung u;
   AnnaGewaehlt(u);
-  const auto vorher = Dateistand(u.ordner);
+  const auto vorher = u.ordner.Abbild();
   u.tastatur.Text("5").Enter();
   KundennummerAendern(u.p);
-  EXPECT_EQ(Dateistand(u.ordner), vorher);
+  EXPECT_EQ(u.ordner.Abbild(), vorher);
   EXPECT_EQ(u.bestand.ArtikelAnzahl(), 2);
 }
 
@@ -201,7 +195,7 @@ TEST(KundennummerAendern, EigeneNummerMitDateiInGrossschreibungVerliertNichts) {
 TEST(KundennummerAendern, VergebeneNummerMeldetUndNeinAendertNichts) {
   Umgebung u;
   AnnaGewaehlt(u);
-  const auto vorher = Dateistand(u.ordner);
+  const auto vorher = u.ordner.Abbild();
   SkriptTastatur& t = u.tastatur;
   t.Pruefen([&] {
      EXPECT_EQ(u.Zeile(2), std::string(29, '*') + " Kundennummer ändern " + std::string(29, '*'));
@@ -221,7 +215,7 @@ TEST(KundennummerAendern, VergebeneNummerMeldetUndNeinAendertNichts) {
       .Enter();
   KundennummerAendern(u.p);
   EXPECT_EQ(t.Uebrig(), 0u);
-  EXPECT_EQ(Dateistand(u.ordner), vorher);
+  EXPECT_EQ(u.ordner.Abbild(), vorher);
   EXPECT_EQ(u.bestand.KundeIn(2).Kundennummer(), 5);
 }
 
@@ -244,12 +238,12 @@ TEST(KundennummerAendern, NullOderLeerKehrtOhneAenderungZurueck) {
     SCOPED_TRACE(std::string("Eingabe \"") + e + "\"");
     Umgebung u;
     AnnaGewaehlt(u);
-    const auto vorher = Dateistand(u.ordner);
+    const auto vorher = u.ordner.Abbild();
     u.tastatur.Text(e).Enter();
     KundennummerAendern(u.p);
     EXPECT_EQ(u.tastatur.Uebrig(), 0u);
     EXPECT_EQ(u.Zeile(18), "");
-    EXPECT_EQ(Dateistand(u.ordner), vorher);
+    EXPECT_EQ(u.ordner.Abbild(), vorher);
     EXPECT_EQ(u.bestand.KundeIn(2).Kundennummer(), 5);
     EXPECT_EQ(u.bestand.KundenAnzahl(), 3);
   }

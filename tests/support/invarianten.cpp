@@ -18,15 +18,6 @@
 
 namespace {
 
-char Klein(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool GleichOhneGross(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Klein(a[i]) != Klein(b[i])) return false;
-  return true;
-}
-
 std::int16_t Int16(std::string_view s, std::size_t versatz) {
   const auto lo = static_cast<unsigned char>(s[versatz]);
   const auto hi = static_cast<unsigned char>(s[versatz + 1]);

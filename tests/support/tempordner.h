@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/invarianten.h"
+
 class TempOrdner {
  public:
   // Temp: unter dem Temp-Verzeichnis (TMPDIR); Speicher: im
@@ -27,6 +29,8 @@ class TempOrdner {
   // Auch ein Verweis, dessen Ziel fehlt, steht im Ordner.
   bool Existiert(const std::string& name) const;
   std::vector<std::string> Namen() const;  // sortiert
+  // Name → Inhalt jeder gewöhnlichen Datei (OrdnerAbbilden).
+  Ordnerabbild Abbild() const { return OrdnerAbbilden(pfad_.string()); }
 
  private:
   std::filesystem::path pfad_;
