@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kasse/abrechnung_hilfe.h"
+#include "support/bildpruefung.h"
 #include "support/umgebung.h"
 
 using abrechnungstest::GestoerteUmgebung;
@@ -57,12 +58,7 @@ TEST(Abrechnung, ZeitraumBildschirm) {
   EXPECT_NE(u.Zeile(2).find(" Abrechnung "), std::string::npos);
   EXPECT_EQ(u.Zeile(6, 1, 5), " von:");
   EXPECT_EQ(u.Zeile(8, 1, 5), " bis:");
-  for (int zeile : {6, 8}) {
-    SCOPED_TRACE(zeile);
-    for (int sp = 8; sp <= 17; ++sp) EXPECT_EQ(u.ZelleAn(sp, zeile).hg, 6) << sp;
-    EXPECT_EQ(u.ZelleAn(18, zeile), (Zelle{223, 1, 0, false}));
-    for (int sp = 9; sp <= 18; ++sp) EXPECT_EQ(u.ZelleAn(sp, zeile + 1), (Zelle{223, 0, 1, false})) << sp;
-  }
+  for (int zeile : {6, 8}) KastenPruefen(u, 8, zeile, 10);
   EXPECT_EQ(u.konsole.CursorSpalte(), 8);
   EXPECT_EQ(u.konsole.CursorZeile(), 6);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kasse/abrechnung_hilfe.h"
+#include "support/bildpruefung.h"
 #include "support/umgebung.h"
 
 using abrechnungstest::Tabellennummern;
@@ -42,12 +43,7 @@ TEST(ArtikelLoeschen, Bildschirm) {
   EXPECT_EQ(u.Zeile(7, 1, 5), " Tag:");
   EXPECT_EQ(u.Zeile(9, 1, 7), " Monat:");
   EXPECT_EQ(u.Zeile(11, 1, 6), " Jahr:");
-  for (int zeile : {7, 9, 11}) {
-    SCOPED_TRACE(zeile);
-    for (int sp = 10; sp <= 13; ++sp) EXPECT_EQ(u.ZelleAn(sp, zeile).hg, 6) << sp;
-    EXPECT_EQ(u.ZelleAn(14, zeile), (Zelle{223, 1, 0, false}));
-    for (int sp = 11; sp <= 14; ++sp) EXPECT_EQ(u.ZelleAn(sp, zeile + 1), (Zelle{223, 0, 1, false})) << sp;
-  }
+  for (int zeile : {7, 9, 11}) KastenPruefen(u, 10, zeile, 4);
   EXPECT_EQ(u.konsole.CursorSpalte(), 10);
   EXPECT_EQ(u.konsole.CursorZeile(), 7);
   EXPECT_EQ(u.konsole.Vordergrund(), 15);

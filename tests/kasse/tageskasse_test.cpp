@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "artikel/artikelliste.h"
+#include "support/bildpruefung.h"
 #include "support/umgebung.h"
 #include "plattform/cp437.h"
 #include "ui/felder.h"
@@ -50,14 +51,6 @@ bool Protokolliert(const Umgebung& u, const std::string& eintrag) {
   return false;
 }
 
-void KastenMitSchatten(const Umgebung& u, int spalte, int zeile, int breite) {
-  for (int sp = spalte; sp < spalte + breite; ++sp) EXPECT_EQ(u.ZelleAn(sp, zeile).hg, 6) << sp << "," << zeile;
-  EXPECT_EQ(u.ZelleAn(spalte + breite, zeile), (Zelle{223, 1, 0, false})) << zeile;
-  EXPECT_EQ(u.ZelleAn(spalte, zeile + 1).zeichen, ' ') << zeile;
-  for (int sp = spalte + 1; sp <= spalte + breite; ++sp)
-    EXPECT_EQ(u.ZelleAn(sp, zeile + 1), (Zelle{223, 0, 1, false})) << sp << "," << zeile + 1;
-}
-
 }  // namespace
 
 TEST(Tageskasse, BildaufbauMitPreisfrageUndNeuemPreis) {
@@ -73,8 +66,8 @@ TEST(Tageskasse, BildaufbauMitPreisfrageUndNeuemPreis) {
     EXPECT_EQ(u.ZelleAn(2, 5), (Zelle{'K', 15, 1, false}));
     EXPECT_EQ(u.Zeile(7, 1, 16), " Artikelnummer: ");
     EXPECT_EQ(u.ZelleAn(2, 7), (Zelle{'A', 15, 1, false}));
-    KastenMitSchatten(u, 17, 5, 4);
-    KastenMitSchatten(u, 17, 7, 4);
+    KastenPruefen(u, 17, 5, 4);
+    KastenPruefen(u, 17, 7, 4);
     EXPECT_EQ(u.Zeile(25), std::string(24, '*') + " Kunde: kein Kunde ausgewählt! " + std::string(24, '*'));
     EXPECT_EQ(u.konsole.CursorSpalte(), 17);
     EXPECT_EQ(u.konsole.CursorZeile(), 5);
@@ -102,7 +95,7 @@ TEST(Tageskasse, BildaufbauMitPreisfrageUndNeuemPreis) {
   t.Pruefen([&] {
     EXPECT_EQ(u.Zeile(15, 1, 13), " neuer Preis:");
     EXPECT_EQ(u.ZelleAn(2, 15), (Zelle{'n', 15, 1, false}));
-    KastenMitSchatten(u, 17, 15, 6);
+    KastenPruefen(u, 17, 15, 6);
     EXPECT_EQ(u.konsole.CursorSpalte(), 17);
     EXPECT_EQ(u.konsole.CursorZeile(), 15);
     EXPECT_EQ(u.konsole.Vordergrund(), 15);

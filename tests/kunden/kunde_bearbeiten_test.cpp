@@ -13,13 +13,12 @@
 #include <vector>
 
 #include "kunden/kunden_hilfe.h"
+#include "support/bildpruefung.h"
 #include "store/fehler.h"
 #include "support/umgebung.h"
 #include "plattform/cp437.h"
 #include "ui/rahmen.h"
 
-using kundentest::KastenPruefen;
-using kundentest::KnopfPruefen;
 using kundentest::KundenAufPlatte;
 
 namespace {

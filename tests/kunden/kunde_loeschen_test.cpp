@@ -10,27 +10,14 @@
 #include <vector>
 
 #include "kunden/kunden_hilfe.h"
+#include "support/bildpruefung.h"
 #include "kunden/neuer_kunde.h"
 #include "support/abbruch_erwarten.h"
 #include "support/umgebung.h"
 #include "plattform/cp437.h"
 #include "ui/rahmen.h"
 
-using kundentest::KnopfPruefen;
 using kundentest::KundenAufPlatte;
-
-namespace {
-
-std::vector<Kunde> MitNummern(const std::vector<int>& nummern) {
-  std::vector<Kunde> k;
-  for (int n : nummern) {
-    k.push_back(KundeMit(n, "V" + std::to_string(n), "N" + std::to_string(n)));
-    k.back().bytes[400] = static_cast<std::uint8_t>(n);  // Reserviert wandert mit
-  }
-  return k;
-}
-
-}  // namespace
 
 TEST(KundeLoeschen, SchliesstDieLueckeUndLoeschtNurDieseDatei) {
   struct Fall {
@@ -46,7 +33,7 @@ TEST(KundeLoeschen, SchliesstDieLueckeUndLoeschtNurDieseDatei) {
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);
     Umgebung u;
-    auto kunden = MitNummern(f.nummern);
+    auto kunden = NummerierteKunden(f.nummern);
     u.Kunden(kunden);
     for (int n : f.nummern) u.Artikel(n, {ArtikelMit(1, "A", 1, 2, D(1, 1, 2026), D(2, 1, 2026))});
     u.Laden(f.platz);
@@ -68,7 +55,7 @@ TEST(KundeLoeschen, SchliesstDieLueckeUndLoeschtNurDieseDatei) {
 
 TEST(KundeLoeschen, DieFreieNummerWirdWiederVergeben) {
   Umgebung u;
-  u.Kunden(MitNummern({1, 2, 3}));
+  u.Kunden(NummerierteKunden({1, 2, 3}));
   u.Laden(2);
   u.tastatur.Rechts().Enter();
   KundeLoeschen(u.p);
@@ -95,7 +82,7 @@ TEST(KundeLoeschen, NeinBehaeltDenKunden) {
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);
     Umgebung u;
-    u.Kunden(MitNummern({1, 2, 3}));
+    u.Kunden(NummerierteKunden({1, 2, 3}));
     u.Artikel(2, {ArtikelMit(1, "A")});
     u.Laden(2);
     const std::string kunden = u.ordner.Lesen("Kunden.dat");
@@ -139,7 +126,7 @@ TEST(KundeLoeschen, FrageUndKnoepfe) {
 
 TEST(KundeLoeschen, ArtikeldateiInGrossschreibungWirdGefunden) {
   Umgebung u;
-  u.Kunden(MitNummern({1, 2}));
+  u.Kunden(NummerierteKunden({1, 2}));
   std::filesystem::rename(u.ordner.Pfad() / "2.dat", u.ordner.Pfad() / "2.DAT");
   u.Laden(2);
   u.tastatur.Rechts().Enter();
@@ -149,7 +136,7 @@ TEST(KundeLoeschen, ArtikeldateiInGrossschreibungWirdGefunden) {
 
 TEST(KundeLoeschen, FehlendeArtikeldateiBrichtAbBevorKundenDatSichAendert) {
   Umgebung u;
-  u.Kunden(MitNummern({1, 2}));
+  u.Kunden(NummerierteKunden({1, 2}));
   u.Laden(2);
   std::filesystem::remove(u.ordner.Pfad() / "2.dat");
   const std::string kunden = u.ordner.Lesen("Kunden.dat");

@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "kunden/kunden_hilfe.h"
+#include "support/bildpruefung.h"
 #include "support/umgebung.h"
 #include "plattform/cp437.h"
 
-using kundentest::KastenPruefen;
-using kundentest::KnopfPruefen;
 
 TEST(NamensanfangPasst, NurAsciiBuchstabenWerdenGross) {
   struct Fall {

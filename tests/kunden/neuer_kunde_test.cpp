@@ -8,20 +8,12 @@
 #include <vector>
 
 #include "kunden/kunden_hilfe.h"
+#include "support/bildpruefung.h"
 #include "support/umgebung.h"
 #include "plattform/cp437.h"
 #include "ui/rahmen.h"
 
-using kundentest::KastenPruefen;
 using kundentest::KundenAufPlatte;
-
-namespace {
-std::vector<Kunde> MitNummern(const std::vector<int>& nummern) {
-  std::vector<Kunde> k;
-  for (int n : nummern) k.push_back(KundeMit(n, "V", "N" + std::to_string(n)));
-  return k;
-}
-}  // namespace
 
 TEST(NeuerKunde, KleinsteFreieNummerAmEndeDerTabelle) {
   struct Fall {
@@ -37,7 +29,7 @@ TEST(NeuerKunde, KleinsteFreieNummerAmEndeDerTabelle) {
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);
     Umgebung u;
-    const auto alt = MitNummern(f.nummern);
+    const auto alt = NummerierteKunden(f.nummern);
     u.Kunden(alt);
     u.Laden(f.nummern.empty() ? 0 : 1);
     // Fünf leere Felder werden angenommen.
@@ -62,7 +54,7 @@ TEST(NeuerKunde, KleinsteFreieNummerAmEndeDerTabelle) {
 
 TEST(NeuerKunde, UmlauteWerdenAlsCp437GespeichertUndReserviertIstNull) {
   Umgebung u;
-  u.Kunden(MitNummern({1}));
+  u.Kunden(NummerierteKunden({1}));
   u.Laden();
   u.tastatur.Text("Jürgen").Enter().Text("Weiß").Enter().Text("Hauptstraße 1").Enter();
   u.tastatur.Text("12345 Öhringen").Enter().Text("0815-4711").Enter();
@@ -88,7 +80,7 @@ TEST(NeuerKunde, UmlauteWerdenAlsCp437GespeichertUndReserviertIstNull) {
 
 TEST(NeuerKunde, VorhandeneDateiDerNummerWirdGeleert) {
   Umgebung u;
-  u.Kunden(MitNummern({1}));
+  u.Kunden(NummerierteKunden({1}));
   u.Artikel(2, {ArtikelMit(1, "alt")});
   u.Laden();
   for (int i = 0; i < 5; ++i) u.tastatur.Enter();

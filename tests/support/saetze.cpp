@@ -18,6 +18,15 @@ Kunde KundeMit(int nummer, std::string_view vorname, std::string_view name) {
   return k;
 }
 
+std::vector<Kunde> NummerierteKunden(const std::vector<int>& nummern) {
+  std::vector<Kunde> k;
+  for (int n : nummern) {
+    k.push_back(KundeMit(n, "V" + std::to_string(n), "N" + std::to_string(n)));
+    k.back().bytes[400] = static_cast<std::uint8_t>(n);
+  }
+  return k;
+}
+
 Artikel ArtikelMit(int nr, std::string_view bezeichnung, long double ePreis, long double vPreis,
                    Datum eDatum, Datum vDatum, Datum zDatum, std::string_view wo) {
   Artikel a;

@@ -5,11 +5,13 @@
 
 #include "plattform/cp437.h"
 
-SkriptTastatur& SkriptTastatur::Text(std::string_view utf8) {
+SkriptTastatur& SkriptTastatur::Tippen(std::string_view utf8, bool voraus) {
   const Cp437Text text = CP437(utf8);
-  for (std::uint8_t c : text.Codes()) Code(c);
+  for (std::uint8_t c : text.Codes()) schritte_.push_back({c, voraus, {}});
   return *this;
 }
+
+SkriptTastatur& SkriptTastatur::Text(std::string_view utf8) { return Tippen(utf8, false); }
 
 SkriptTastatur& SkriptTastatur::Code(std::uint8_t c) {
   schritte_.push_back({c, false, {}});
@@ -23,11 +25,7 @@ SkriptTastatur& SkriptTastatur::Codes(std::string_view bytes) {
 
 SkriptTastatur& SkriptTastatur::Sonder(std::uint8_t scan) { return Code(taste::Sonder).Code(scan); }
 
-SkriptTastatur& SkriptTastatur::Voraus(std::string_view utf8) {
-  const Cp437Text text = CP437(utf8);
-  for (std::uint8_t c : text.Codes()) VorausCode(c);
-  return *this;
-}
+SkriptTastatur& SkriptTastatur::Voraus(std::string_view utf8) { return Tippen(utf8, true); }
 
 SkriptTastatur& SkriptTastatur::VorausCode(std::uint8_t c) {
   schritte_.push_back({c, true, {}});

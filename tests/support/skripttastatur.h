@@ -52,6 +52,8 @@ class SkriptTastatur : public Tastatur {
   long gewartetMs = 0;
 
  private:
+  SkriptTastatur& Tippen(std::string_view utf8, bool voraus);
+
   struct Schritt {
     std::uint8_t code;
     bool voraus;
