@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "plattform/cp437.h"
+#include "support/tastenschrift.h"
 
 SkriptTastatur& SkriptTastatur::Tippen(std::string_view utf8, bool voraus) {
   const Cp437Text text = CP437(utf8);
@@ -22,6 +23,8 @@ SkriptTastatur& SkriptTastatur::Codes(std::string_view bytes) {
   for (unsigned char c : bytes) Code(c);
   return *this;
 }
+
+SkriptTastatur& SkriptTastatur::Schrift(std::string_view schrift) { return Codes(Tastenfolge(schrift)); }
 
 SkriptTastatur& SkriptTastatur::Sonder(std::uint8_t scan) { return Code(taste::Sonder).Code(scan); }
 

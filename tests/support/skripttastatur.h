@@ -22,7 +22,9 @@ class SkriptTastatur : public Tastatur {
   // Tasten, die erst beim Lesen kommen (TasteWartet ist für sie false).
   SkriptTastatur& Text(std::string_view utf8);  // jedes Zeichen als CP437-Code
   SkriptTastatur& Code(std::uint8_t c);
-  SkriptTastatur& Codes(std::string_view bytes);  // jedes Byte ein Code (etwa eine Tastenfolge)
+  SkriptTastatur& Codes(std::string_view bytes);  // jedes Byte ein Code
+  // Eine Tastenschrift (support/tastenschrift.h): "⇟⇟", "Neu⏎↓" …
+  SkriptTastatur& Schrift(std::string_view schrift);
   SkriptTastatur& Enter() { return Code(taste::Enter); }
   SkriptTastatur& Esc() { return Code(taste::Esc); }
   SkriptTastatur& Rueck() { return Code(taste::Rueck); }
