@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "support/bildschirmbild.h"
+#include "kasse/tageskasse_hilfe.h"
 #include "support/umgebung.h"
+
+using tageskassetest::Kassieren;
 
 TEST(TageskasseBild, NachVerkaufMitNeuemPreisUndImNaechstenGang) {
   Umgebung u;
@@ -131,6 +134,5 @@ FFFFFFFFFFFFFFFFFFFFFFFF FFFFFF FFFF FFFFF FFFFFFFFFFF FFFFFFFFFFFFFFFFFFFFFFFF
 ************************ Kunde: kein Kunde ausgewählt! ************************
 )"); });
   t.Esc();
-  Tageskasse(u.p);
-  EXPECT_EQ(t.Uebrig(), 0u);
+  Kassieren(u);
 }

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "kasse/tageskasse.h"
+#include "kasse/tageskasse_hilfe.h"
 #include "support/umgebung.h"
+
+using tageskassetest::Kassieren;
 
 TEST(TageskasseSumme, KuerzereSummeLaesstKeinenRest) {
   Umgebung u;
@@ -29,6 +32,5 @@ TEST(TageskasseSumme, KuerzereSummeLaesstKeinenRest) {
     EXPECT_EQ(u.Zeile(6, 22), "");
   });
   t.Rechts().Enter();
-  Tageskasse(u.p);
-  EXPECT_EQ(t.Uebrig(), 0u);
+  Kassieren(u);
 }

@@ -1,57 +1,19 @@
-// Die Tageskasse: Bildaufbau, laufende Summe, neuer Preis, Verkauf an jeden
-// Kunden und das Zurückladen der Artikel des gewählten Kunden.
+// Die Tageskasse: Bildaufbau, laufende Summe, Preisfrage und neuer Preis,
+// auch für schon verkaufte Artikel.
 #include "kasse/tageskasse.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
-#include "artikel/artikelliste.h"
+#include "kasse/tageskasse_hilfe.h"
 #include "support/bildpruefung.h"
 #include "support/umgebung.h"
 #include "plattform/cp437.h"
 #include "ui/felder.h"
-#include "ui/rahmen.h"
 
-namespace {
-
-const Datum kHeute = D(22, 12, 2026);
-
-// Kundin 5 (Platz 1), Kundin 7 (Platz 2) und Kundin 8 ohne Artikel.
-struct Laden {
-  std::vector<Artikel> anna = {
-      ArtikelMit(1, "Lampe", 6, 12.5, D(1, 12, 2026), {}, {}, "A1"),
-      ArtikelMit(2, "Vase", 1.5, 3, D(2, 12, 2026), D(10, 12, 2026), D(15, 12, 2026), "B2"),
-  };
-  std::vector<Artikel> clara = {
-      ArtikelMit(1, "Stuhl", 10, 20, D(3, 12, 2026)),
-      ArtikelMit(3, "Tisch", 2, 3, D(4, 12, 2026)),
-  };
-
-  explicit Laden(Umgebung& u, int gewaehlt = 0) {
-    u.Kunden({KundeMit(5, "Anna", "Berg"), KundeMit(7, "Clara", "Dorn"), KundeMit(8, "Eva", "Falk")});
-    u.Artikel(5, anna);
-    u.Artikel(7, clara);
-    u.Laden(gewaehlt);
-  }
-};
-
-// Kundennummer und Artikelnummer tippen; der Preis wird bestätigt.
-void Verkauf(SkriptTastatur& t, const char* kunde, const char* artikel) {
-  t.Text(kunde).Enter().Text(artikel).Enter().Enter();
-}
-void Weiter(SkriptTastatur& t) { t.Enter(); }
-void Schluss(SkriptTastatur& t) { t.Rechts().Enter(); }
-
-bool Protokolliert(const Umgebung& u, const std::string& eintrag) {
-  for (const auto& e : u.protokoll)
-    if (e == eintrag) return true;
-  return false;
-}
-
-}  // namespace
+using namespace tageskassetest;
 
 TEST(Tageskasse, BildaufbauMitPreisfrageUndNeuemPreis) {
   Umgebung u;
@@ -114,8 +76,7 @@ TEST(Tageskasse, BildaufbauMitPreisfrageUndNeuemPreis) {
     EXPECT_EQ(u.Zeile(21, 11, 16), "▀▀▀▀▀▀    ▀▀▀▀▀▀");
   });
   Schluss(t);
-  Tageskasse(u.p);
-  EXPECT_EQ(t.Uebrig(), 0u);
+  Kassieren(u);
 }
 
 TEST(Tageskasse, SummeUeberZweiVerkaeufeUndNeuerBesuchBeginntBeiNull) {
@@ -134,8 +95,7 @@ TEST(Tageskasse, SummeUeberZweiVerkaeufeUndNeuerBesuchBeginntBeiNull) {
   Verkauf(t, "7", "3");
   t.Pruefen([&] { EXPECT_EQ(u.Zeile(5, 50), "Gesamt: 15.50 DM"); });
   Schluss(t);
-  Tageskasse(u.p);
-  EXPECT_EQ(t.Uebrig(), 0u);
+  Kassieren(u);
 
   laden.anna[0].SetzevDatum(kHeute);
   laden.clara[1].SetzevDatum(kHeute);
@@ -147,8 +107,7 @@ TEST(Tageskasse, SummeUeberZweiVerkaeufeUndNeuerBesuchBeginntBeiNull) {
 
   SkriptTastatur& t2 = u.tastatur;
   t2.Pruefen([&] { EXPECT_EQ(u.Zeile(5, 50), "Gesamt: 0.00 DM"); }).Esc();
-  Tageskasse(u.p);
-  EXPECT_EQ(t2.Uebrig(), 0u);
+  Kassieren(u);
 }
 
 TEST(Tageskasse, NeinUndKommaSpeichertSiebenFuenfMitHeutigemVerkaufsdatum) {
@@ -161,8 +120,7 @@ TEST(Tageskasse, NeinUndKommaSpeichertSiebenFuenfMitHeutigemVerkaufsdatum) {
     EXPECT_EQ(u.Zeile(5, 50), "Gesamt: 7.50 DM");
   });
   Schluss(t);
-  Tageskasse(u.p);
-  EXPECT_EQ(t.Uebrig(), 0u);
+  Kassieren(u);
 
   const std::string datei = u.ordner.Lesen("5.dat");
   ASSERT_EQ(datei.size(), 2u * Artikel::kGroesse);
@@ -213,8 +171,7 @@ TEST(Tageskasse, NeuerPreisNachDenRegelnDesBetragsfelds) {
     }
     t.Pruefen([&] { EXPECT_EQ(u.Zeile(5, 50), std::string("Gesamt: ") + f.summe + " DM"); });
     Schluss(t);
-    Tageskasse(u.p);
-    EXPECT_EQ(t.Uebrig(), 0u);
+    Kassieren(u);
 
     bool gueltig = false;
     laden.clara[0].SetzevPreis(BetragAusText(CP437(f.gespeichert), &gueltig));
@@ -233,173 +190,9 @@ TEST(Tageskasse, VerkaufterOderAusgezahlterArtikelWirdNochmalVerkauft) {
   Verkauf(t, "5", "2");
   t.Pruefen([&] { EXPECT_EQ(u.Zeile(5, 50), "Gesamt: 6.00 DM"); });
   Schluss(t);
-  Tageskasse(u.p);
-  EXPECT_EQ(t.Uebrig(), 0u);
+  Kassieren(u);
 
   // vDatum wird heute, zDatum bleibt der 15.12.
   laden.anna[1].SetzevDatum(kHeute);
-  EXPECT_EQ(u.ordner.Lesen("5.dat"), ArtikelBytes(laden.anna));
-}
-
-TEST(Tageskasse, UnbekannterArtikelMeldetUndAendertKeineDatei) {
-  struct Fall {
-    const char* name;
-    const char* kunde;
-    const char* artikel;
-  } faelle[] = {
-      {"Artikel 0", "5", "0"},
-      {"leere Eingabe", "5", ""},
-      {"Nummer, die es nicht gibt", "5", "3"},
-      {"Kundin ohne Artikel", "8", "1"},
-  };
-  for (const auto& f : faelle) {
-    SCOPED_TRACE(f.name);
-    Umgebung u;
-    Laden laden(u, 1);
-    const auto vorher = u.ordner.Abbild();
-    SkriptTastatur& t = u.tastatur;
-    t.Text(f.kunde).Enter().Text(f.artikel).Enter();
-    t.Pruefen([&] {
-      EXPECT_EQ(u.Zeile(10), "Diesen Artikel gibt es nicht!");
-      EXPECT_EQ(u.ZelleAn(1, 10), (Zelle{'D', 15, 1, false}));
-      // Keine Preisfrage: gleich die Frage nach dem nächsten Artikel.
-      EXPECT_EQ(u.Zeile(12), "");
-      EXPECT_EQ(u.Zeile(18), "Wollen Sie einen weiteren Artikel als verkauft deklarieren?");
-      EXPECT_EQ(u.Zeile(5, 50), "Gesamt: 0.00 DM");
-    });
-    Schluss(t);
-    Tageskasse(u.p);
-    EXPECT_EQ(t.Uebrig(), 0u);
-    EXPECT_EQ(u.ordner.Abbild(), vorher);
-    for (const auto& e : u.protokoll) EXPECT_EQ(e.rfind("ArtikelSpeichern", 0), std::string::npos) << e;
-  }
-}
-
-TEST(Tageskasse, UnbekannteKundennummerWirdStillNeuGefragt) {
-  Umgebung u;
-  Laden laden(u);
-  SkriptTastatur& t = u.tastatur;
-  auto leeresFeld = [&] {
-    EXPECT_EQ(u.Zeile(5, 17, 5), "    ▀");
-    for (int sp = 17; sp <= 20; ++sp) EXPECT_EQ(u.ZelleAn(sp, 5).hg, 6) << sp;
-    EXPECT_EQ(u.konsole.CursorSpalte(), 17);
-    EXPECT_EQ(u.konsole.CursorZeile(), 5);
-    // Keine Meldung, nichts geladen.
-    for (int z = 9; z <= 24; ++z) EXPECT_EQ(u.Zeile(z), "") << z;
-    EXPECT_TRUE(u.protokoll.empty());
-  };
-  t.Text("99").Enter().Pruefen(leeresFeld);
-  t.Text("0").Enter().Pruefen(leeresFeld);
-  t.Enter().Pruefen(leeresFeld);
-  // Vier Ziffern höchstens, andere Tasten und Pfeile zählen nicht,
-  // Rückschritt nimmt zurück: "0005" ist Kundin 5.
-  t.Text("x00").Sonder(taste::Hoch).Text("09").Rueck().Text("57").Enter();
-  t.Pruefen([&] {
-    EXPECT_EQ(u.Zeile(5, 17, 4), "0005");
-    EXPECT_EQ(u.protokoll, (std::vector<std::string>{"Lesen Kunden.dat", "Lesen 5.dat"}));
-  });
-  t.Text("1").Enter().Enter();
-  Schluss(t);
-  Tageskasse(u.p);
-  EXPECT_EQ(t.Uebrig(), 0u);
-  laden.anna[0].SetzevDatum(kHeute);
-  EXPECT_EQ(u.ordner.Lesen("5.dat"), ArtikelBytes(laden.anna));
-}
-
-TEST(Tageskasse, AndereKundinLaesstAuswahlUndFusszeileUndLaedtZurueck) {
-  Umgebung u;
-  Laden laden(u, 1);
-  SkriptTastatur& t = u.tastatur;
-  const Cp437Text fuss = Zentriert(CP437("Kunde: Anna Berg   5"));
-  t.Text("7").Enter().Text("1").Enter();
-  t.Pruefen([&] {
-    EXPECT_EQ(u.bestand.AktuellerKunde, 1);
-    EXPECT_EQ(u.Zeile(25), Cp437NachUtf8(fuss));
-    // Die Tabelle hält gerade Claras Artikel.
-    EXPECT_EQ(u.Zeile(10), "Preis: 20.00 DM   Ist dies korrekt?");
-  });
-  t.Enter();
-  Schluss(t);
-  Tageskasse(u.p);
-  EXPECT_EQ(t.Uebrig(), 0u);
-
-  EXPECT_EQ(u.bestand.AktuellerKunde, 1);
-  EXPECT_EQ(TabellenSaetze(u.bestand), ArtikelSaetze(laden.anna));
-  const std::vector<std::string> schluss(u.protokoll.end() - 2, u.protokoll.end());
-  EXPECT_EQ(schluss, (std::vector<std::string>{"Lesen Kunden.dat", "Lesen 5.dat"}));
-  EXPECT_EQ(u.ordner.Lesen("Kunden.dat"),
-            KundenBytes({KundeMit(5, "Anna", "Berg"), KundeMit(7, "Clara", "Dorn"), KundeMit(8, "Eva", "Falk")}));
-
-  // Die Liste, die danach geöffnet wird, zeigt und schreibt nur Annas Artikel.
-  SkriptTastatur& liste = u.tastatur;
-  liste.Pruefen([&] {
-    EXPECT_EQ(u.Zeile(6, 2, 9), "  1║Lampe");
-    EXPECT_EQ(u.Zeile(7, 2, 8), "  2║Vase");
-    EXPECT_EQ(u.Zeile(8, 2, 3), "   ");
-  }).Esc();
-  Artikelliste(u.p, 'b', 'a', 0, 0);
-  EXPECT_EQ(liste.Uebrig(), 0u);
-  EXPECT_EQ(u.ordner.Lesen("5.dat"), ArtikelBytes(laden.anna));
-  laden.clara[0].SetzevDatum(kHeute);
-  EXPECT_EQ(u.ordner.Lesen("7.dat"), ArtikelBytes(laden.clara));
-}
-
-TEST(Tageskasse, EscImKundenfeldOhneKundenKehrtZurueck) {
-  struct Fall {
-    const char* name;
-    const char* vorher;  // vor Esc getippt
-  } faelle[] = {{"sofort", ""}, {"nach Ziffern", "12"}};
-  for (const auto& f : faelle) {
-    SCOPED_TRACE(f.name);
-    Umgebung u;
-    u.Kunden({});
-    u.Laden();
-    const auto vorher = u.ordner.Abbild();
-    SkriptTastatur& t = u.tastatur;
-    t.Text(f.vorher).Esc();
-    Tageskasse(u.p);
-    EXPECT_EQ(t.Uebrig(), 0u);
-    EXPECT_EQ(u.ordner.Abbild(), vorher);
-    EXPECT_TRUE(u.protokoll.empty());
-  }
-}
-
-TEST(Tageskasse, EscWirktNurImKundenfeld) {
-  Umgebung u;
-  Laden laden(u);
-  SkriptTastatur& t = u.tastatur;
-  t.Text("5").Enter();
-  t.Text("1").Esc().Enter();              // Artikelfeld: Esc zählt nicht
-  t.Esc().Rechts().Enter();               // Preisfrage: NEIN
-  t.Text("4").Esc().Enter();              // neuer Preis 4
-  t.Esc().Pruefen([&] { EXPECT_EQ(u.Zeile(5, 50), "Gesamt: 4.00 DM"); });
-  Schluss(t);
-  Tageskasse(u.p);
-  EXPECT_EQ(t.Uebrig(), 0u);
-  laden.anna[0].SetzevDatum(kHeute);
-  laden.anna[0].SetzevPreis(4);
-  EXPECT_EQ(u.ordner.Lesen("5.dat"), ArtikelBytes(laden.anna));
-}
-
-TEST(Tageskasse, EscNachVerkaufFuerAndereKundinLaesstDieGewaehlteHeil) {
-  Umgebung u;
-  Laden laden(u, 1);
-  SkriptTastatur& t = u.tastatur;
-  Verkauf(t, "7", "3");
-  Weiter(t);
-  t.Text("7").Esc();
-  Tageskasse(u.p);
-  EXPECT_EQ(t.Uebrig(), 0u);
-
-  laden.clara[1].SetzevDatum(kHeute);
-  EXPECT_EQ(u.ordner.Lesen("7.dat"), ArtikelBytes(laden.clara));
-  EXPECT_EQ(u.ordner.Lesen("5.dat"), ArtikelBytes(laden.anna));
-  // Nach dem Verkauf wird nur noch zurückgeladen, nichts geschrieben.
-  EXPECT_EQ(u.protokoll, (std::vector<std::string>{"Lesen Kunden.dat", "Lesen 7.dat",
-                                                   Gespeichert("7.dat"), "Lesen Kunden.dat",
-                                                   "Lesen 5.dat"}));
-  EXPECT_EQ(TabellenSaetze(u.bestand), ArtikelSaetze(laden.anna));
-  // Jedes spätere Speichern der Gewählten schreibt ihre eigenen Artikel.
-  u.bestand.ArtikelSpeichern(u.bestand.KundeIn(u.bestand.AktuellerKunde).Artikeldatei().Bytes());
   EXPECT_EQ(u.ordner.Lesen("5.dat"), ArtikelBytes(laden.anna));
 }
