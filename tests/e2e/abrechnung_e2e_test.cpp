@@ -119,12 +119,7 @@ void Beenden(Tmux& t) {
 
 TEST(AbrechnungE2e, BerichtUeberLpWieAusDenSaetzenErwartet) {
   TempOrdner daten, bin;
-  Erzeugerwahl w;
-  w.kunden = 5;
-  w.artikel = 8;
-  w.tage = 12;
-  w.samen = 11;
-  w.beginn = D(24, 2, 2026);
+  const Erzeugerwahl w{.kunden = 5, .artikel = 8, .tage = 12, .samen = 11, .beginn = D(24, 2, 2026)};
   const auto bestand = BestandErzeugenIn(daten.Pfad(), w);
   ASSERT_NO_FATAL_FAILURE(ErsatzLp(bin, bin.Pfad() / "druck.txt"));
   const Datum von = D(27, 2, 2026), bis = D(3, 3, 2026);
@@ -152,13 +147,8 @@ TEST(AbrechnungE2e, BerichtUeberLpWieAusDenSaetzenErwartet) {
 
 TEST(AbrechnungE2e, ArtikelLoeschenZeigtDieZahlUndSchreibtDieDateien) {
   TempOrdner daten;
-  Erzeugerwahl w;
-  w.kunden = 4;
-  w.artikel = 10;
-  w.tage = 20;
-  w.samen = 5;
-  w.ausgezahltProzent = 60;
-  w.beginn = D(20, 2, 2026);
+  const Erzeugerwahl w{
+      .kunden = 4, .artikel = 10, .tage = 20, .samen = 5, .beginn = D(20, 2, 2026), .ausgezahltProzent = 60};
   const auto bestand = BestandErzeugenIn(daten.Pfad(), w);
   const Datum grenze = D(1, 3, 2026);
   long erwartet = 0;

@@ -33,8 +33,8 @@ long Anzahl(const std::vector<std::string>& protokoll, const std::string& eintra
 }
 
 // Drei Kunden in der Dateireihenfolge 30, 10, 20: der erste verkaufte am
-// 5., der zweite am 2., der dritte am 5. Juli.
-void DreiKunden(Umgebung& u) {
+// 5., der zweite am 2., der dritte am 5. Juli; nur geschrieben …
+void DreiKundenSchreiben(Umgebung& u) {
   u.Kunden({KundeMit(30), KundeMit(10), KundeMit(20)});
   u.Artikel(30, {
                     ArtikelMit(4, "Vase", 5, 12, {}, D(5, 7, 2026)),
@@ -48,6 +48,12 @@ void DreiKunden(Umgebung& u) {
                     ArtikelMit(3, "vor Von", 1, 1, {}, D(30, 6, 2026)),
                 });
   u.Artikel(20, {ArtikelMit(1, "Uhr", 10, 8, {}, D(5, 7, 2026))});
+}
+
+// … oder geladen, der auf platz gewählt.
+void DreiKunden(Umgebung& u, int platz = 0) {
+  DreiKundenSchreiben(u);
+  u.Laden(platz);
 }
 
 }  // namespace
@@ -80,30 +86,37 @@ TEST(Abrechnung, UngueltigesDatumWirdOhneMeldungNeuGefragt) {
   EXPECT_EQ(v.drucker.auftraege[0][1], "Abrechnung vom 3.7.2026 bis zum 4.7.2026");
 }
 
-TEST(Abrechnung, ReihenfolgeNachVerkaufstagDannKundeDannDatei) {
-  Umgebung u;
-  DreiKunden(u);
-  u.Laden();
-  Abrechnen(u, "1.7.2026", "10.7.2026");
-  ASSERT_EQ(u.drucker.auftraege.size(), 1u);
-  const std::vector<std::string>& z = u.drucker.auftraege[0];
-  EXPECT_EQ(Zeilennummern(z), (Nummern{{10, 1}, {30, 4}, {30, 2}, {30, 7}, {20, 1}}));
-  EXPECT_EQ(z[z.size() - 4], "Gesamteinnahmen: 75.50");
-  EXPECT_EQ(z[z.size() - 3], "Gesamtausgaben:  40.50");
-  EXPECT_EQ(z[z.size() - 2], "Gesamtgewinn:    35.00");
-  // Durchläufe für den 1., den 2. und den 5.; der 11. liegt nach Bis.
-  EXPECT_EQ(Anzahl(u.protokoll, "Lesen 30.dat"), 3);
-  EXPECT_EQ(Anzahl(u.protokoll, "Lesen 20.dat"), 3);
-}
-
-TEST(Abrechnung, EinTagAlsZeitraum) {
-  Umgebung u;
-  DreiKunden(u);
-  u.Laden();
-  Abrechnen(u, "5.7.2026", "5.7.2026");
-  ASSERT_EQ(u.drucker.auftraege.size(), 1u);
-  EXPECT_EQ(Zeilennummern(u.drucker.auftraege[0]), (Nummern{{30, 4}, {30, 2}, {30, 7}, {20, 1}}));
-  EXPECT_EQ(Anzahl(u.protokoll, "Lesen 30.dat"), 1);
+TEST(Abrechnung, ReihenfolgeSummenUndDurchlaeufeJeZeitraum) {
+  struct Fall {
+    const char* name;
+    const char* von;
+    const char* bis;
+    Nummern zeilen;
+    const char* einnahmen;
+    const char* ausgaben;
+    const char* gewinn;
+    long durchlaeufe;  // so oft wird jede Artikeldatei gelesen
+  } faelle[] = {
+      // Durchläufe für den 1., den 2. und den 5.; der 11. liegt nach Bis.
+      {"nach Verkaufstag, dann Kunde, dann Datei", "1.7.2026", "10.7.2026",
+       {{10, 1}, {30, 4}, {30, 2}, {30, 7}, {20, 1}}, "75.50", "40.50", "35.00", 3},
+      {"ein Tag als Zeitraum", "5.7.2026", "5.7.2026", {{30, 4}, {30, 2}, {30, 7}, {20, 1}}, "69.50",
+       "38.00", "31.50", 1},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Umgebung u;
+    DreiKunden(u);
+    Abrechnen(u, f.von, f.bis);
+    ASSERT_EQ(u.drucker.auftraege.size(), 1u);
+    const std::vector<std::string>& z = u.drucker.auftraege[0];
+    EXPECT_EQ(Zeilennummern(z), f.zeilen);
+    EXPECT_EQ(z[z.size() - 4], std::string("Gesamteinnahmen: ") + f.einnahmen);
+    EXPECT_EQ(z[z.size() - 3], std::string("Gesamtausgaben:  ") + f.ausgaben);
+    EXPECT_EQ(z[z.size() - 2], std::string("Gesamtgewinn:    ") + f.gewinn);
+    EXPECT_EQ(Anzahl(u.protokoll, "Lesen 30.dat"), f.durchlaeufe);
+    EXPECT_EQ(Anzahl(u.protokoll, "Lesen 20.dat"), f.durchlaeufe);
+  }
 }
 
 TEST(Abrechnung, BisVorVonGibtDieAuswahl) {
@@ -115,7 +128,6 @@ TEST(Abrechnung, BisVorVonGibtDieAuswahl) {
     SCOPED_TRACE(f.name);
     Umgebung u;
     DreiKunden(u);
-    u.Laden();
     const auto vorher = u.ordner.Abbild();
     u.tastatur.Text("6.7.2026").Enter().Text("5.7.2026").Enter();
     if (!f.neuerVersuch) u.tastatur.Rechts();
@@ -153,7 +165,6 @@ TEST(Abrechnung, DieAuswahlBeginntMitNeuerVersuch) {
 TEST(Abrechnung, DruckerfrageVerwirftVorausgetippteTastenUndEscBrichtAb) {
   Umgebung u;
   DreiKunden(u);
-  u.Laden();
   const auto vorher = u.ordner.Abbild();
   u.tastatur.Text("1.7.2026").Enter().Text("31.7.2026").Enter().Voraus("xy");
   EXPECT_THROW(Abrechnung(u.p), SkriptLeer);
@@ -185,7 +196,6 @@ TEST(Abrechnung, RechenbildschirmZaehltUndMeldetDenDruck) {
     SCOPED_TRACE(f.name);
     Umgebung u;
     DreiKunden(u);
-    u.Laden();
     Abrechnen(u, f.von, f.bis);
     EXPECT_EQ(u.Zeile(10), "Die Abrechnung wird errechnet");
     EXPECT_EQ(u.Zeile(11), f.zaehler);
@@ -255,8 +265,7 @@ TEST(Abrechnung, DanachHaeltDieTabelleDieArtikelDesGewaehltenKunden) {
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
     Umgebung u;
-    DreiKunden(u);
-    u.Laden(f.platz);
+    DreiKunden(u, f.platz);
     Abrechnen(u, "1.7.2026", "31.7.2026");
     EXPECT_EQ(Tabellennummern(u.bestand), f.tabelle);
     EXPECT_EQ(u.bestand.AktuellerKunde, f.platz);
@@ -270,8 +279,7 @@ TEST(Abrechnung, DanachHaeltDieTabelleDieArtikelDesGewaehltenKunden) {
 
 TEST(Abrechnung, DruckerLehntImmerAbMeldungUndNichtsVeraendert) {
   Umgebung u;
-  DreiKunden(u);
-  u.Laden(3);
+  DreiKunden(u, 3);
   const auto vorher = u.ordner.Abbild();
   u.drucker.fehlendeAbgaben = 1000;
   u.tastatur.Text("1.7.2026").Enter().Text("31.7.2026").Enter().Enter();
@@ -289,7 +297,7 @@ TEST(Abrechnung, DruckerLehntImmerAbMeldungUndNichtsVeraendert) {
 
 TEST(Abrechnung, SchreibfehlerBeendetDieDurchlaeufe) {
   GestoerteUmgebung g;
-  DreiKunden(g.u);
+  DreiKundenSchreiben(g.u);
   g.Laden(3);
   const auto vorher = g.u.ordner.Abbild();
   // Fünf Kopfzeilen, dann die erste Zeile (Kunde 10 im zweiten Durchlauf);

@@ -44,10 +44,7 @@ TEST(ArtikelLoeschen, Bildschirm) {
   EXPECT_EQ(u.Zeile(9, 1, 7), " Monat:");
   EXPECT_EQ(u.Zeile(11, 1, 6), " Jahr:");
   for (int zeile : {7, 9, 11}) KastenPruefen(u, 10, zeile, 4);
-  EXPECT_EQ(u.konsole.CursorSpalte(), 10);
-  EXPECT_EQ(u.konsole.CursorZeile(), 7);
-  EXPECT_EQ(u.konsole.Vordergrund(), 15);
-  EXPECT_EQ(u.konsole.Hintergrund(), 6);
+  FeldOffen(u, 10, 7);
 }
 
 TEST(ArtikelLoeschen, AbgerechneteArtikel) {

@@ -31,10 +31,7 @@ TEST(Tageskasse, BildaufbauMitPreisfrageUndNeuemPreis) {
     KastenPruefen(u, 17, 5, 4);
     KastenPruefen(u, 17, 7, 4);
     EXPECT_EQ(u.Zeile(25), std::string(24, '*') + " Kunde: kein Kunde ausgewählt! " + std::string(24, '*'));
-    EXPECT_EQ(u.konsole.CursorSpalte(), 17);
-    EXPECT_EQ(u.konsole.CursorZeile(), 5);
-    EXPECT_EQ(u.konsole.Vordergrund(), 15);
-    EXPECT_EQ(u.konsole.Hintergrund(), 6);
+    FeldOffen(u, 17, 5);
   });
   t.Text("5").Enter();
   t.Pruefen([&] {
@@ -58,10 +55,7 @@ TEST(Tageskasse, BildaufbauMitPreisfrageUndNeuemPreis) {
     EXPECT_EQ(u.Zeile(15, 1, 13), " neuer Preis:");
     EXPECT_EQ(u.ZelleAn(2, 15), (Zelle{'n', 15, 1, false}));
     KastenPruefen(u, 17, 15, 6);
-    EXPECT_EQ(u.konsole.CursorSpalte(), 17);
-    EXPECT_EQ(u.konsole.CursorZeile(), 15);
-    EXPECT_EQ(u.konsole.Vordergrund(), 15);
-    EXPECT_EQ(u.konsole.Hintergrund(), 6);
+    FeldOffen(u, 17, 15);
   });
   t.Text("8").Enter();
   t.Pruefen([&] {

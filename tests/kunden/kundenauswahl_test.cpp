@@ -12,7 +12,6 @@
 #include "support/umgebung.h"
 #include "plattform/cp437.h"
 
-
 TEST(NamensanfangPasst, NurAsciiBuchstabenWerdenGross) {
   struct Fall {
     const char* name;
@@ -41,12 +40,18 @@ TEST(NamensanfangPasst, NurAsciiBuchstabenWerdenGross) {
 
 namespace {
 
-// Drei Kunden mit Artikeln; Plätze 1–3.
-void DreiKunden(Umgebung& u) {
+// Drei Kunden mit Artikeln auf den Plätzen 1–3, nur geschrieben …
+void DreiKundenSchreiben(Umgebung& u) {
   u.Kunden({KundeMit(7, "Anna", "Zeller"), KundeMit(42, "Jürgen", "Müller"),
             KundeMit(3, "Otto", "Mahler")});
   u.Artikel(42, {ArtikelMit(1, "Lampe"), ArtikelMit(2, "Tisch")});
   u.Artikel(7, {ArtikelMit(5, "Vase")});
+}
+
+// … oder geladen, der auf platz gewählt.
+void DreiKunden(Umgebung& u, int platz = 0) {
+  DreiKundenSchreiben(u);
+  u.Laden(platz);
 }
 
 // Text einer Zeile des Listenkastens (Spalten 2–70) ohne folgende Blanks.
@@ -63,7 +68,6 @@ const std::vector<std::string> kNeuGeladen42 = {"Lesen Kunden.dat", "Lesen 42.da
 TEST(KundeNachName, LeererSuchtextZeigtAlleInTabellenfolge) {
   Umgebung u;
   DreiKunden(u);
-  u.Laden();
   u.tastatur.Enter().Enter();
   KundeNachName(u.p);
   EXPECT_EQ(Listenzeile(u, 7), "Zeller Anna");
@@ -81,7 +85,6 @@ TEST(KundeNachName, LeererSuchtextZeigtAlleInTabellenfolge) {
 TEST(KundeNachName, SuchtextFiltertUndEnterNimmtDieObersteZeile) {
   Umgebung u;
   DreiKunden(u);
-  u.Laden();
   u.tastatur.Text("m").Enter().Runter().Enter();
   KundeNachName(u.p);
   // "m" passt auf Müller und Mahler; ein Runter schiebt Mahler nach oben.
@@ -104,8 +107,7 @@ TEST(KundeNachName, OhneTrefferBleibtDieWahl) {
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);
     Umgebung u;
-    DreiKunden(u);
-    u.Laden(f.vorher);
+    DreiKunden(u, f.vorher);
     // "ller" steht in Müller und Zeller nur mitten im Namen.
     u.tastatur.Text("ller").Enter().Enter();
     KundeNachName(u.p);
@@ -133,7 +135,6 @@ TEST(KundeNachName, LeereTabelleMeldetUndKehrtNachEinerTasteZurueck) {
 TEST(KundeNachName, EingabeUndListenkasten) {
   Umgebung u;
   DreiKunden(u);
-  u.Laden();
   SkriptTastatur& t = u.tastatur;
   t.Pruefen([&] {
      EXPECT_EQ(u.Zeile(2), std::string(26, '*') + " Kunde nach Name auswählen " + std::string(26, '*'));
@@ -222,8 +223,7 @@ TEST(KundeNachName, FensterRolltUmEinenTrefferJeTaste) {
 
 TEST(KundeNachNummer, FuehrendeNullenWaehlenKunde42) {
   Umgebung u;
-  DreiKunden(u);
-  u.Laden(1);
+  DreiKunden(u, 1);
   u.tastatur.Text("0042").Enter();
   KundeNachNummer(u.p);
   EXPECT_EQ(u.bestand.AktuellerKunde, 2);
@@ -235,7 +235,6 @@ TEST(KundeNachNummer, FuehrendeNullenWaehlenKunde42) {
 TEST(KundeNachNummer, EingabezeileUndDialog) {
   Umgebung u;
   DreiKunden(u);
-  u.Laden();
   SkriptTastatur& t = u.tastatur;
   t.Pruefen([&] {
      EXPECT_EQ(u.Zeile(15, 1, 16), "Kundennummer:   ");
@@ -277,8 +276,7 @@ TEST(KundeNachNummer, UnbekannteNummerUndNeinBehaltenDieWahl) {
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);
     Umgebung u;
-    DreiKunden(u);
-    u.Laden(f.vorher);
+    DreiKunden(u, f.vorher);
     u.tastatur.Text(f.eingabe).Enter().Rechts().Enter();
     KundeNachNummer(u.p);
     EXPECT_EQ(u.Zeile(18), "Diese Kundennummer gibt es nicht!");
@@ -291,8 +289,7 @@ TEST(KundeNachNummer, UnbekannteNummerUndNeinBehaltenDieWahl) {
 
 TEST(AuswahlUebernehmen, LiestKundenUndArtikelNeuVonDerPlatte) {
   Umgebung u;
-  DreiKunden(u);
-  u.Laden(2);
+  DreiKunden(u, 2);
   // Ungespeicherte Änderungen im Speicher verschwinden mit dem Neuladen.
   u.bestand.KundeIn(1).SetzeName(CP437("geaendert"));
   u.bestand.ArtikelIn(1).SetzeBezeichnung(CP437("geaendert"));
@@ -304,7 +301,7 @@ TEST(AuswahlUebernehmen, LiestKundenUndArtikelNeuVonDerPlatte) {
 
 TEST(AuswahlUebernehmen, FehlendeArtikeldateiWirdLeerAngelegt) {
   Umgebung u;
-  DreiKunden(u);
+  DreiKundenSchreiben(u);
   std::filesystem::remove(u.ordner.Pfad() / "3.dat");
   u.Laden();
   AuswahlUebernehmen(u.p, 3);

@@ -19,7 +19,6 @@
 
 namespace {
 
-
 class DateienTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(dateien.Oeffnen(), kOk); }

@@ -1,5 +1,6 @@
 // Prüfungen am Bild der Konsole im Speicher, die viele Bildschirme teilen:
-// ein Eingabekasten und ein Knopf der JA/NEIN-Auswahl, je mit Schatten.
+// ein Eingabekasten und ein Knopf der JA/NEIN-Auswahl, je mit Schatten,
+// und ein offenes Feld.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -31,4 +32,13 @@ inline void KnopfPruefen(const Umgebung& u, int spalte, int zeile, const std::st
   EXPECT_EQ(u.ZelleAn(spalte + 6, zeile), (Zelle{223, 1, 0, false}));
   for (int sp = spalte + 1; sp <= spalte + 6; ++sp)
     EXPECT_EQ(u.ZelleAn(sp, zeile + 1), (Zelle{223, 0, 1, false})) << sp;
+}
+
+// Ein offenes Feld: der Cursor steht an seinem Anfang, Getipptes erscheint
+// weiß auf braun.
+inline void FeldOffen(const Umgebung& u, int spalte, int zeile) {
+  EXPECT_EQ(u.konsole.CursorSpalte(), spalte);
+  EXPECT_EQ(u.konsole.CursorZeile(), zeile);
+  EXPECT_EQ(u.konsole.Vordergrund(), 15);
+  EXPECT_EQ(u.konsole.Hintergrund(), 6);
 }
