@@ -44,10 +44,8 @@ TEST(Tageskasse, BildaufbauMitPreisfrageUndNeuemPreis) {
     EXPECT_EQ(u.ZelleAn(17, 7), (Zelle{'1', 15, 6, false}));
     EXPECT_EQ(u.Zeile(10), "Preis: 12.50 DM   Ist dies korrekt?");
     EXPECT_EQ(u.ZelleAn(1, 10), (Zelle{'P', 15, 1, false}));
-    EXPECT_EQ(u.Zeile(12, 10, 17), "  JA  ▀    NEIN ▀");
-    EXPECT_EQ(u.ZelleAn(10, 12).hg, 3);
-    EXPECT_EQ(u.ZelleAn(20, 12).hg, 6);
-    EXPECT_EQ(u.Zeile(13, 11, 16), "▀▀▀▀▀▀    ▀▀▀▀▀▀");
+    KnopfPruefen(u, 10, 12, "  JA  ", 3);
+    KnopfPruefen(u, 20, 12, " NEIN ", 6);
     EXPECT_EQ(u.Zeile(15), "");
   });
   t.Rechts().Enter();
@@ -64,10 +62,8 @@ TEST(Tageskasse, BildaufbauMitPreisfrageUndNeuemPreis) {
     EXPECT_EQ(u.ZelleAn(50, 5), (Zelle{'G', 15, 1, false}));
     EXPECT_EQ(u.Zeile(18), "Wollen Sie einen weiteren Artikel als verkauft deklarieren?");
     EXPECT_EQ(u.ZelleAn(1, 18), (Zelle{'W', 15, 1, false}));
-    EXPECT_EQ(u.Zeile(20, 10, 17), "  JA  ▀    NEIN ▀");
-    EXPECT_EQ(u.ZelleAn(10, 20).hg, 3);
-    EXPECT_EQ(u.ZelleAn(20, 20).hg, 6);
-    EXPECT_EQ(u.Zeile(21, 11, 16), "▀▀▀▀▀▀    ▀▀▀▀▀▀");
+    KnopfPruefen(u, 10, 20, "  JA  ", 3);
+    KnopfPruefen(u, 20, 20, " NEIN ", 6);
   });
   Schluss(t);
   Kassieren(u);
