@@ -1,8 +1,6 @@
 // Die Arbeitsdatei der Dateischicht: Anlegen ersetzt, ein halb
 // geschriebener Teil wird zurückgenommen, ein Verweis wird nicht verfolgt.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -34,9 +32,7 @@ namespace {
 // Im Kindprozess: Grenze 100 Byte, 60 geschrieben, 60 weitere scheitern
 // nach 40; der Exit-Status nennt, was nicht stimmte.
 [[noreturn]] void VollerDatentraeger(const std::filesystem::path& ordner) {
-  ::signal(SIGXFSZ, SIG_IGN);
-  const rlimit grenze{100, 100};
-  ::setrlimit(RLIMIT_FSIZE, &grenze);
+  DateigroesseBegrenzen(100);
   EchteDateien echt(ordner.string());
   Dateien& d = echt.dateien;
   int fehler = d.Oeffnen() != kOk ? 1 : 0;

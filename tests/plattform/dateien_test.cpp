@@ -5,17 +5,16 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <string>
 #include <vector>
 
 #include "support/tempordner.h"
 #include "support/dateisysteme.h"
+#include "support/kindprozess.h"
 
 namespace {
 
@@ -337,18 +336,6 @@ TEST(DateienOrdner, FehlenderOrdner) {
   EXPECT_EQ(d.Lesen("Kunden.dat", inhalt), kNichtGefunden);
   EXPECT_FALSE(d.Sperren());
   EXPECT_EQ(fs.Aufrufe(Dateiaufruf::kOrdnerOeffnen), 15) << "fünf Versuche je Operation";
-}
-
-}  // namespace
-
-namespace {
-
-// Im Kindprozess: höchstens `grenze` Bytes je Datei, SIGXFSZ ignoriert
-// (wie im Programm), so scheitert ein Schreiben darüber mit EFBIG.
-void DateigroesseBegrenzen(rlim_t grenze) {
-  struct rlimit r {grenze, grenze};
-  ::setrlimit(RLIMIT_FSIZE, &r);
-  ::signal(SIGXFSZ, SIG_IGN);
 }
 
 TEST_F(DateienTest, VollerDatentraegerLaesstAlteDateiStehen) {

@@ -2,9 +2,7 @@
 // "Kunden.dat", Fehler beim Speichern (voller Datenträger, Schreibschutz)
 // und welche Dateien Laden und Speichern berühren.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +13,7 @@
 #include "store/bestand.h"
 #include "store/fehler.h"
 #include "support/dateisysteme.h"
+#include "support/kindprozess.h"
 
 namespace {
 
@@ -86,12 +85,6 @@ TEST_F(BestandDateien, OrtDerFehlerzeileZeigtSteuerzeichenAlsGlyphen) {
 }
 
 // --- Fehler im Kindprozess: voller Datenträger, Schreibschutz ---
-
-void DateigroesseBegrenzen(rlim_t grenze) {
-  struct rlimit r {grenze, grenze};
-  ::setrlimit(RLIMIT_FSIZE, &r);
-  ::signal(SIGXFSZ, SIG_IGN);
-}
 
 TEST_F(BestandDateien, VollerDatentraegerBeimSpeichern) {
   const std::string alt = Bytes(KundenMitNummern({1, 2}));

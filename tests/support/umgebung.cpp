@@ -75,16 +75,6 @@ std::vector<std::string> TextZeilen(const std::string& text, std::string_view tr
   return zeilen;
 }
 
-// ---- Vermerke ----
-
-void VermerkAnhaengen(const std::string& datei, std::string_view text) {
-  const int fd = ::open(datei.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  if (fd < 0) ::_exit(90);
-  const std::string zeile = std::string(text) + "\n";
-  if (::write(fd, zeile.data(), zeile.size()) != static_cast<ssize_t>(zeile.size())) ::_exit(91);
-  ::close(fd);
-}
-
 // ---- Umgebung ----
 
 Umgebung::Umgebung(Datum heute)

@@ -16,6 +16,7 @@
 
 #include "support/abbruch.h"
 #include "support/dateisysteme.h"
+#include "support/kindprozess.h"
 #include "ui/programm.h"
 #include "support/saetze.h"
 #include "support/skripttastatur.h"
@@ -56,10 +57,6 @@ std::string ArtikelKurz(const std::string& bytes);
 // Die Zeilen eines Texts, deren jede mit trenner endet; ein Rest ohne ist
 // ein Fehler. Ein anderes Steuerzeichen bleibt in der Zeile stehen.
 std::vector<std::string> TextZeilen(const std::string& text, std::string_view trenner = "\n");
-
-// Hängt text als Zeile an die Datei an, ohne Puffer: für Vermerke aus einem
-// Kindprozess. Schlägt es fehl, endet der Prozess mit 90 oder 91.
-void VermerkAnhaengen(const std::string& datei, std::string_view text);
 
 // Alles zusammen. Datum des Kalenders: 22.12.2026, wenn nicht anders gesetzt.
 class Umgebung {
