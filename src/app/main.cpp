@@ -1,5 +1,6 @@
-// Das Programm bestand: prüft Terminal und Datenordner, richtet Konsole,
-// Terminal, Drucker, Kalender und Bestand ein und startet den Ablauf.
+// Das Programm bestand: mit Argumenten einer der Befehle (app/befehle.h),
+// sonst prüft es Terminal und Datenordner, richtet Konsole, Terminal,
+// Drucker, Kalender und Bestand ein und startet den Ablauf.
 #include <langinfo.h>
 #include <signal.h>
 #include <unistd.h>
@@ -7,8 +8,11 @@
 #include <clocale>
 #include <cstring>
 #include <string>
+#include <ctime>
 #include <string_view>
+#include <vector>
 
+#include "app/befehle.h"
 #include "app/menuetexte.h"
 #include "app/hauptprogramm.h"
 #include "ui/programm.h"
@@ -50,14 +54,21 @@ void ZeichensatzEinstellen() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // Eine zu große Datei ist ein Schreibfehler der Dateischicht, kein Signal.
+  signal(SIGXFSZ, SIG_IGN);
+  const Befehl befehl = BefehlLesen(std::vector<std::string>(argv + 1, argv + argc));
+  if (befehl.art != Befehlsart::Programm) {
+    Befehlsumgebung umgebung;
+    umgebung.jetzt = std::time(nullptr);
+    return BefehlAusfuehren(befehl, umgebung);
+  }
+
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     AllesSchreiben(STDERR_FILENO, "bestand: kein Terminal – das Programm muss in einem Terminal laufen.\n");
     return 1;
   }
   ZeichensatzEinstellen();
-  // Eine zu große Datei ist ein Schreibfehler der Dateischicht, kein Signal.
-  signal(SIGXFSZ, SIG_IGN);
 
   // Sperre zuerst: ein zweites Programm im selben Ordner berührt nichts.
   OrdnerDateisystem ordner(".");

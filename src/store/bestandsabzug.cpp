@@ -1,0 +1,83 @@
+// Der Bestand nur gelesen: Sätze aus dem Inhalt einer Datei nach den
+// Regeln des Ladens, jede Artikeldatei einmal.
+#include "store/bestandsabzug.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string_view>
+
+#include "plattform/dateien.h"
+#include "store/bestand.h"
+
+namespace {
+
+constexpr std::string_view kKundendatei = "Kunden.dat";
+
+// Die Sätze einer Datei wie beim Laden: höchstens grenze; ein
+// unvollständiger letzter Satz vor der Grenze ist ein Lesefehler; die
+// Tabelle endet am ersten Satz mit Nummer 0.
+template <class Satz, class Nummer>
+int SaetzeAus(const std::string& bytes, int grenze, Nummer nummer, std::vector<Satz>& saetze) {
+  const std::size_t groesse = Satz::kGroesse;
+  const std::size_t anzahl = std::min(bytes.size() / groesse, static_cast<std::size_t>(grenze));
+  if (anzahl < static_cast<std::size_t>(grenze) && bytes.size() % groesse != 0) return kLesefehler;
+  saetze.clear();
+  saetze.reserve(anzahl);
+  for (std::size_t i = 0; i < anzahl; ++i) {
+    Satz s;
+    std::memcpy(s.bytes.data(), bytes.data() + i * groesse, groesse);
+    if (nummer(s) == 0) break;  // der Endesatz
+    saetze.push_back(s);
+  }
+  return kOk;
+}
+
+}  // namespace
+
+int KundenAbziehen(Dateien& daten, Bestandsabzug& abzug) {
+  abzug = Bestandsabzug{};
+  int code = NurLesen(daten, kKundendatei, abzug.kundendatei);
+  if (code == kOk)
+    code = SaetzeAus(abzug.kundendatei.bytes, kMaxKunden,
+                     [](const Kunde& k) { return k.Kundennummer(); }, abzug.kunden);
+  if (code != kOk) abzug.fehlerdatei = abzug.kundendatei.name.empty() ? std::string(kKundendatei) : abzug.kundendatei.name;
+  return code;
+}
+
+int ArtikelAbziehen(Dateien& daten, Bestandsabzug& abzug, Artikelsaetze saetze) {
+  abzug.artikel.assign(abzug.kunden.size(), {});
+  abzug.artikeldateien.clear();
+  // Aufgelöster Name → Index in artikeldateien; -1: die Datei fehlt.
+  std::map<std::string, long> gelesen;
+  for (std::size_t k = 0; k < abzug.kunden.size(); ++k) {
+    const std::string name = abzug.kunden[k].Artikeldatei();
+    // Der Name stammt aus "Kunden.dat": er darf den Ordner nicht verlassen
+    // und keine der eigenen Dateien treffen.
+    if (!ArtikeldateiNameZulaessig(name)) {
+      abzug.fehlerdatei = name;
+      return kPfadNichtGefunden;
+    }
+    const std::string echt = daten.Aufloesen(name);
+    auto [stelle, neu] = gelesen.try_emplace(echt, -1);
+    if (neu) {
+      GeleseneDatei datei;
+      const int code = NurLesen(daten, echt, datei);
+      if (code == kNichtGefunden) continue;  // keine Artikel
+      if (code != kOk) {
+        abzug.fehlerdatei = name;
+        return code;
+      }
+      stelle->second = static_cast<long>(abzug.artikeldateien.size());
+      abzug.artikeldateien.push_back(std::move(datei));
+    }
+    if (stelle->second < 0 || saetze == Artikelsaetze::Ohne) continue;
+    const GeleseneDatei& datei = abzug.artikeldateien[static_cast<std::size_t>(stelle->second)];
+    if (SaetzeAus(datei.bytes, kMaxArtikel, [](const Artikel& a) { return a.Nr(); }, abzug.artikel[k]) !=
+        kOk) {
+      abzug.fehlerdatei = name;
+      return kLesefehler;
+    }
+  }
+  return kOk;
+}
