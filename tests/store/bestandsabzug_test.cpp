@@ -1,0 +1,216 @@
+// Der nur gelesene Bestand gegen das Laden des Programms: auf denselben
+// Dateien dieselben Kunden, dieselben Artikel und derselbe Fehlercode –
+// nur dass der Abzug nichts anlegt und ein fehlendes "Kunden.dat" meldet.
+#include "store/bestandsabzug.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "plattform/dateien.h"
+#include "support/saetze.h"
+#include "support/umgebung.h"
+
+namespace {
+
+struct Stand {
+  int code = 0;
+  std::string datei;  // bei einem Fehler in einer Artikeldatei ihr Name
+  std::vector<std::string> kunden;
+  std::vector<std::vector<std::string>> artikel;
+};
+
+std::string Bytes(const Kunde& k) { return {reinterpret_cast<const char*>(k.bytes.data()), k.bytes.size()}; }
+
+Stand MitProgramm(Umgebung& u) {
+  Stand s;
+  Bestand& b = u.bestand;
+  try {
+    b.DatenNeuLaden();
+  } catch (const AbbruchAusgeloest& a) {
+    s.code = a.code;
+    return s;
+  }
+  for (int platz = 1; platz < b.KundenEnde(); ++platz) s.kunden.push_back(Bytes(b.KundeIn(platz)));
+  for (int platz = 1; platz < b.KundenEnde(); ++platz) {
+    const std::string name = b.KundeIn(platz).Artikeldatei();
+    try {
+      b.ArtikelLaden(name);
+    } catch (const AbbruchAusgeloest& a) {
+      s.code = a.code;
+      s.datei = name;
+      return s;
+    }
+    s.artikel.push_back(TabellenSaetze(b));
+  }
+  return s;
+}
+
+Stand MitAbzug(const TempOrdner& o) {
+  Stand s;
+  Dateien d(o.Pfad().string());
+  Bestandsabzug abzug;
+  s.code = KundenAbziehen(d, abzug);
+  if (s.code != kOk) return s;
+  for (const Kunde& k : abzug.kunden) s.kunden.push_back(Bytes(k));
+  s.code = ArtikelAbziehen(d, abzug);
+  if (s.code != kOk) {
+    s.datei = abzug.fehlerdatei;
+    return s;
+  }
+  for (const auto& liste : abzug.artikel) s.artikel.push_back(ArtikelSaetze(liste));
+  return s;
+}
+
+// n Kunden; ab 100 nennen alle "1.dat", damit das Laden des Programms
+// nicht Tausende leerer Dateien anlegt.
+std::vector<Kunde> Kunden(int n) {
+  std::vector<Kunde> k;
+  for (int i = 1; i <= n; ++i) {
+    k.push_back(KundeMit(i));
+    if (n >= 100) k.back().SetzeArtikeldatei("1.dat");
+  }
+  return k;
+}
+
+std::vector<Artikel> Artikelliste(int n) {
+  std::vector<Artikel> a;
+  for (int i = 1; i <= n; ++i) a.push_back(ArtikelMit(i, "A" + std::to_string(i)));
+  return a;
+}
+
+}  // namespace
+
+TEST(Bestandsabzug, LiestWieDasProgrammLaedt) {
+  using Vorbereiten = std::function<void(const TempOrdner&)>;
+  struct Fall {
+    const char* name;
+    Vorbereiten vorbereiten;
+    int code;
+  } faelle[] = {
+      {"drei Kunden, Artikel je Datei",
+       [](const TempOrdner& o) {
+         o.Schreiben("Kunden.dat", KundenBytes(Kunden(3)));
+         o.Schreiben("1.dat", ArtikelBytes(Artikelliste(5)));
+         o.Schreiben("3.dat", "");
+       },
+       0},
+      {"2001 Kunden: die ersten 2000",
+       [](const TempOrdner& o) {
+         o.Schreiben("Kunden.dat", KundenBytes(Kunden(2001)));
+         o.Schreiben("1.dat", ArtikelBytes(Artikelliste(3)));
+       },
+       0},
+      {"Grenze vor dem halben Satz",
+       [](const TempOrdner& o) {
+         o.Schreiben("Kunden.dat", KundenBytes(Kunden(2000)) + "halb");
+         o.Schreiben("1.dat", "");
+       },
+       0},
+      {"426 Byte: unvollständig",
+       [](const TempOrdner& o) { o.Schreiben("Kunden.dat", KundenBytes(Kunden(1)) + "x"); }, 100},
+      {"Endesatz in der Mitte",
+       [](const TempOrdner& o) { o.Schreiben("Kunden.dat", KundenBytes({KundeMit(4), KundeMit(0), KundeMit(5)})); },
+       0},
+      {"KUNDEN.DAT großgeschrieben",
+       [](const TempOrdner& o) { o.Schreiben("KUNDEN.DAT", KundenBytes(Kunden(2))); }, 0},
+      {"Kunden.dat ist ein Ordner",
+       [](const TempOrdner& o) { std::filesystem::create_directory(o.Pfad() / "Kunden.dat"); }, 5},
+      {"1000 Artikel: die ersten 999",
+       [](const TempOrdner& o) {
+         o.Schreiben("Kunden.dat", KundenBytes(Kunden(1)));
+         o.Schreiben("1.dat", ArtikelBytes(Artikelliste(1000)));
+       },
+       0},
+      {"999 Artikel und ein halber",
+       [](const TempOrdner& o) {
+         o.Schreiben("Kunden.dat", KundenBytes(Kunden(1)));
+         o.Schreiben("1.dat", ArtikelBytes(Artikelliste(999)) + "x");
+       },
+       0},
+      {"5 × 54 + 1 Byte",
+       [](const TempOrdner& o) {
+         o.Schreiben("Kunden.dat", KundenBytes(Kunden(2)));
+         o.Schreiben("2.dat", ArtikelBytes(Artikelliste(5)) + "x");
+       },
+       100},
+      {"Nr 0 in der Mitte der Artikel",
+       [](const TempOrdner& o) {
+         o.Schreiben("Kunden.dat", KundenBytes(Kunden(1)));
+         o.Schreiben("1.dat", ArtikelBytes({ArtikelMit(1), ArtikelMit(0), ArtikelMit(2)}));
+       },
+       0},
+      {"Artikeldatei großgeschrieben",
+       [](const TempOrdner& o) {
+         o.Schreiben("Kunden.dat", KundenBytes(Kunden(3)));
+         o.Schreiben("3.DAT", ArtikelBytes(Artikelliste(2)));
+       },
+       0},
+      {"Artikeldatei verlässt den Ordner",
+       [](const TempOrdner& o) {
+         Kunde k = KundeMit(2);
+         k.SetzeArtikeldatei("../2.dat");
+         o.Schreiben("Kunden.dat", KundenBytes({KundeMit(1), k}));
+       },
+       3},
+      {"Artikeldatei ist ein Ordner",
+       [](const TempOrdner& o) {
+         o.Schreiben("Kunden.dat", KundenBytes(Kunden(2)));
+         std::filesystem::create_directory(o.Pfad() / "2.dat");
+       },
+       5},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    TempOrdner abzug;
+    f.vorbereiten(abzug);
+    const auto vorher = abzug.Namen();
+    Umgebung u;
+    f.vorbereiten(u.ordner);
+    const Stand soll = MitProgramm(u);
+    const Stand ist = MitAbzug(abzug);
+    EXPECT_EQ(soll.code, f.code);
+    EXPECT_EQ(ist.code, soll.code);
+    EXPECT_EQ(ist.datei, soll.datei);
+    EXPECT_EQ(ist.kunden, soll.kunden);
+    if (soll.code == 0) {
+      EXPECT_EQ(ist.artikel, soll.artikel);
+    }
+    EXPECT_EQ(abzug.Namen(), vorher) << "nichts angelegt";
+  }
+}
+
+TEST(Bestandsabzug, FehlendeKundendateiIstEinFehlerJedeArtikeldateiEinmal) {
+  TempOrdner o;
+  Dateien d(o.Pfad().string());
+  Bestandsabzug abzug;
+  EXPECT_EQ(KundenAbziehen(d, abzug), kNichtGefunden);
+  EXPECT_EQ(abzug.fehlerdatei, "Kunden.dat");
+  EXPECT_TRUE(o.Namen().empty());
+
+  // Zwei Kunden nennen dieselbe Datei, einer in anderer Schreibweise.
+  Kunde a = KundeMit(1), b = KundeMit(2), c = KundeMit(3);
+  b.SetzeArtikeldatei("1.DAT");
+  o.Schreiben("Kunden.dat", KundenBytes({a, b, c}));
+  o.Schreiben("1.dat", ArtikelBytes(Artikelliste(2)));
+  ASSERT_EQ(KundenAbziehen(d, abzug), kOk);
+  ASSERT_EQ(ArtikelAbziehen(d, abzug), kOk);
+  ASSERT_EQ(abzug.artikeldateien.size(), 1u);
+  EXPECT_EQ(abzug.artikeldateien[0].name, "1.dat");
+  EXPECT_EQ(abzug.artikeldateien[0].bytes, o.Lesen("1.dat"));
+  ASSERT_EQ(abzug.artikel.size(), 3u);
+  EXPECT_EQ(abzug.artikel[0].size(), 2u);
+  EXPECT_EQ(abzug.artikel[1].size(), 2u);
+  EXPECT_TRUE(abzug.artikel[2].empty());
+  EXPECT_EQ(o.Namen(), (std::vector<std::string>{"1.dat", "Kunden.dat"}));
+
+  // Ohne Sätze: auch eine beschädigte Datei kommt mit, unverändert.
+  o.Schreiben("3.dat", "kaputt");
+  ASSERT_EQ(ArtikelAbziehen(d, abzug), kLesefehler);
+  ASSERT_EQ(ArtikelAbziehen(d, abzug, Artikelsaetze::Ohne), kOk);
+  ASSERT_EQ(abzug.artikeldateien.size(), 2u);
+  EXPECT_EQ(abzug.artikeldateien[1].bytes, "kaputt");
+}
