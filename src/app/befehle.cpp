@@ -118,8 +118,8 @@ int Ausfuhr(const Befehl& b, const Befehlsumgebung& u) {
   Dateien daten(u.datenordner);
   if (const int code = daten.Oeffnen()) return Melden(u, {code, "Datenordner", Vorgang::Lesen});
   Bestandsabzug abzug;
-  int code = KundenAbziehen(daten, abzug);
-  if (code == kOk && b.art != Befehlsart::ExportKunden) code = ArtikelAbziehen(daten, abzug);
+  // Die Kundenausfuhr liest nur "Kunden.dat".
+  int code = b.art == Befehlsart::ExportKunden ? KundenAbziehen(daten, abzug) : BestandAbziehen(daten, abzug);
   if (code != kOk) return Melden(u, {code, Cp437NachUtf8(abzug.fehlerdatei), Vorgang::Lesen});
 
   std::string csv;

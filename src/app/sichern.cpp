@@ -112,8 +112,7 @@ int Sichern(Dateien& daten, const std::string& zielordner, std::time_t jetzt, st
     return code;
   }
   Bestandsabzug abzug;
-  int code = KundenAbziehen(daten, abzug);
-  if (code == kOk) code = ArtikelAbziehen(daten, abzug, Artikelsaetze::Ohne);
+  int code = BestandAbziehen(daten, abzug, Artikelsaetze::Ohne);
   if (code != kOk) {
     fehler = {code, Cp437NachUtf8(abzug.fehlerdatei), Vorgang::Lesen};
     return code;

@@ -81,3 +81,16 @@ int ArtikelAbziehen(Dateien& daten, Bestandsabzug& abzug, Artikelsaetze saetze) 
   }
   return kOk;
 }
+
+int BestandAbziehen(Dateien& daten, Bestandsabzug& abzug, Artikelsaetze saetze) {
+  int code = kOk;
+  for (int versuch = 0; versuch < 3; ++versuch) {
+    code = KundenAbziehen(daten, abzug);
+    if (code == kOk) code = ArtikelAbziehen(daten, abzug, saetze);
+    if (code != kOk) return code;
+    GeleseneDatei danach;
+    if (NurLesen(daten, kKundendatei, danach) == kOk && danach.bytes == abzug.kundendatei.bytes) return kOk;
+  }
+  // Ersetzt das Programm die Datei bei jedem Versuch, gilt der letzte Stand.
+  return code;
+}

@@ -36,3 +36,9 @@ int KundenAbziehen(Dateien& daten, Bestandsabzug& abzug);
 // beschädigte Datei mitnimmt).
 enum class Artikelsaetze { Lesen, Ohne };
 int ArtikelAbziehen(Dateien& daten, Bestandsabzug& abzug, Artikelsaetze saetze = Artikelsaetze::Lesen);
+
+// Beides, als ein Stand: hat das Programm "Kunden.dat" ersetzt, während
+// die Artikeldateien gelesen wurden (etwa beim Ändern einer Kundennummer,
+// das auch eine Artikeldatei umbenennt), wird noch einmal gelesen, bis zu
+// dreimal. Fehlercode.
+int BestandAbziehen(Dateien& daten, Bestandsabzug& abzug, Artikelsaetze saetze = Artikelsaetze::Lesen);
