@@ -298,8 +298,12 @@ TEST(Export, VollerDatentraegerZuVieleDateienKeinSchreibrecht) {
       << "auch auf stdout, wenn sie in eine Datei geht";
 
   // Eine Nummer frei: der Datenordner öffnet sich, Kunden.dat nicht mehr.
+  // Ein erster Lauf vorweg: die Prüfungen eines Sanitizer-Baus brauchen
+  // selbst Dateinummern, wenn sie einen Typ zum ersten Mal sehen.
   EXPECT_EXIT(
       {
+        ::dup2(::open("/dev/null", O_WRONLY), STDOUT_FILENO);
+        ImKind({"export", "kunden"}, daten.Pfad());
         DateinummernErschoepfen(1);
         ::_exit(ImKind({"export", "kunden", "-o", voll}, daten.Pfad()));
       },
