@@ -19,7 +19,7 @@
 #include "app/sichern.h"
 #include "plattform/dateien.h"
 #include "store/bestandsabzug.h"
-#include "support/erzeuger.h"
+#include "bench/erzeuger.h"
 #include "support/umgebung.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "kasse/abrechnung.h"
 #include "kasse/abrechnungsdruck.h"
 #include "plattform/cp437.h"
-#include "support/erzeuger.h"
+#include "bench/erzeuger.h"
 #include "support/saetze.h"
 #include "support/umgebung.h"
 #include "ui/zahlformat.h"
