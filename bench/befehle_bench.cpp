@@ -18,6 +18,7 @@
 #include "app/export.h"
 #include "app/sichern.h"
 #include "plattform/dateien.h"
+#include "plattform/ordner_dateisystem.h"
 #include "store/bestandsabzug.h"
 #include "bench/erzeuger.h"
 #include "support/umgebung.h"
@@ -134,7 +135,8 @@ void BM_BefehlSichern(benchmark::State& s) { Befehl(s, {"sichern", Messung().zie
 // CSV-Texte bauen, packen und das Archiv prüfen.
 void BM_Bausteine(benchmark::State& state) {
   Messbestand& m = Messung();
-  Dateien d(m.daten.Pfad().string());
+  OrdnerDateisystem fs(m.daten.Pfad().string());
+  Dateien d(fs);
   double lesen = 1, kunden = 1, artikel = 1, abrechnung = 1, packen = 1, pruefen = 1;
   std::size_t archivBytes = 0, artikelBytes = 0;
   for (auto _ : state) {

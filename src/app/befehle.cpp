@@ -2,17 +2,16 @@
 // Archiv schreiben, Fehler als eine Zeile melden.
 #include "app/befehle.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <string_view>
 
 #include "app/befehlsfehler.h"
 #include "app/export.h"
 #include "app/sichern.h"
 #include "kasse/abrechnungsauswahl.h"
+#include "plattform/ausgabe.h"
 #include "plattform/cp437.h"
 #include "plattform/dateien.h"
+#include "plattform/ordner_dateisystem.h"
 #include "plattform/zieldatei.h"
 #include "store/bestandsabzug.h"
 #include "ui/felder.h"
@@ -70,29 +69,14 @@ Befehl ExportLesen(const std::vector<std::string>& a) {
   return b;
 }
 
-void Ausgeben(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
 // Alles auf die Standardausgabe; Fehlercode.
 int AllesAusgeben(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return FehlercodeSchreiben(errno);
-    if (n == 0) return kSchreibfehler;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return kOk;
+  const int err = AllesSchreiben(fd, text);
+  return err == 0 ? kOk : err < 0 ? kSchreibfehler : FehlercodeSchreiben(err);
 }
 
 int Melden(const Befehlsumgebung& u, const Befehlsfehler& f) {
-  Ausgeben(u.err, Fehlerzeile(f) + "\n");
+  AllesSchreiben(u.err, Fehlerzeile(f) + "\n");
   return f.code;
 }
 
@@ -115,7 +99,8 @@ bool DateiDesDatenordners(std::string_view name, const Bestandsabzug& abzug) {
 }
 
 int Ausfuhr(const Befehl& b, const Befehlsumgebung& u) {
-  Dateien daten(u.datenordner);
+  OrdnerDateisystem fs(u.datenordner);
+  Dateien daten(fs);
   if (const int code = daten.Oeffnen()) return Melden(u, {code, "Datenordner", Vorgang::Lesen});
   Bestandsabzug abzug;
   // Die Kundenausfuhr liest nur "Kunden.dat".
@@ -134,7 +119,7 @@ int Ausfuhr(const Befehl& b, const Befehlsumgebung& u) {
     return 0;
   }
   const Zielpfad ziel = ZielpfadTeilen(b.ausgabe);
-  if (ZielordnerIst(ziel, daten.Handle()) && DateiDesDatenordners(ziel.name, abzug))
+  if (ZielordnerIst(ziel, u.datenordner) && DateiDesDatenordners(ziel.name, abzug))
     return Melden(u, {kZugriffVerweigert, b.ausgabe, Vorgang::Schutz});
   if ((code = ZieldateiSchreiben(ziel, csv)) != kOk) return Melden(u, {code, b.ausgabe, Vorgang::Schreiben});
   return 0;
@@ -182,21 +167,22 @@ int BefehlAusfuehren(const Befehl& b, const Befehlsumgebung& u) {
   switch (b.art) {
     case Befehlsart::Programm:
     case Befehlsart::Falsch:
-      Ausgeben(u.err, "bestand: " + b.fehler + "\n" + Aufruftext());
+      AllesSchreiben(u.err, "bestand: " + b.fehler + "\n" + Aufruftext());
       return kFalscherAufruf;
     case Befehlsart::Hilfe:
-      Ausgeben(u.aus, Aufruftext());
+      AllesSchreiben(u.aus, Aufruftext());
       return 0;
     case Befehlsart::Version:
-      Ausgeben(u.aus, "bestand " BESTAND_VERSION "\n");
+      AllesSchreiben(u.aus, "bestand " BESTAND_VERSION "\n");
       return 0;
     case Befehlsart::Sichern: {
-      Dateien daten(u.datenordner);
+      OrdnerDateisystem fs(u.datenordner);
+      Dateien daten(fs);
       if (const int code = daten.Oeffnen()) return Melden(u, {code, "Datenordner", Vorgang::Lesen});
       std::string pfad;
       Befehlsfehler f;
       if (Sichern(daten, b.zielordner, u.jetzt, pfad, f) != kOk) return Melden(u, f);
-      Ausgeben(u.aus, pfad + "\n");
+      AllesSchreiben(u.aus, pfad + "\n");
       return 0;
     }
     default:

@@ -37,11 +37,11 @@ bool DateiPacken(archive* a, const GeleseneDatei& d) {
   // Zeichensatzes).
   archive_entry_copy_pathname(e.get(), d.name.c_str());
   archive_entry_set_filetype(e.get(), AE_IFREG);
-  archive_entry_set_perm(e.get(), static_cast<mode_t>(d.rechte & 0777));
-  archive_entry_set_uid(e.get(), d.besitzer);
-  archive_entry_set_gid(e.get(), d.gruppe);
+  archive_entry_set_perm(e.get(), static_cast<mode_t>(d.angaben.rechte & 0777));
+  archive_entry_set_uid(e.get(), d.angaben.besitzer);
+  archive_entry_set_gid(e.get(), d.angaben.gruppe);
   archive_entry_set_size(e.get(), static_cast<la_int64_t>(d.bytes.size()));
-  archive_entry_set_mtime(e.get(), static_cast<time_t>(d.geaendert), 0);
+  archive_entry_set_mtime(e.get(), static_cast<time_t>(d.angaben.geaendert), 0);
   if (archive_write_header(a, e.get()) != ARCHIVE_OK) return false;
   std::size_t geschrieben = 0;
   while (geschrieben < d.bytes.size()) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/befehlsfehler.h"
-#include "plattform/nurlesen.h"
+#include "store/bestandsabzug.h"
 
 class Dateien;
 

@@ -141,6 +141,27 @@ int Dateien::Lesen(std::string_view name, std::string& inhalt) {
   return code;
 }
 
+int Dateien::NurLesen(std::string_view name, std::string& inhalt, Dateiangaben& angaben) {
+  inhalt.clear();
+  angaben = {};
+  if (!BloserName(name)) return kPfadNichtGefunden;
+  if (int code = Bereit()) return code;
+  int h = -1;
+  int code = fs_.Oeffnen(name, Oeffnung::kLesen, h);
+  if (code != kOk) return code;
+  code = fs_.Status(name, Verweis::kFolgen, angaben);
+  if (code == kOk && angaben.ordner) code = kZugriffVerweigert;  // wie beim Laden
+  if (code == kOk)
+    code = Einlesen(h, static_cast<std::size_t>(-1),
+                    [&](const char* p, std::size_t n) { inhalt.append(p, n); });
+  fs_.Schliessen(h);
+  if (code != kOk) {
+    inhalt.clear();
+    angaben = {};
+  }
+  return code;
+}
+
 int Dateien::Laden(std::string_view name, char* ziel, std::size_t kapazitaet, std::size_t& gelesen) {
   gelesen = 0;
   if (!BloserName(name)) return kPfadNichtGefunden;

@@ -47,6 +47,12 @@ class Dateien {
   int LeerAnlegen(std::string_view name);
   // Liest die ganze Datei (mit Öffnungs-Wiederholungen); Fehlercode.
   int Lesen(std::string_view name, std::string& inhalt);
+  // Liest die Datei genau dieses Namens ganz, für die Befehle neben dem
+  // Programm: kein Anlegen, keine Wiederholung (ein fehlender Name kommt
+  // nicht von selbst wieder: das Programm ersetzt seine Dateien durch
+  // rename), die Angaben der Datei dazu. Fehlercode (2: fehlt, 5: ein
+  // Ordner); inhalt und angaben sind dann leer.
+  int NurLesen(std::string_view name, std::string& inhalt, Dateiangaben& angaben);
   // Lädt eine Datendatei: höchstens kapazitaet Bytes unmittelbar nach ziel.
   // Eine fehlende Datei wird erst leer angelegt; der genaue Name wird
   // einmal versucht, danach mit aufgelöster Schreibweise und

@@ -54,6 +54,7 @@ struct Dateiangaben {
   std::uint32_t rechte = 0;  // Rechtebits (07777)
   std::uint32_t besitzer = 0;
   std::uint32_t gruppe = 0;
+  std::int64_t geaendert = 0;  // Änderungszeit, Sekunden seit 1970
 };
 
 class Dateisystem {

@@ -171,6 +171,7 @@ int OrdnerDateisystem::Status(std::string_view name, Verweis verweis, Dateiangab
   angaben.rechte = st.st_mode & 07777;
   angaben.besitzer = st.st_uid;
   angaben.gruppe = st.st_gid;
+  angaben.geaendert = static_cast<std::int64_t>(st.st_mtim.tv_sec);
   return kOk;
 }
 

@@ -9,7 +9,8 @@
 #include <atomic>
 #include <cerrno>
 
-#include "plattform/dateien.h"
+#include "plattform/ausgabe.h"
+#include "plattform/dateisystem.h"
 
 namespace {
 
@@ -21,19 +22,6 @@ int OrdnerOeffnen(const std::string& ordner, int& fd) {
   if (fd >= 0) return kOk;
   if (errno == ENOENT) return kPfadNichtGefunden;
   return FehlercodeOeffnen(errno);
-}
-
-int AllesSchreiben(int fd, std::string_view daten) {
-  while (!daten.empty()) {
-    const ssize_t n = ::write(fd, daten.data(), daten.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return FehlercodeSchreiben(errno);
-    }
-    if (n == 0) return kSchreibfehler;
-    daten.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return kOk;
 }
 
 // Beendende Signale warten, solange die Temporärdatei besteht; danach
@@ -121,7 +109,7 @@ int ZieldateiSchreiben(const Zielpfad& ziel, std::string_view inhalt) {
     ::close(dfd);
     return code;
   }
-  code = AllesSchreiben(t, inhalt);
+  if (const int err = AllesSchreiben(t, inhalt)) code = err < 0 ? kSchreibfehler : FehlercodeSchreiben(err);
   if (code == kOk && ::fchmod(t, rechte) != 0) code = FehlercodeOeffnen(errno);
   if (code == kOk && ::fsync(t) != 0 && errno != EINVAL) code = FehlercodeSchreiben(errno);
   // close meldet auf manchen Dateisystemen erst hier einen vollen Datenträger.
@@ -161,8 +149,8 @@ int ZieldateiEntfernen(const Zielpfad& ziel) {
   return kOk;
 }
 
-bool ZielordnerIst(const Zielpfad& ziel, int ordnerHandle) {
+bool ZielordnerIst(const Zielpfad& ziel, const std::string& ordner) {
   struct stat a {}, b {};
-  if (::stat(ziel.ordner.c_str(), &a) != 0 || ::fstat(ordnerHandle, &b) != 0) return false;
+  if (::stat(ziel.ordner.c_str(), &a) != 0 || ::stat(ordner.c_str(), &b) != 0) return false;
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }

@@ -34,6 +34,6 @@ int ZieldateiLesen(const Zielpfad& ziel, std::string& inhalt);
 // Entfernt die Datei; Fehlercode.
 int ZieldateiEntfernen(const Zielpfad& ziel);
 
-// true, wenn der Ordner des Ziels derselbe ist wie der Ordner hinter dem
-// Handle (gleiches Gerät, gleicher Knoten).
-bool ZielordnerIst(const Zielpfad& ziel, int ordnerHandle);
+// true, wenn der Ordner des Ziels derselbe ist wie ordner (gleiches Gerät,
+// gleicher Knoten, wie auch immer die Pfade geschrieben sind).
+bool ZielordnerIst(const Zielpfad& ziel, const std::string& ordner);

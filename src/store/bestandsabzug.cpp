@@ -33,11 +33,22 @@ int SaetzeAus(const std::string& bytes, int grenze, Nummer nummer, std::vector<S
   return kOk;
 }
 
+// Die Datei unter ihrem Namen im Ordner (Schreibweise aufgelöst wie beim
+// Programm), ohne etwas anzulegen.
+int Lesen(Dateien& daten, std::string_view name, GeleseneDatei& datei) {
+  datei = GeleseneDatei{};
+  if (!BloserName(name)) return kPfadNichtGefunden;
+  datei.name = daten.Aufloesen(name);
+  const int code = daten.NurLesen(datei.name, datei.bytes, datei.angaben);
+  if (code != kOk) datei.name.clear();
+  return code;
+}
+
 }  // namespace
 
 int KundenAbziehen(Dateien& daten, Bestandsabzug& abzug) {
   abzug = Bestandsabzug{};
-  int code = NurLesen(daten, kKundendatei, abzug.kundendatei);
+  int code = Lesen(daten, kKundendatei, abzug.kundendatei);
   if (code == kOk)
     code = SaetzeAus(abzug.kundendatei.bytes, kMaxKunden,
                      [](const Kunde& k) { return k.Kundennummer(); }, abzug.kunden);
@@ -62,7 +73,7 @@ int ArtikelAbziehen(Dateien& daten, Bestandsabzug& abzug, Artikelsaetze saetze) 
     auto [stelle, neu] = gelesen.try_emplace(echt, -1);
     if (neu) {
       GeleseneDatei datei;
-      const int code = NurLesen(daten, echt, datei);
+      const int code = Lesen(daten, echt, datei);
       if (code == kNichtGefunden) continue;  // keine Artikel
       if (code != kOk) {
         abzug.fehlerdatei = name;
@@ -89,7 +100,7 @@ int BestandAbziehen(Dateien& daten, Bestandsabzug& abzug, Artikelsaetze saetze) 
     if (code == kOk) code = ArtikelAbziehen(daten, abzug, saetze);
     if (code != kOk) return code;
     GeleseneDatei danach;
-    if (NurLesen(daten, kKundendatei, danach) == kOk && danach.bytes == abzug.kundendatei.bytes) return kOk;
+    if (Lesen(daten, kKundendatei, danach) == kOk && danach.bytes == abzug.kundendatei.bytes) return kOk;
   }
   // Ersetzt das Programm die Datei bei jedem Versuch, gilt der letzte Stand.
   return code;

@@ -10,10 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "plattform/nurlesen.h"
+#include "plattform/dateisystem.h"
 #include "store/datensatz.h"
 
 class Dateien;
+
+// Eine Datei, wie sie gelesen wurde.
+struct GeleseneDatei {
+  std::string name;  // Name im Ordner, nach Auflösen der Schreibweise
+  std::string bytes;
+  Dateiangaben angaben;
+};
 
 struct Bestandsabzug {
   GeleseneDatei kundendatei;

@@ -107,7 +107,7 @@ TEST(Sichern, NameNachDerOrtszeit) {
 }
 
 TEST(Sichern, PruefungErkenntJedeAbweichung) {
-  GeleseneDatei k{"Kunden.dat", std::string(425, 'k')}, a{"7.dat", std::string(108, 'a')};
+  GeleseneDatei k{"Kunden.dat", std::string(425, 'k'), {}}, a{"7.dat", std::string(108, 'a'), {}};
   std::string archiv;
   ASSERT_TRUE(SicherungPacken({&k, &a}, archiv));
   EXPECT_TRUE(SicherungStimmt(archiv, {&k, &a}));

@@ -136,7 +136,6 @@ TEST(Abrechnungsauswahl, AusfuhrGleichtDerGedrucktenAbrechnungZeileFuerZeile) {
 
   Umgebung u;
   BestandSchreiben(u.ordner.Pfad(), bestand);
-  u.bestand.protokoll = nullptr;
   u.Laden();
   struct Fall {
     const char* name;

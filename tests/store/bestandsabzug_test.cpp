@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "plattform/dateien.h"
+#include "plattform/ordner_dateisystem.h"
 #include "support/saetze.h"
 #include "support/umgebung.h"
 
@@ -51,7 +52,8 @@ Stand MitProgramm(Umgebung& u) {
 
 Stand MitAbzug(const TempOrdner& o) {
   Stand s;
-  Dateien d(o.Pfad().string());
+  OrdnerDateisystem fs(o.Pfad().string());
+  Dateien d(fs);
   Bestandsabzug abzug;
   s.code = KundenAbziehen(d, abzug);
   if (s.code != kOk) return s;
@@ -185,7 +187,8 @@ TEST(Bestandsabzug, LiestWieDasProgrammLaedt) {
 
 TEST(Bestandsabzug, FehlendeKundendateiIstEinFehlerJedeArtikeldateiEinmal) {
   TempOrdner o;
-  Dateien d(o.Pfad().string());
+  OrdnerDateisystem fs(o.Pfad().string());
+  Dateien d(fs);
   Bestandsabzug abzug;
   EXPECT_EQ(KundenAbziehen(d, abzug), kNichtGefunden);
   EXPECT_EQ(abzug.fehlerdatei, "Kunden.dat");
