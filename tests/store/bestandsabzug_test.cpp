@@ -12,6 +12,7 @@
 
 #include "plattform/dateien.h"
 #include "plattform/ordner_dateisystem.h"
+#include "support/dateisysteme.h"
 #include "support/saetze.h"
 #include "support/umgebung.h"
 
@@ -216,4 +217,71 @@ TEST(Bestandsabzug, FehlendeKundendateiIstEinFehlerJedeArtikeldateiEinmal) {
   ASSERT_EQ(ArtikelAbziehen(d, abzug, Artikelsaetze::Ohne), kOk);
   ASSERT_EQ(abzug.artikeldateien.size(), 2u);
   EXPECT_EQ(abzug.artikeldateien[1].bytes, "kaputt");
+}
+
+namespace {
+
+// Ersetzt "Kunden.dat" auf der Platte, sobald die Artikeldatei ausloeser
+// zum ersten Mal geöffnet wird: so, als speicherte das Programm mitten im
+// Lesen (durch rename, wie immer).
+class SpeichertDazwischen : public DurchreichDateisystem {
+ public:
+  SpeichertDazwischen(Dateisystem& innen, const TempOrdner& o, std::string ausloeser, std::string neu)
+      : DurchreichDateisystem(innen), ordner_(o), ausloeser_(std::move(ausloeser)), neu_(std::move(neu)) {}
+  int Oeffnen(std::string_view name, Oeffnung art, int& handle) override {
+    if (name == ausloeser_ && !gespeichert_) {
+      gespeichert_ = true;
+      ordner_.Schreiben("neu", neu_);
+      std::filesystem::rename(ordner_.Pfad() / "neu", ordner_.Pfad() / "Kunden.dat");
+    }
+    return DurchreichDateisystem::Oeffnen(name, art, handle);
+  }
+
+ private:
+  const TempOrdner& ordner_;
+  std::string ausloeser_, neu_;
+  bool gespeichert_ = false;
+};
+
+}  // namespace
+
+TEST(Bestandsabzug, LiestNurUndJedeArtikeldateiEinmal) {
+  TempOrdner o;
+  Kunde b = KundeMit(2);
+  b.SetzeArtikeldatei("1.DAT");
+  o.Schreiben("Kunden.dat", KundenBytes({KundeMit(1), b, KundeMit(3), KundeMit(4)}));
+  o.Schreiben("1.dat", ArtikelBytes(Artikelliste(2)));
+  o.Schreiben("4.DAT", ArtikelBytes(Artikelliste(1)));
+  OrdnerDateisystem echt(o.Pfad().string());
+  ProtokollDateisystem fs(echt);
+  Dateien d(fs);
+  Bestandsabzug abzug;
+  ASSERT_EQ(BestandAbziehen(d, abzug), kOk);
+  // Die fehlende 3.dat nur versucht, nicht angelegt; 1.dat einmal für zwei
+  // Kunden; "Kunden.dat" zum Schluss noch einmal: ist es derselbe Stand?
+  EXPECT_EQ(fs.protokoll, (std::vector<std::string>{"Lesen Kunden.dat", "Lesen 1.dat", "Lesen 3.dat",
+                                                    "Lesen 4.DAT", "Lesen Kunden.dat"}));
+  EXPECT_EQ(o.Namen(), (std::vector<std::string>{"1.dat", "4.DAT", "Kunden.dat"}));
+}
+
+TEST(Bestandsabzug, ErsetztDasProgrammKundenDatWirdNeuGelesen) {
+  TempOrdner o;
+  o.Schreiben("Kunden.dat", KundenBytes({KundeMit(1), KundeMit(2)}));
+  o.Schreiben("1.dat", ArtikelBytes(Artikelliste(1)));
+  o.Schreiben("2.dat", ArtikelBytes(Artikelliste(2)));
+  // Das Programm gibt Kunde 2 die Nummer 5 (ihre Datei heißt dann 5.dat).
+  o.Schreiben("5.dat", o.Lesen("2.dat"));
+  const std::string neu = KundenBytes({KundeMit(1), KundeMit(5)});
+  OrdnerDateisystem echt(o.Pfad().string());
+  SpeichertDazwischen fs(echt, o, "2.dat", neu);
+  Dateien d(fs);
+  Bestandsabzug abzug;
+  ASSERT_EQ(BestandAbziehen(d, abzug), kOk);
+  EXPECT_EQ(abzug.kundendatei.bytes, neu);
+  ASSERT_EQ(abzug.kunden.size(), 2u);
+  EXPECT_EQ(abzug.kunden[1].Kundennummer(), 5);
+  ASSERT_EQ(abzug.artikel.size(), 2u);
+  EXPECT_EQ(abzug.artikel[1].size(), 2u);
+  ASSERT_EQ(abzug.artikeldateien.size(), 2u);
+  EXPECT_EQ(abzug.artikeldateien[1].name, "5.dat");
 }
