@@ -70,7 +70,7 @@ void RohLesen(const std::string& pfad, std::string& puffer) {
 double Boden(Messbestand& m, bool nurKunden = false) {
   std::vector<std::string> pfade{(m.daten.Pfad() / "Kunden.dat").string()};
   if (!nurKunden)
-    for (const auto& ek : m.bestand) pfade.push_back((m.daten.Pfad() / ek.kunde.Artikeldatei()).string());
+    for (const auto& ek : m.bestand) pfade.push_back((m.daten.Pfad() / ek.kunde.Artikeldatei().Bytes()).string());
   std::string puffer;
   double best = 1e9;
   for (int runde = 0; runde < 6; ++runde) {

@@ -33,7 +33,8 @@ Befehl Falsch(std::string fehler) {
 bool DatumLesen(std::string text, Datum& d) {
   for (char& c : text)
     if (c == ',') c = '.';
-  return DatumAusText(text, d);
+  // Nur Ziffern und Punkte gelten; alles andere wird "?" und scheitert.
+  return DatumAusText(CP437(text), d);
 }
 
 // export ART [VON BIS] [-o DATEI], die Option an beliebiger Stelle.
@@ -94,7 +95,7 @@ bool GleichOhneGross(std::string_view a, std::string_view b) {
 bool DateiDesDatenordners(std::string_view name, const Bestandsabzug& abzug) {
   if (!ArtikeldateiNameZulaessig(name)) return true;
   for (const Kunde& k : abzug.kunden)
-    if (GleichOhneGross(name, k.Artikeldatei())) return true;
+    if (GleichOhneGross(name, k.Artikeldatei().Bytes())) return true;
   return false;
 }
 

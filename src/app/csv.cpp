@@ -17,10 +17,10 @@ std::string CsvFeld(std::string_view utf8) {
   return feld;
 }
 
-std::string CsvText(std::string_view cp437) {
+std::string CsvText(const Cp437Text& cp437) {
   std::string utf8;
   utf8.reserve(cp437.size());
-  for (unsigned char c : cp437) {
+  for (std::uint8_t c : cp437.Codes()) {
     if (c < 32)
       utf8 += ' ';
     else if (c < 127)
@@ -36,7 +36,7 @@ namespace {
 // Mit führenden Nullen auf breite Ziffern; ein negativer Wert (nur aus
 // beschädigten Sätzen) behält sein "-" vorn.
 std::string Nullen(long n, int breite) {
-  std::string ziffern = ZahlText(std::labs(n), 0);
+  std::string ziffern = ZahlText(std::labs(n), 0).Bytes();
   if (static_cast<int>(ziffern.size()) < breite)
     ziffern.insert(0, static_cast<std::size_t>(breite) - ziffern.size(), '0');
   return n < 0 ? "-" + ziffern : ziffern;
@@ -51,13 +51,14 @@ std::string CsvDatum(Datum d) {
 
 std::string CsvBetrag(long double x) {
   // Dieselbe Rundung wie am Bildschirm; nur der Punkt wird ein Komma.
-  std::string text = BetragText(x, 0, 2);
+  // Ziffern, Punkt und Minus: in CP437 wie in UTF-8 dieselben Bytes.
+  std::string text = BetragText(x, 0, 2).Bytes();
   for (char& c : text)
     if (c == '.') c = ',';
   return text;
 }
 
-std::string CsvZahl(long long n) { return ZahlText(n, 0); }
+std::string CsvZahl(long long n) { return ZahlText(n, 0).Bytes(); }
 
 CsvDatei::CsvDatei() : text_("\xEF\xBB\xBF") {}
 

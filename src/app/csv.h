@@ -8,13 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "plattform/cp437.h"
 #include "store/datensatz.h"
 
 // Ein Feld, in '"' gesetzt, wenn es ";", '"', CR oder LF enthält.
 std::string CsvFeld(std::string_view utf8);
 // Ein Text aus einem Satz (CP437) als UTF-8; die Codes 0–31 werden
 // Leerzeichen, damit kein Steuerzeichen eine Zeile teilt.
-std::string CsvText(std::string_view cp437);
+std::string CsvText(const Cp437Text& cp437);
 // TT.MM.JJJJ mit zweistelligem Tag und Monat und vierstelligem Jahr;
 // ein nicht gesetztes Datum (Tag 0) ist ein leeres Feld.
 std::string CsvDatum(Datum d);

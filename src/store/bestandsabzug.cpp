@@ -52,7 +52,9 @@ int KundenAbziehen(Dateien& daten, Bestandsabzug& abzug) {
   if (code == kOk)
     code = SaetzeAus(abzug.kundendatei.bytes, kMaxKunden,
                      [](const Kunde& k) { return k.Kundennummer(); }, abzug.kunden);
-  if (code != kOk) abzug.fehlerdatei = abzug.kundendatei.name.empty() ? std::string(kKundendatei) : abzug.kundendatei.name;
+  if (code != kOk)
+    abzug.fehlerdatei = Cp437Text::AusBytes(abzug.kundendatei.name.empty() ? std::string(kKundendatei)
+                                                                           : abzug.kundendatei.name);
   return code;
 }
 
@@ -62,14 +64,14 @@ int ArtikelAbziehen(Dateien& daten, Bestandsabzug& abzug, Artikelsaetze saetze) 
   // Aufgelöster Name → Index in artikeldateien; -1: die Datei fehlt.
   std::map<std::string, long> gelesen;
   for (std::size_t k = 0; k < abzug.kunden.size(); ++k) {
-    const std::string name = abzug.kunden[k].Artikeldatei();
+    const Cp437Text name = abzug.kunden[k].Artikeldatei();
     // Der Name stammt aus "Kunden.dat": er darf den Ordner nicht verlassen
     // und keine der eigenen Dateien treffen.
-    if (!ArtikeldateiNameZulaessig(name)) {
+    if (!ArtikeldateiNameZulaessig(name.Bytes())) {
       abzug.fehlerdatei = name;
       return kPfadNichtGefunden;
     }
-    const std::string echt = daten.Aufloesen(name);
+    const std::string echt = daten.Aufloesen(name.Bytes());
     auto [stelle, neu] = gelesen.try_emplace(echt, -1);
     if (neu) {
       GeleseneDatei datei;

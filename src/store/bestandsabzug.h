@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "plattform/cp437.h"
 #include "plattform/dateisystem.h"
 #include "store/datensatz.h"
 
@@ -31,7 +32,7 @@ struct Bestandsabzug {
   std::vector<GeleseneDatei> artikeldateien;
   // Nach einem Fehler die Datei, um die es ging: "Kunden.dat" oder der
   // Name, wie er im Kundensatz steht (CP437).
-  std::string fehlerdatei;
+  Cp437Text fehlerdatei;
 };
 
 // Liest "Kunden.dat"; Fehlercode.

@@ -76,9 +76,9 @@ inline void LadenSchreiben(const TempOrdner& o) {
   Kunde k7 = KundeMit(7, "Jürgen", "Müller");
   k7.SetzeStrasse(CP437("Hauptstr. 5"));
   k7.SetzePlzOrt(CP437("12345 Quendelmarkt"));
-  k7.SetzeTelefon("0815/4711");
+  k7.SetzeTelefon(CP437("0815/4711"));
   Kunde k12 = KundeMit(12, "", "Weiß; \"die Ältere\"");
-  k12.SetzeVorname(std::string("Anna\x01Lena"));  // ein Steuercode im Satz
+  k12.SetzeVorname(Cp437Text::AusBytes("Anna\x01Lena"));  // ein Steuercode im Satz
   k12.SetzePlzOrt(CP437("Süderheide"));
   Kunde k3 = KundeMit(3, "Hans", "Groß");
   Kunde ende = KundeMit(0);

@@ -32,13 +32,15 @@ TEST(Csv, Felder) {
 TEST(Csv, TexteAusCp437) {
   struct Fall {
     const char* name;
-    std::string cp437, soll;
+    Cp437Text cp437;
+    std::string soll;
   } faelle[] = {
-      {"ASCII", "Hauptstr. 5", "Hauptstr. 5"},
+      {"ASCII", CP437("Hauptstr. 5"), "Hauptstr. 5"},
       {"Umlaute und ß", CP437("Müller Weiß Ärger"), "Müller Weiß Ärger"},
-      {"Code 0 und 1–31 als Leerzeichen", std::string("a\0b\x01" "c\x1f" "d\r\ne", 10), "a b c d  e"},
-      {"Code 127 als seine Glyphe", "\x7f", "⌂"},
-      {"Rahmenzeichen", "\xc9\xcd", "╔═"},
+      {"Code 0 und 1–31 als Leerzeichen", Cp437Text::AusBytes(std::string("a\0b\x01" "c\x1f" "d\r\ne", 10)),
+       "a b c d  e"},
+      {"Code 127 als seine Glyphe", Cp437Text::AusBytes("\x7f"), "⌂"},
+      {"Rahmenzeichen", Cp437Text::AusBytes("\xc9\xcd"), "╔═"},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);

@@ -155,7 +155,7 @@ TEST(Export, FehlerImDatenordnerMitCodeUndOhneRest) {
       {"Artikeldatei verlässt den Ordner",
        [](const TempOrdner& o) {
          Kunde k = KundeMit(4);
-         k.SetzeArtikeldatei("../4.dat");
+         k.SetzeArtikeldatei(CP437("../4.dat"));
          o.Schreiben("Kunden.dat", KundenBytes({KundeMit(1), k}));
        },
        {"export", "abrechnung", "1.1.2026", "1.2.2026"}, 3,
@@ -163,7 +163,7 @@ TEST(Export, FehlerImDatenordnerMitCodeUndOhneRest) {
       {"Artikeldatei heißt Kunden.dat",
        [](const TempOrdner& o) {
          Kunde k = KundeMit(4);
-         k.SetzeArtikeldatei("KUNDEN.dat");
+         k.SetzeArtikeldatei(CP437("KUNDEN.dat"));
          o.Schreiben("Kunden.dat", KundenBytes({k}));
        },
        {"export", "artikel"}, 3,
@@ -171,7 +171,7 @@ TEST(Export, FehlerImDatenordnerMitCodeUndOhneRest) {
       {"Steuercode im Namen als Glyphe",
        [](const TempOrdner& o) {
          Kunde k = KundeMit(4);
-         k.SetzeArtikeldatei("a/\x1b[2J");
+         k.SetzeArtikeldatei(CP437("a/\x1b[2J"));
          o.Schreiben("Kunden.dat", KundenBytes({k}));
        },
        {"export", "artikel"}, 3,

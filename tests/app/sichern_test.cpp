@@ -82,7 +82,7 @@ TEST(Sichern, WiederhergestelltLaedtDerBestandGleich) {
 TEST(Sichern, BeschaedigteArtikeldateiUndGrossschreibungKommenMit) {
   TempOrdner daten, ziel, aus;
   Kunde a = KundeMit(1), b = KundeMit(2), c = KundeMit(3);
-  c.SetzeArtikeldatei("1.dat");  // zwei Kunden nennen dieselbe Datei
+  c.SetzeArtikeldatei(CP437("1.dat"));  // zwei Kunden nennen dieselbe Datei
   daten.Schreiben("KUNDEN.DAT", KundenBytes({a, b, c}));
   daten.Schreiben("1.DAT", ArtikelBytes({ArtikelMit(1, "Lampe")}));
   daten.Schreiben("2.dat", ArtikelBytes({ArtikelMit(1)}) + "kaputt");
@@ -161,7 +161,7 @@ TEST(Sichern, FehlerMitCodeUndOhneArchiv) {
       {"Artikeldatei verlässt den Ordner",
        [](const TempOrdner& o) {
          Kunde k = KundeMit(5);
-         k.SetzeArtikeldatei("/etc/passwd");
+         k.SetzeArtikeldatei(CP437("/etc/passwd"));
          o.Schreiben("Kunden.dat", KundenBytes({KundeMit(7), k}));
        },
        z, 3,

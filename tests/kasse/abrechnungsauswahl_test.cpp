@@ -57,12 +57,13 @@ std::string OhneBlanksVorn(const std::string& s) { return s.substr(std::min(s.fi
 std::vector<Zeile> DruckZeilen(const std::vector<std::string>& druck) {
   std::vector<Zeile> zeilen;
   for (std::size_t i = 5; i + 5 < druck.size(); ++i) {
-    const std::vector<std::string> s = Teilen(druck[i], CP437("║"));
+    const std::vector<std::string> s = Teilen(druck[i], CP437("║").Bytes());
     EXPECT_EQ(s.size(), 8u) << druck[i];
     if (s.size() != 8) continue;
     const std::vector<std::string> d = Teilen(s[6], ".");
     zeilen.push_back({std::stoi(d[0]), std::stoi(d[1]), std::stoi(d[2]), std::stoi(s[1]), std::stoi(s[2]),
-                      Cp437NachUtf8(OhneBlanksVorn(s[3])), OhneBlanksVorn(s[4]), OhneBlanksVorn(s[5])});
+                      Cp437NachUtf8(Cp437Text::AusBytes(OhneBlanksVorn(s[3]))), OhneBlanksVorn(s[4]),
+                      OhneBlanksVorn(s[5])});
   }
   return zeilen;
 }
@@ -154,7 +155,7 @@ TEST(Abrechnungsauswahl, AusfuhrGleichtDerGedrucktenAbrechnungZeileFuerZeile) {
     u.drucker.auftraege.clear();
     const auto vorher = befehlstest::Abbild(u.ordner.Pfad());
     const befehlstest::Lauf l = befehlstest::Aufrufen(
-        {"export", "abrechnung", DatumKurz(f.von), DatumKurz(f.bis)}, u.ordner.Pfad());
+        {"export", "abrechnung", DatumKurz(f.von).Bytes(), DatumKurz(f.bis).Bytes()}, u.ordner.Pfad());
     ASSERT_EQ(l.status, 0) << l.err;
     EXPECT_EQ(befehlstest::Abbild(u.ordner.Pfad()), vorher);
     const std::vector<Zeile> csv = CsvZeilen(l.aus);

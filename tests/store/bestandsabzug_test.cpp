@@ -38,12 +38,12 @@ Stand MitProgramm(Umgebung& u) {
   }
   for (int platz = 1; platz < b.KundenEnde(); ++platz) s.kunden.push_back(Bytes(b.KundeIn(platz)));
   for (int platz = 1; platz < b.KundenEnde(); ++platz) {
-    const std::string name = b.KundeIn(platz).Artikeldatei();
+    const Cp437Text name = b.KundeIn(platz).Artikeldatei();
     try {
-      b.ArtikelLaden(name);
+      b.ArtikelLaden(name.Bytes());
     } catch (const AbbruchAusgeloest& a) {
       s.code = a.code;
-      s.datei = name;
+      s.datei = name.Bytes();
       return s;
     }
     s.artikel.push_back(TabellenSaetze(b));
@@ -61,7 +61,7 @@ Stand MitAbzug(const TempOrdner& o) {
   for (const Kunde& k : abzug.kunden) s.kunden.push_back(Bytes(k));
   s.code = ArtikelAbziehen(d, abzug);
   if (s.code != kOk) {
-    s.datei = abzug.fehlerdatei;
+    s.datei = abzug.fehlerdatei.Bytes();
     return s;
   }
   for (const auto& liste : abzug.artikel) s.artikel.push_back(ArtikelSaetze(liste));
@@ -74,7 +74,7 @@ std::vector<Kunde> Kunden(int n) {
   std::vector<Kunde> k;
   for (int i = 1; i <= n; ++i) {
     k.push_back(KundeMit(i));
-    if (n >= 100) k.back().SetzeArtikeldatei("1.dat");
+    if (n >= 100) k.back().SetzeArtikeldatei(CP437("1.dat"));
   }
   return k;
 }
@@ -155,7 +155,7 @@ TEST(Bestandsabzug, LiestWieDasProgrammLaedt) {
       {"Artikeldatei verlässt den Ordner",
        [](const TempOrdner& o) {
          Kunde k = KundeMit(2);
-         k.SetzeArtikeldatei("../2.dat");
+         k.SetzeArtikeldatei(CP437("../2.dat"));
          o.Schreiben("Kunden.dat", KundenBytes({KundeMit(1), k}));
        },
        3},
@@ -192,12 +192,12 @@ TEST(Bestandsabzug, FehlendeKundendateiIstEinFehlerJedeArtikeldateiEinmal) {
   Dateien d(fs);
   Bestandsabzug abzug;
   EXPECT_EQ(KundenAbziehen(d, abzug), kNichtGefunden);
-  EXPECT_EQ(abzug.fehlerdatei, "Kunden.dat");
+  EXPECT_EQ(abzug.fehlerdatei, CP437("Kunden.dat"));
   EXPECT_TRUE(o.Namen().empty());
 
   // Zwei Kunden nennen dieselbe Datei, einer in anderer Schreibweise.
   Kunde a = KundeMit(1), b = KundeMit(2), c = KundeMit(3);
-  b.SetzeArtikeldatei("1.DAT");
+  b.SetzeArtikeldatei(CP437("1.DAT"));
   o.Schreiben("Kunden.dat", KundenBytes({a, b, c}));
   o.Schreiben("1.dat", ArtikelBytes(Artikelliste(2)));
   ASSERT_EQ(KundenAbziehen(d, abzug), kOk);
@@ -248,7 +248,7 @@ class SpeichertDazwischen : public DurchreichDateisystem {
 TEST(Bestandsabzug, LiestNurUndJedeArtikeldateiEinmal) {
   TempOrdner o;
   Kunde b = KundeMit(2);
-  b.SetzeArtikeldatei("1.DAT");
+  b.SetzeArtikeldatei(CP437("1.DAT"));
   o.Schreiben("Kunden.dat", KundenBytes({KundeMit(1), b, KundeMit(3), KundeMit(4)}));
   o.Schreiben("1.dat", ArtikelBytes(Artikelliste(2)));
   o.Schreiben("4.DAT", ArtikelBytes(Artikelliste(1)));
