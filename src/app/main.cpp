@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <ctime>
@@ -43,6 +44,15 @@ void Abbruch(int code, std::string_view ort) {
   gTerminal->Zuruecksetzen();
   if (!FehlerausgabeIstDerBildschirm()) AllesSchreiben(STDERR_FILENO, Cp437NachUtf8(zeile) + "\n");
   _exit(code);
+}
+
+std::string AnlegenMeldung(int code) {
+  char nummer[16];
+  std::snprintf(nummer, sizeof nummer, "%03d", code);
+  const char* grund = code == kSchreibfehler ? "Der Datenträger ist voll."
+                                             : "Bitte die Rechte des Ordners prüfen.";
+  return std::string("bestand: Im Datenordner lässt sich keine neue Datei anlegen (Fehler ") + nummer +
+         "), so ginge jede Speicherung verloren. " + grund + "\n";
 }
 
 void ZeichensatzEinstellen() {
@@ -83,6 +93,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   dateien.TemporaereAufraeumen();
+  // Jedes Speichern legt eine Temporärdatei an. Verweigert der Ordner das,
+  // endet das Programm jetzt, bevor der Bediener etwas eingibt, das beim
+  // ersten Speichern verloren ginge.
+  if (const int code = dateien.AnlegenPruefen(); code != kOk) {
+    AllesSchreiben(STDERR_FILENO, AnlegenMeldung(code));
+    return code;
+  }
 
   Konsole konsole;
   Terminal terminal(konsole);

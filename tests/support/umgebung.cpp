@@ -88,9 +88,11 @@ TempOrdner::~TempOrdner() {
   // Schreibgeschützte Dateien und Ordner aus Tests wieder freigeben.
   std::filesystem::permissions(pfad_, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add, fehler);
+  // Einem Verweis nicht folgen: sein Ziel (etwa /dev/null) gehört nicht dem Test.
   for (auto& e : std::filesystem::recursive_directory_iterator(pfad_, fehler))
-    std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, fehler);
+    if (!e.is_symlink(fehler))
+      std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::add, fehler);
   std::filesystem::remove_all(pfad_, fehler);
 }
 
