@@ -47,7 +47,7 @@ int Flags(Oeffnung art) {
       return O_RDONLY | O_CREAT | daten;
     case Oeffnung::kAnhaengen:
       // Der Drucker darf ein Verweis und ein Gerät sein; angelegt wird erst
-      // im zweiten Schritt (DruckerOeffnen).
+      // im zweiten Schritt, wenn er fehlt (Oeffnen).
       return O_WRONLY | O_APPEND | immer;
     case Oeffnung::kErsetzen:
       return O_WRONLY | O_CREAT | O_TRUNC | daten;
