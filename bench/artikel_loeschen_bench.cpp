@@ -117,7 +117,7 @@ double Boden(Messbestand& m, Sicherung art) {
   const auto t = Uhr::now();
   for (std::size_t i = 0; i < m.erzeugt.size(); ++i) {
     benchmark::DoNotOptimize(RohLesen(kunden, puffer));
-    RohLesen(m.Pfad(m.erzeugt[i].kunde.Artikeldatei()), puffer);
+    RohLesen(m.Pfad(m.erzeugt[i].kunde.Artikeldatei().Bytes()), puffer);
     temps.push_back(".boden-" + std::to_string(i));
     const int fd = ::openat(m.ordnerFd, temps.back().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0 || ::write(fd, puffer.data(), m.bereinigt[i]) != static_cast<ssize_t>(m.bereinigt[i])) std::abort();
@@ -133,7 +133,7 @@ double Boden(Messbestand& m, Sicherung art) {
     }
   }
   for (std::size_t i = 0; i < temps.size(); ++i)
-    ::renameat(m.ordnerFd, temps[i].c_str(), m.ordnerFd, m.erzeugt[i].kunde.Artikeldatei().c_str());
+    ::renameat(m.ordnerFd, temps[i].c_str(), m.ordnerFd, m.erzeugt[i].kunde.Artikeldatei().Bytes().c_str());
   ::fsync(m.ordnerFd);
   return Sekunden(t);
 }
@@ -154,7 +154,7 @@ double EinzelnLoeschen(Messbestand& m) {
   const auto t = Uhr::now();
   for (int platz = 1; b.KundeIn(platz).Kundennummer() != 0; ++platz) {
     b.DatenNeuLaden();
-    const std::string datei = b.KundeIn(platz).Artikeldatei();
+    const std::string datei = b.KundeIn(platz).Artikeldatei().Bytes();
     b.ArtikelLaden(datei);
     for (int a = 1; a < b.ArtikelEnde();)
       if (Abgerechnet(b.ArtikelIn(a)))

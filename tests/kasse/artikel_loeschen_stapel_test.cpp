@@ -99,7 +99,7 @@ TEST(ArtikelLoeschenStapel, SicherungenJeStapelNichtJeKunde) {
 TEST(ArtikelLoeschenStapel, ZweiKundenMitDerselbenArtikeldatei) {
   Lauf l(3);
   Kunde zweite = KundeMit(2);
-  zweite.SetzeArtikeldatei("1.DAT");
+  zweite.SetzeArtikeldatei(CP437("1.DAT"));
   l.u.ordner.Schreiben("Kunden.dat", KundenBytes({KundeMit(1), zweite, KundeMit(3)}));
   l.bestand.DatenNeuLaden();
   ArtikelLoeschen(l.p);

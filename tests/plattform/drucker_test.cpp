@@ -276,7 +276,7 @@ TEST(SystemDrucker, Lpt1AlsVerweisGeraetOderRohrHaeltNieAn) {
     ASSERT_EQ(echt.dateien.Oeffnen(), kOk);
     SystemDrucker drucker(echt.dateien);
     for (int i = 0; i < f.zeilen; ++i) {
-      drucker.TextAusgeben(std::string(60, 'x'));
+      drucker.TextAusgeben(Cp437Text(60, 'x'));
       drucker.ZeilenEnde();
     }
     const lagertest::Frist frist(10);
