@@ -44,8 +44,8 @@ TEST_P(StromausfallAblauf, JedeDateiHaeltIhrenStandVorOderNach) {
           return code;
         });
     if (ergebnis == 0) {
-      EXPECT_EQ(OrdnerAbbilden(o.Pfad().string()), nachher)
-          << "nach dem Ende ausgefallen: das Gespeicherte war nicht dauerhaft";
+      EXPECT_EQ(Unterschiede(OrdnerAbbilden(o.Pfad().string()), nachher), "")
+          << "Ausfall nach dem Ende: das Gespeicherte war nicht dauerhaft";
       break;
     }
     ASSERT_EQ(ergebnis, kAusgefallen);

@@ -69,6 +69,23 @@ std::optional<std::string> ListeVon(const std::vector<std::pair<std::string, std
 
 }  // namespace
 
+std::string Unterschiede(const Ordnerabbild& ist, const Ordnerabbild& soll) {
+  std::set<std::string> namen;
+  for (const auto* a : {&ist, &soll})
+    for (const auto& [name, inhalt] : *a) namen.insert(name);
+  std::string text;
+  for (const auto& name : namen) {
+    const auto i = Stand(ist, name), s = Stand(soll, name);
+    if (i == s) continue;
+    if (!text.empty()) text += "; ";
+    text += name + ": " + Zeigen(i) + " statt " + Zeigen(s);
+    if (i && s && i->size() == s->size()) text += ", anderer Inhalt";
+  }
+  return text;
+}
+
+void PrintTo(const Ablauf& ablauf, std::ostream* os) { *os << ablauf.name; }
+
 std::vector<Ablauf> Ablaeufe() {
   return {
       {"neuer Kunde", Tastenfolge("⏎⏎↓↓⏎Dora⏎Eck⏎Weg 2⏎1 Ort⏎0815⏎⎋⎋"), nullptr, false},

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,13 @@ std::vector<Ablauf> Ablaeufe();
 // Bereinigung jede Datei ändert.
 void AbsturzbestandAnlegen(const TempOrdner& o);
 void Kopieren(const Ordnerabbild& abbild, const TempOrdner& o);
+
+// Die Dateien, in denen sich zwei Abbilder unterscheiden, knapp: "1.dat:
+// 0 Byte statt 162 Byte; 7.dat: fehlt statt 54 Byte"; leer, wenn gleich.
+std::string Unterschiede(const Ordnerabbild& ist, const Ordnerabbild& soll);
+
+// Für die Namen parametrierter Tests: der Name des Ablaufs.
+void PrintTo(const Ablauf& ablauf, std::ostream* os);
 
 // Das Programm im Kind läuft über dem Dateisystem, das ihm ein Kindablauf
 // reicht: er bekommt das echte des Ordners, baut sein eigenes darüber, ruft
