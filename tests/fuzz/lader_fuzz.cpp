@@ -69,8 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
   FuzzOrdner ordner;
   ordner.Schreiben(name, inhalt);
   Kalender kalender([] { return Datum{22, 12, 2026}; });
-  OrdnerDateisystem echt(ordner.Pfad());
-  Dateien dateien(echt);
+  Dateien dateien(ordner.dateisystem);
   if (dateien.Oeffnen() != kOk) Befund("Fuzz-Ordner lässt sich nicht öffnen");
   Bestand bestand(dateien, kalender);
 
