@@ -19,6 +19,11 @@ Ordnerabbild SpeicherDateisystem::Abbild() const {
   return abbild;
 }
 
+const std::string* SpeicherDateisystem::Inhalt(std::string_view name) const {
+  const auto it = dateien_.find(name);
+  return it == dateien_.end() ? nullptr : &it->second->inhalt;
+}
+
 int SpeicherDateisystem::NamePruefen(std::string_view name) {
   if (name.empty()) return kNichtGefunden;
   if (name.find('/') != std::string_view::npos || name.find('\0') != std::string_view::npos)
@@ -102,8 +107,12 @@ int SpeicherDateisystem::Schreiben(int handle, std::string_view bytes) {
   if (o == nullptr || !o->schreiben) return kSchreibfehler;
   std::string& inhalt = o->datei->inhalt;
   if (o->anhaengen) o->stelle = inhalt.size();
-  if (inhalt.size() < o->stelle + bytes.size()) inhalt.resize(o->stelle + bytes.size(), '\0');
-  inhalt.replace(o->stelle, bytes.size(), bytes);
+  if (o->stelle == inhalt.size()) {
+    inhalt.append(bytes);
+  } else {
+    if (inhalt.size() < o->stelle + bytes.size()) inhalt.resize(o->stelle + bytes.size(), '\0');
+    inhalt.replace(o->stelle, bytes.size(), bytes);
+  }
   o->stelle += bytes.size();
   return kOk;
 }

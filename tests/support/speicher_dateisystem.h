@@ -28,6 +28,8 @@ class SpeicherDateisystem : public Dateisystem {
   void Ablegen(std::string_view name, std::string_view bytes);
   // Alle Dateien mit ihrem Inhalt.
   Ordnerabbild Abbild() const;
+  // Der Inhalt einer Datei ohne Kopie; nullptr, wenn es sie nicht gibt.
+  const std::string* Inhalt(std::string_view name) const;
 
   int OrdnerOeffnen() override;
   int Oeffnen(std::string_view name, Oeffnung art, int& handle) override;
