@@ -79,10 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     if (ArtikeldateiNameZulaessig(name)) ordner.Schreiben(name, inhalt);
   }
 
-  const Ordnerabbild vorher = OrdnerAbbilden(ordner.Pfad());
-  const Laufergebnis e = ProgrammLaufen(ordner.Pfad(), l.Zeiger(), l.Rest());
+  const Ordnerabbild vorher = ordner.Abbild();
+  const Laufergebnis e = ProgrammLaufen(ordner, l.Zeiger(), l.Rest());
   if (e.abgebrochen && e.code != kLesefehler && e.code != kPfadNichtGefunden)
     Befund("Programmabbruch " + std::to_string(e.code) + " at " + e.ort);
-  InvariantenSichern(vorher, ordner.Pfad(), e.abgebrochen);
+  InvariantenSichern(vorher, ordner, e.abgebrochen);
   return 0;
 }

@@ -1,13 +1,8 @@
 // Die Plattform der Fuzz-Ziele und der Lauf des ganzen Programms über ihr.
 #include "fuzzumgebung.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 #include "app/menuetexte.h"
 #include "app/hauptprogramm.h"
@@ -83,28 +78,9 @@ int PruefDateisystem::Schliessen(int handle) {
 
 // ---- Ordner ----
 
-FuzzOrdner::FuzzOrdner() {
-  // Das Speicher-Dateisystem macht das fsync jedes Speicherns billig.
-  struct stat st {};
-  std::string basis =
-      (::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) && ::access("/dev/shm", W_OK) == 0)
-          ? "/dev/shm"
-          : std::filesystem::temp_directory_path().string();
-  std::string vorlage = basis + "/bestand-fuzz-XXXXXX";
-  if (::mkdtemp(vorlage.data()) == nullptr) Befund("mkdtemp");
-  pfad_ = vorlage;
-}
-
-FuzzOrdner::~FuzzOrdner() {
-  std::error_code fehler;
-  std::filesystem::remove_all(pfad_, fehler);
-}
-
-void FuzzOrdner::Schreiben(const std::string& name, std::string_view bytes) const {
+void FuzzOrdner::Schreiben(const std::string& name, std::string_view bytes) {
   if (!BloserName(name)) Befund("Ziel schreibt keinen bloßen Namen: " + name);
-  std::ofstream f(pfad_ + "/" + name, std::ios::binary | std::ios::trunc);
-  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!f) Befund("Schreiben in den Fuzz-Ordner: " + name);
+  dateisystem.Ablegen(name, bytes);
 }
 
 // ---- Lauf ----
@@ -117,13 +93,12 @@ void WerfendeBehandlung(int code, std::string_view ort) {
 
 }  // namespace
 
-Laufergebnis ProgrammLaufen(const std::string& ordner, const std::uint8_t* tasten, std::size_t n) {
+Laufergebnis ProgrammLaufen(FuzzOrdner& ordner, const std::uint8_t* tasten, std::size_t n) {
   Konsole konsole;
   FuzzTastatur tastatur(tasten, n);
   PruefDrucker drucker;
   Kalender kalender([] { return Datum{22, 12, 2026}; });
-  OrdnerDateisystem echt(ordner);
-  PruefDateisystem pruef(echt);
+  PruefDateisystem pruef(ordner.dateisystem);
   Dateien dateien(pruef);
   if (dateien.Oeffnen() != kOk || !dateien.Sperren()) Befund("Fuzz-Ordner lässt sich nicht öffnen");
   Bestand bestand(dateien, kalender);
@@ -142,8 +117,8 @@ Laufergebnis ProgrammLaufen(const std::string& ordner, const std::uint8_t* taste
   return ergebnis;
 }
 
-void InvariantenSichern(const Ordnerabbild& vorher, const std::string& ordner, bool abgebrochen) {
-  const auto fehler = InvariantenPruefen(vorher, OrdnerAbbilden(ordner), abgebrochen);
+void InvariantenSichern(const Ordnerabbild& vorher, const FuzzOrdner& ordner, bool abgebrochen) {
+  const auto fehler = InvariantenPruefen(vorher, ordner.Abbild(), abgebrochen);
   if (fehler.empty()) return;
   std::string text;
   for (const auto& f : fehler) text += "\n  " + f;
@@ -186,7 +161,7 @@ std::string ArtikelBytes(int nr, const Cp437Text& bezeichnung, long double e, lo
 
 }  // namespace
 
-void GueltigenBestandAnlegen(const FuzzOrdner& ordner) {
+void GueltigenBestandAnlegen(FuzzOrdner& ordner) {
   ordner.Schreiben("Kunden.dat", KundeBytes(1, "Anna", "Müller") +
                                      KundeBytes(2, "Bernd", "Schulz") +
                                      KundeBytes(4, "Carla", "Öz"));

@@ -10,10 +10,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
   FuzzOrdner ordner;
   GueltigenBestandAnlegen(ordner);
-  const Ordnerabbild vorher = OrdnerAbbilden(ordner.Pfad());
-  const Laufergebnis e = ProgrammLaufen(ordner.Pfad(), daten, groesse);
+  const Ordnerabbild vorher = ordner.Abbild();
+  const Laufergebnis e = ProgrammLaufen(ordner, daten, groesse);
   // Ein gültiger Bestand gibt keinen Anlass für einen Dateifehler.
   if (e.abgebrochen) Befund("Programmabbruch " + std::to_string(e.code) + " at " + e.ort);
-  InvariantenSichern(vorher, ordner.Pfad(), false);
+  InvariantenSichern(vorher, ordner, false);
   return 0;
 }
