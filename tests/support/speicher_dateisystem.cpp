@@ -181,5 +181,6 @@ int SpeicherDateisystem::Eintraege(std::vector<std::string>& namen) {
 }
 
 int SpeicherDateisystem::OrdnerSichern() { return offen_ ? kOk : kZugriffVerweigert; }
+int SpeicherDateisystem::DateisystemSichern() { return offen_ ? kOk : kZugriffVerweigert; }
 
 bool SpeicherDateisystem::Sperren() { return offen_; }

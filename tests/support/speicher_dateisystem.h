@@ -8,8 +8,9 @@
 // einem Schreib-Handle 100, Schreiben und Kürzen auf einem Lese-Handle
 // 101, Kürzen über das Ende füllt mit Nullen, Eintraege in Namensfolge.
 // Nicht im Modell: Ordner, Verweise und Geräte im Ordner, Rechte (sie
-// werden nur gemerkt, nie geprüft), volle Datenträger; Sichern und
-// OrdnerSichern gelingen immer, Sperren auch, Pausen warten nicht.
+// werden nur gemerkt, nie geprüft), volle Datenträger; Sichern,
+// OrdnerSichern und DateisystemSichern gelingen immer, Sperren auch,
+// Pausen warten nicht.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,7 @@ class SpeicherDateisystem : public Dateisystem {
   int Loeschen(std::string_view name) override;
   int Eintraege(std::vector<std::string>& namen) override;
   int OrdnerSichern() override;
+  int DateisystemSichern() override;
   bool Sperren() override;
   void Pause(int) override {}
 

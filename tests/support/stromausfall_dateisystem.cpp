@@ -158,6 +158,18 @@ int StromausfallDateisystem::Sichern(int handle) {
   return kOk;
 }
 
+int StromausfallDateisystem::DateisystemSichern() {
+  Schritt();
+  const int code = FehlerDateisystem::DateisystemSichern();
+  if (code != kOk) return code;
+  for (const auto& [name, datei] : ordner_) {
+    std::string inhalt;
+    if (!InhaltLesen(name, inhalt)) Versagt("nicht lesbar: " + name);
+    dauerhafterInhalt_[datei] = std::move(inhalt);
+  }
+  return kOk;
+}
+
 int StromausfallDateisystem::Schliessen(int handle) {
   Schritt();
   handles_.erase(handle);

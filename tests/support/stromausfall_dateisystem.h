@@ -15,6 +15,9 @@
 //    Löschen ändern nur den jetzigen; OrdnerSichern macht ihn dauerhaft.
 //    Das Sichern einer Datei macht ihren Namen nicht dauerhaft.
 //  - Je Handle die Datei, die es meint (auch nach Umbenennen).
+//  - DateisystemSichern macht den Inhalt jeder Datei mit einem Namen
+//    dauerhaft, den Ordner aber nicht: so verlangt es der ungünstigste
+//    Fall, und das gestapelte Speichern sichert den Ordner danach selbst.
 // Beim Stromausfall steht danach jeder dauerhafte Name mit dem dauerhaften
 // Inhalt seiner Datei im Ordner, und jeder andere Name ist fort. Also:
 // Ungesichertes seit dem letzten Sichern geht verloren; eine Datei, die nie
@@ -49,7 +52,7 @@ class StromausfallDateisystem : public FehlerDateisystem {
   // _exit(code), ohne Aufräumen. Ein Schritt ist jeder Aufruf, der den
   // Ordner verändern oder etwas dauerhaft machen kann: Öffnen, TempAnlegen,
   // Schreiben, Kürzen, Sichern, Schliessen, Umbenennen, Löschen,
-  // OrdnerSichern. Bloße Blicke (Status, Einträge, Lesen) zählen nicht: ein
+  // OrdnerSichern, DateisystemSichern. Bloße Blicke (Status, Einträge, Lesen) zählen nicht: ein
   // Ende davor hinterließe denselben Stand wie eines vor dem nächsten
   // Schritt.
   void EndeBei(int schritt, Ende art, int code);
@@ -71,6 +74,7 @@ class StromausfallDateisystem : public FehlerDateisystem {
   int Umbenennen(std::string_view alt, std::string_view neu) override;
   int Loeschen(std::string_view name) override;
   int OrdnerSichern() override;
+  int DateisystemSichern() override;
 
  private:
   // Zählt einen Schritt und endet, wenn es der gewählte ist.
