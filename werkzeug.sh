@@ -9,6 +9,7 @@ pakete_pruefen() {
   done
   [ -e /usr/include/ncursesw/ncurses.h ] || [ -e /usr/include/ncurses.h ] || fehlend="$fehlend libncurses-dev"
   [ -e /usr/include/gtest/gtest.h ] || fehlend="$fehlend libgtest-dev"
+  [ -e /usr/include/archive.h ] || fehlend="$fehlend libarchive-dev"
   [ -n "$fehlend" ] || return 0
   if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
     echo "Installiere:$fehlend"

@@ -1,6 +1,6 @@
-// Messungen von Abrechnung und Artikel löschen an einem erzeugten Bestand
-// (2000 Kunden × 100 Artikel, Verkäufe an 300 Tagen), jeweils neben dem
-// Boden: der Zeit, jede Datendatei einmal zu lesen (und zu speichern).
+// Messungen der Abrechnung an einem erzeugten Bestand (2000 Kunden × 100
+// Artikel, Verkäufe an 300 Tagen), jeweils neben dem Boden: der Zeit, jede
+// Datendatei einmal zu lesen (Artikel löschen: artikel_loeschen_bench.cpp).
 // Größe über BESTAND_BENCH_KUNDEN, _ARTIKEL und _TAGE; von Hand laufen
 // lassen, etwa mit --benchmark_filter=Abrechnung.
 #include <benchmark/benchmark.h>
@@ -15,7 +15,6 @@
 
 #include "kasse/abrechnung.h"
 #include "kasse/abrechnungsdruck.h"
-#include "kasse/artikel_loeschen.h"
 #include "plattform/dateien.h"
 #include "bench/erzeuger.h"
 #include "support/umgebung.h"
@@ -184,53 +183,6 @@ void BM_AbrechnungMonatNurLaden(benchmark::State& state) {
 void BM_AbrechnungJahr(benchmark::State& state) { Abrechnen(state, D(1, 1, 2026), D(31, 12, 2026)); }
 void BM_AbrechnungMonat(benchmark::State& state) { Abrechnen(state, D(1, 3, 2026), D(31, 3, 2026)); }
 
-// Artikel löschen bis zum 30.6.2026; vor jeder Runde wird der Bestand neu
-// geschrieben. Der Boden: je Kunde einmal "Kunden.dat" und ihre Datei
-// lesen und sie speichern, einmal mit dem Speichern der Dateischicht
-// (Zwischendatei, fsync, rename), einmal als bloßes Überschreiben.
-void BM_ArtikelLoeschen(benchmark::State& state) {
-  Messbestand& m = Messung();
-  const std::string kunden = m.Pfad("Kunden.dat");
-  std::string puffer;
-  auto t = Uhr::now();
-  for (const auto& ek : m.bestand) {
-    RohLesen(kunden, puffer);
-    std::string inhalt;
-    m.u.dateien.Lesen(ek.kunde.Artikeldatei().Bytes(), inhalt);
-    m.u.dateien.Schreiben(ek.kunde.Artikeldatei().Bytes(), inhalt);
-  }
-  const double bodenSicher = Sekunden(t);
-  t = Uhr::now();
-  for (const auto& ek : m.bestand) {
-    RohLesen(kunden, puffer);
-    const std::string pfad = m.Pfad(ek.kunde.Artikeldatei().Bytes());
-    // Eine Artikeldatei (höchstens 999 × 54 Byte) passt ganz in den Puffer.
-    RohLesen(pfad, puffer);
-    const int fd = ::open(pfad.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    const std::size_t laenge = ek.artikel.size() * Artikel::kGroesse;
-    if (fd < 0 || ::write(fd, puffer.data(), laenge) != static_cast<ssize_t>(laenge)) std::abort();
-    ::close(fd);
-  }
-  const double bodenRoh = Sekunden(t);
-
-  double loeschen = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    BestandSchreiben(m.u.ordner.Pfad(), m.bestand);
-    m.u.tastatur.Text("30").Enter().Text("6").Enter().Text("2026").Enter().Code('x');
-    state.ResumeTiming();
-    t = Uhr::now();
-    ArtikelLoeschen(m.u.p);
-    loeschen = Sekunden(t);
-  }
-  state.counters["Boden_sicher_ms"] = bodenSicher * 1e3;
-  state.counters["Boden_roh_ms"] = bodenRoh * 1e3;
-  state.counters["Zeit_durch_Boden_sicher"] = loeschen / bodenSicher;
-  state.counters["Zeit_durch_Boden_roh"] = loeschen / bodenRoh;
-  // Danach wieder der erzeugte Bestand für die anderen Messungen.
-  BestandSchreiben(m.u.ordner.Pfad(), m.bestand);
-}
-
 // Wofür ein Durchlauf seine Zeit braucht: die Bausteine einzeln, je
 // Aufruf, über alle Kunden gemittelt.
 void BM_AbrechnungBausteine(benchmark::State& state) {
@@ -280,6 +232,5 @@ BENCHMARK(BM_AbrechnungBoden)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AbrechnungJahr)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AbrechnungMonat)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AbrechnungMonatNurLaden)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ArtikelLoeschen)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

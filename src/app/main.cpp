@@ -1,14 +1,19 @@
-// Das Programm bestand: prüft Terminal und Datenordner, richtet Konsole,
-// Terminal, Drucker, Kalender und Bestand ein und startet den Ablauf.
+// Das Programm bestand: mit Argumenten einer der Befehle (app/befehle.h),
+// sonst prüft es Terminal und Datenordner, richtet Konsole, Terminal,
+// Drucker, Kalender und Bestand ein und startet den Ablauf.
 #include <langinfo.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <ctime>
 #include <string_view>
+#include <vector>
 
+#include "app/befehle.h"
 #include "app/menuetexte.h"
 #include "app/hauptprogramm.h"
 #include "ui/programm.h"
@@ -41,6 +46,15 @@ void Abbruch(int code, std::string_view ort) {
   _exit(code);
 }
 
+std::string AnlegenMeldung(int code) {
+  char nummer[16];
+  std::snprintf(nummer, sizeof nummer, "%03d", code);
+  const char* grund = code == kSchreibfehler ? "Der Datenträger ist voll."
+                                             : "Bitte die Rechte des Ordners prüfen.";
+  return std::string("bestand: Im Datenordner lässt sich keine neue Datei anlegen (Fehler ") + nummer +
+         "), so ginge jede Speicherung verloren. " + grund + "\n";
+}
+
 void ZeichensatzEinstellen() {
   // Nur die Zeichenklassen folgen der Umgebung; Zahlen nie.
   const char* ort = std::setlocale(LC_CTYPE, "");
@@ -50,14 +64,21 @@ void ZeichensatzEinstellen() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // Eine zu große Datei ist ein Schreibfehler der Dateischicht, kein Signal.
+  signal(SIGXFSZ, SIG_IGN);
+  const Befehl befehl = BefehlLesen(std::vector<std::string>(argv + 1, argv + argc));
+  if (befehl.art != Befehlsart::Programm) {
+    Befehlsumgebung umgebung;
+    umgebung.jetzt = std::time(nullptr);
+    return BefehlAusfuehren(befehl, umgebung);
+  }
+
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     AllesSchreiben(STDERR_FILENO, "bestand: kein Terminal – das Programm muss in einem Terminal laufen.\n");
     return 1;
   }
   ZeichensatzEinstellen();
-  // Eine zu große Datei ist ein Schreibfehler der Dateischicht, kein Signal.
-  signal(SIGXFSZ, SIG_IGN);
 
   // Sperre zuerst: ein zweites Programm im selben Ordner berührt nichts.
   OrdnerDateisystem ordner(".");
@@ -72,6 +93,13 @@ int main() {
     return 1;
   }
   dateien.TemporaereAufraeumen();
+  // Jedes Speichern legt eine Temporärdatei an. Verweigert der Ordner das,
+  // endet das Programm jetzt, bevor der Bediener etwas eingibt, das beim
+  // ersten Speichern verloren ginge.
+  if (const int code = dateien.AnlegenPruefen(); code != kOk) {
+    AllesSchreiben(STDERR_FILENO, AnlegenMeldung(code));
+    return code;
+  }
 
   Konsole konsole;
   Terminal terminal(konsole);

@@ -3,11 +3,12 @@
 // dieses Tages schreibt und den nächsten Verkaufstag findet.
 #include "kasse/abrechnung.h"
 
-#include "ui/programm.h"
+#include "kasse/abrechnungsauswahl.h"
 #include "kasse/abrechnungsdruck.h"
 #include "plattform/cp437.h"
 #include "plattform/tastatur.h"
 #include "ui/felder.h"
+#include "ui/programm.h"
 #include "plattform/notausgang.h"
 #include "ui/rahmen.h"
 
@@ -16,12 +17,6 @@ namespace {
 // Ab so vielen Ladevorgängen wird der ganze Bestand neu geladen, statt nur
 // die Artikel freizugeben.
 constexpr long kLadegrenze = 70;
-
-// Ein Datum als Zahl zum Vergleichen: Tag + 32 × Monat + 416 × Jahr;
-// ganzzahlig gerechnet und einmal gewandelt ist es derselbe exakte Wert.
-long double Tageszahl(Datum d) {
-  return static_cast<long double>(d.Tag + 32L * d.Monat + 416L * d.Jahr);
-}
 
 // Ein Datumsfeld, bis ein gültiges Datum eingegeben ist.
 void DatumAbfragen(Programm& p, int zeile, Datum& datum) {
@@ -44,8 +39,7 @@ bool ZeitraumAbfragen(Programm& p, Datum& von, Datum& bis) {
     Eingabekasten(k, 8, 8, 10);
     DatumAbfragen(p, 6, von);
     DatumAbfragen(p, 8, bis);
-    // Ein Tag allein ist ein gültiger Zeitraum.
-    if (Tageszahl(bis) >= Tageszahl(von)) return true;
+    if (ZeitraumGueltig(von, bis)) return true;
     Farben(k, 15, 1);
     TextAn(k, 1, 12, "Der angegebene Zeitraum ist ungültig.");
     TextAn(k, 1, 13, "Wollen Sie einen neuen eingeben, oder zum Hauptmenü zurück?");
@@ -66,14 +60,14 @@ bool Durchlaeufe(Programm& p, Datum von, Datum bis, long double& einnahmen,
   Konsole& k = p.konsole;
   Bestand& b = p.bestand;
   const Cp437Text sortiert = CP437("Artikel sortiert: ");
-  const long double ende = Tageszahl(bis);
+  const Abrechnungszeitraum zeitraum(von, bis);
   long sortierzaehler = 0;
   // Zählt über alle Durchläufe weiter; nur hier gesetzt.
   long ladezaehler = 1;
-  long double stichtag = Tageszahl(von);
-  while (stichtag != 0 && stichtag <= ende) {
+  long double stichtag = zeitraum.Anfang();
+  while (zeitraum.Enthaelt(stichtag)) {
     ++lauf.durchlaeufe;
-    long double naechster = 0;
+    Durchlauf durchlauf(stichtag);
     for (int platz = 1; b.KundeIn(platz).Kundennummer() != 0; ++platz) {
       // Ein Signal endet zwischen zwei Kunden, ohne halbe "rechen.dat".
       if (SignalAnstehend()) {
@@ -93,25 +87,19 @@ bool Durchlaeufe(Programm& p, Datum von, Datum bis, long double& einnahmen,
       for (int a = 1;; ++a) {
         const Artikel& artikel = b.ArtikelIn(a);
         if (artikel.Nr() == 0) break;
-        const Datum v = artikel.vDatum();
-        if (v.Tag == 0) continue;
-        const long double t = Tageszahl(v);
-        if (t == stichtag) {
-          einnahmen += artikel.vPreis();
-          ausgaben += artikel.ePreis();
-          if (!AbrechnungZeile(p, kunde.Kundennummer(), artikel)) return false;
-          ++sortierzaehler;
-          ++lauf.zeilen;
-          k.CursorSetzen(1, 11);
-          k.TextAusgeben(sortiert);
-          k.ZahlAusgeben(sortierzaehler, 0);
-          k.ZeilenEnde();
-        } else if (t > stichtag && (naechster == 0 || naechster > t)) {
-          naechster = t;
-        }
+        if (!durchlauf.Listet(artikel)) continue;
+        einnahmen += artikel.vPreis();
+        ausgaben += artikel.ePreis();
+        if (!AbrechnungZeile(p, kunde.Kundennummer(), artikel)) return false;
+        ++sortierzaehler;
+        ++lauf.zeilen;
+        k.CursorSetzen(1, 11);
+        k.TextAusgeben(sortiert);
+        k.ZahlAusgeben(sortierzaehler, 0);
+        k.ZeilenEnde();
       }
     }
-    stichtag = naechster;
+    stichtag = durchlauf.NaechsterStichtag();
   }
   return true;
 }

@@ -72,11 +72,17 @@ void ArtikelLoeschen(Programm& p) {
         ++a;
       }
     }
-    // Auch eine unveränderte Liste wird zurückgeschrieben.
-    b.ArtikelSpeichern(datei);
-    // Ein Signal endet hier, zwischen zwei Kunden: jede Datei ist ganz.
-    SignalPruefen();
+    // Auch eine unveränderte Liste wird zurückgeschrieben, gesammelt mit
+    // den folgenden: ein ganzer Stapel wird mit einer Sicherung dauerhaft.
+    b.ArtikelVormerken(datei);
+    // Ein Signal endet hier, zwischen zwei Kunden, und erst wenn das
+    // Vorgemerkte dauerhaft ist: jede Datei ist ganz alt oder ganz neu.
+    if (SignalAnstehend()) {
+      b.VormerkungenFestschreiben();
+      SignalAusfuehren();
+    }
   }
+  b.VormerkungenFestschreiben();
   if (b.AktuellerKunde != 0) b.ArtikelLaden(b.KundeIn(b.AktuellerKunde).Artikeldatei().Bytes());
 
   p.tastatur.TastenpufferLeeren();

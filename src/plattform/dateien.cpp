@@ -27,6 +27,8 @@ bool BloserName(std::string_view name) {
   return true;
 }
 
+bool GleicherName(std::string_view a, std::string_view b) { return GleichOhneGross(a, b); }
+
 bool ArtikeldateiNameZulaessig(std::string_view name) {
   if (!BloserName(name)) return false;
   for (std::string_view eigen : {"Kunden.dat", "rechen.dat", "LPT1"})
@@ -70,6 +72,15 @@ void Dateien::TemporaereAufraeumen() {
     Dateiangaben a;
     if (fs_.Status(n, Verweis::kNichtFolgen, a) == kOk && a.gewoehnlich) fs_.Loeschen(n);
   }
+}
+
+int Dateien::AnlegenPruefen() {
+  if (int code = Bereit()) return code;
+  std::string temp;
+  int t = -1;
+  if (int code = MitWiederholung([&] { return fs_.TempAnlegen(temp, t); })) return code;
+  fs_.Schliessen(t);
+  return fs_.Loeschen(temp);
 }
 
 std::string Dateien::Aufloesen(std::string_view name) {
@@ -141,6 +152,27 @@ int Dateien::Lesen(std::string_view name, std::string& inhalt) {
   return code;
 }
 
+int Dateien::NurLesen(std::string_view name, std::string& inhalt, Dateiangaben& angaben) {
+  inhalt.clear();
+  angaben = {};
+  if (!BloserName(name)) return kPfadNichtGefunden;
+  if (int code = Bereit()) return code;
+  int h = -1;
+  int code = fs_.Oeffnen(name, Oeffnung::kLesen, h);
+  if (code != kOk) return code;
+  code = fs_.Status(name, Verweis::kFolgen, angaben);
+  if (code == kOk && angaben.ordner) code = kZugriffVerweigert;  // wie beim Laden
+  if (code == kOk)
+    code = Einlesen(h, static_cast<std::size_t>(-1),
+                    [&](const char* p, std::size_t n) { inhalt.append(p, n); });
+  fs_.Schliessen(h);
+  if (code != kOk) {
+    inhalt.clear();
+    angaben = {};
+  }
+  return code;
+}
+
 int Dateien::Laden(std::string_view name, char* ziel, std::size_t kapazitaet, std::size_t& gelesen) {
   gelesen = 0;
   if (!BloserName(name)) return kPfadNichtGefunden;
@@ -167,43 +199,49 @@ int Dateien::Laden(std::string_view name, char* ziel, std::size_t kapazitaet, st
   return lesen(h);
 }
 
-int Dateien::Schreiben(std::string_view name, std::string_view inhalt) {
+int Dateien::ZielPruefen(std::string_view name, Speicherziel& ziel) {
   if (!BloserName(name)) return kPfadNichtGefunden;
   if (int code = Bereit()) return code;
-
   // Zuerst prüfen, ob die alte Datei beschrieben werden darf: eine
   // schreibgeschützte Datei wird nicht über rename hinweg ersetzt.
-  std::string echt;
-  bool vorhanden = false;
-  Dateiangaben alt;
-  int code = MitWiederholung([&] {
-    echt = Aufloesen(name);
-    vorhanden = false;
-    const int status = fs_.Status(echt, Verweis::kFolgen, alt);
+  return MitWiederholung([&] {
+    ziel = Speicherziel{};
+    ziel.echt = Aufloesen(name);
+    const int status = fs_.Status(ziel.echt, Verweis::kNichtFolgen, ziel.alt);
     if (status == kNichtGefunden) return kOk;
     if (status != kOk) return status;
-    if (alt.ordner) return kZugriffVerweigert;
+    // Ein Verweis an ihrer Stelle: das rename ersetzte ihn durch eine neue
+    // Datei, und sein Ziel behielte still den alten Stand.
+    if (ziel.alt.verweis) return kPfadNichtGefunden;
+    if (!ziel.alt.gewoehnlich) return kZugriffVerweigert;
     int w = -1;
-    if (int offen = fs_.Oeffnen(echt, Oeffnung::kPruefen, w)) return offen;
+    if (int offen = fs_.Oeffnen(ziel.echt, Oeffnung::kPruefen, w)) return offen;
     fs_.Schliessen(w);
-    vorhanden = true;
+    ziel.vorhanden = true;
     return kOk;
   });
-  if (code != kOk) return code;
+}
 
-  std::string temp;
+int Dateien::TempSchreiben(const Speicherziel& ziel, std::string_view inhalt, bool sichern,
+                           std::string& temp) {
   int t = -1;
-  code = MitWiederholung([&] { return fs_.TempAnlegen(temp, t); });
+  int code = MitWiederholung([&] { return fs_.TempAnlegen(temp, t); });
   if (code != kOk) return code;
-
-  // Besitzer und Rechte der alten Datei.
-  if (vorhanden) fs_.RechteUebernehmen(t, alt);
+  if (ziel.vorhanden) fs_.RechteUebernehmen(t, ziel.alt);
   code = fs_.Schreiben(t, inhalt);
-  if (code == kOk) code = fs_.Sichern(t);
+  if (code == kOk && sichern) code = fs_.Sichern(t);
   const int zu = fs_.Schliessen(t);
   if (code == kOk) code = zu;
-  if (code == kOk) code = fs_.Umbenennen(temp, echt);
-  if (code != kOk) {
+  if (code != kOk) fs_.Loeschen(temp);
+  return code;
+}
+
+int Dateien::Schreiben(std::string_view name, std::string_view inhalt) {
+  Speicherziel ziel;
+  if (int code = ZielPruefen(name, ziel)) return code;
+  std::string temp;
+  if (int code = TempSchreiben(ziel, inhalt, true, temp)) return code;
+  if (int code = fs_.Umbenennen(temp, ziel.echt)) {
     fs_.Loeschen(temp);
     return code;
   }

@@ -1,6 +1,7 @@
 // Die Dateischicht: prüft jeden Namen und baut aus den Schritten des
 // Dateisystems (plattform/dateisystem.h) Laden mit Wiederholungen,
-// atomares Speichern, Löschen, Anhängen, die Arbeitsdatei und die Sperre.
+// atomares Speichern (einzeln oder als Stapel, plattform/stapel.h),
+// Löschen, Anhängen, die Arbeitsdatei und die Sperre.
 // Jede Operation gibt einen Fehlercode zurück (kOk; sonst 2, 3, 4, 5, 100,
 // 101 wie beim Programmabbruch).
 #pragma once
@@ -21,6 +22,9 @@ bool BloserName(std::string_view name);
 // "LPT1", in jeder Schreibweise): so darf ein Artikeldatei-Name aus
 // "Kunden.dat" heißen.
 bool ArtikeldateiNameZulaessig(std::string_view name);
+// true, wenn beide Namen dieselbe Datei meinen können: gleich bis auf die
+// Schreibweise der ASCII-Buchstaben (so löst Aufloesen auf).
+bool GleicherName(std::string_view a, std::string_view b);
 
 class Dateien {
  public:
@@ -38,6 +42,11 @@ class Dateien {
   bool Sperren();
   // Entfernt übrig gebliebene eigene Temporärdateien (nur unter der Sperre).
   void TemporaereAufraeumen();
+  // Prüft, ob der Ordner eine neue Datei annimmt, wie sie jedes Speichern
+  // braucht: legt eine Temporärdatei an und entfernt sie wieder. Fehlercode
+  // (5: der Ordner verweigert das Anlegen); dann bleibt nichts zurück, was
+  // sich entfernen ließ.
+  int AnlegenPruefen();
 
   // Tatsächlicher Name im Ordner: der genaue Name, wenn er existiert, sonst
   // die eine Datei, die sich nur in der Groß-/Kleinschreibung unterscheidet,
@@ -50,6 +59,12 @@ class Dateien {
   int LeerAnlegen(std::string_view name);
   // Liest die ganze Datei (mit Öffnungs-Wiederholungen); Fehlercode.
   int Lesen(std::string_view name, std::string& inhalt);
+  // Liest die Datei genau dieses Namens ganz, für die Befehle neben dem
+  // Programm: kein Anlegen, keine Wiederholung (ein fehlender Name kommt
+  // nicht von selbst wieder: das Programm ersetzt seine Dateien durch
+  // rename), die Angaben der Datei dazu. Fehlercode (2: fehlt, 5: ein
+  // Ordner); inhalt und angaben sind dann leer.
+  int NurLesen(std::string_view name, std::string& inhalt, Dateiangaben& angaben);
   // Lädt eine Datendatei: höchstens kapazitaet Bytes unmittelbar nach ziel.
   // Eine fehlende Datei wird erst leer angelegt; der genaue Name wird
   // einmal versucht, danach mit aufgelöster Schreibweise und
@@ -58,6 +73,9 @@ class Dateien {
   // Ersetzt die Datei atomar: Temporärdatei im selben Ordner, fsync,
   // Rechte der alten Datei, rename, fsync des Ordners. Bei einem Fehler
   // bleibt die alte Datei unverändert und die Temporärdatei wird entfernt.
+  // Die alte Datei muss eine gewöhnliche sein (ein Verweis: 3, ein Ordner,
+  // Rohr, Gerät oder Socket: 5); eine mit mehreren harten Verweisen wird
+  // durch die neue ersetzt, die anderen Namen behalten den alten Inhalt.
   int Schreiben(std::string_view name, std::string_view inhalt);
   // Löscht die Datei; Fehlercode (2, wenn sie fehlt).
   int Loeschen(std::string_view name);
@@ -75,6 +93,16 @@ class Dateien {
   int ArbeitsdateiSchliessen();
 
  private:
+  friend class Stapel;
+
+  // Das Ziel eines Speicherns: sein Name im Ordner und, wenn es die Datei
+  // schon gibt, ihre Angaben (Besitzer und Rechte gehen an die neue).
+  struct Speicherziel {
+    std::string echt;
+    bool vorhanden = false;
+    Dateiangaben alt;
+  };
+
   // Öffnen wird so oft versucht, mit dieser Pause dazwischen.
   static constexpr int kVersuche = 5;
   static constexpr int kPauseMs = 20;
@@ -94,6 +122,13 @@ class Dateien {
 
   // Öffnet den Ordner bei Bedarf; Fehlercode.
   int Bereit();
+  // Prüft Name und alte Datei eines Speicherns (mit Wiederholungen), ohne
+  // etwas zu verändern. Fehlercode.
+  int ZielPruefen(std::string_view name, Speicherziel& ziel);
+  // Schreibt inhalt in eine neue Temporärdatei mit Besitzer und Rechten
+  // des Ziels und schließt sie; sichern: vorher fsync. Fehlercode; dann
+  // ist die Temporärdatei wieder entfernt.
+  int TempSchreiben(const Speicherziel& ziel, std::string_view inhalt, bool sichern, std::string& temp);
   // Liest aus dem offenen handle bis zum Ende oder bis hoechstens Bytes;
   // jedes Stück geht an nimm(zeiger, laenge). Fehlercode.
   template <class Nimm>

@@ -33,16 +33,24 @@ int FehlercodeSchreiben(int err);
 // Anfang der Namen eigener Temporärdateien im Datenordner.
 inline constexpr std::string_view kTempPraefix = ".bestand-tmp-";
 
-// Wozu eine Datei geöffnet wird.
+// Wozu eine Datei geöffnet wird. Eine Datendatei ("Kunden.dat", die
+// Artikeldateien, "rechen.dat", die Temporärdateien) ist eine gewöhnliche
+// Datei: jede Art außer kAnhaengen folgt keinem Verweis (ein Verweis: 3),
+// öffnet ohne zu warten und prüft, was sie geöffnet hat, bevor ein Byte
+// gelesen oder geschrieben wird; ein Rohr, Gerät, Socket oder Ordner an
+// ihrer Stelle ist 5.
 enum class Oeffnung {
-  kLesen,        // vorhandene Datei lesen; folgt Verweisen
+  kLesen,        // vorhandene Datei lesen
   kLeerAnlegen,  // leer anlegen, wenn sie fehlt, sonst unberührt lassen;
-                 // nur lesend; folgt keinem Verweis (ELOOP → 3)
-  kAnhaengen,    // schreiben ans Ende; legt die Datei bei Bedarf an
-  kErsetzen,     // anlegen oder auf Länge 0 kürzen, dann schreiben; folgt
-                 // keinem Verweis
+                 // nur lesend
+  kAnhaengen,    // der Drucker "LPT1": schreiben ans Ende; folgt Verweisen,
+                 // jede Dateiart; legt nur eine fehlende Datei selbst an,
+                 // nie das Ziel eines verwaisten Verweises (3). Wartet nie:
+                 // ein Rohr ohne Leser ist 5, ein Gerät, das nichts mehr
+                 // annimmt, lässt das Schreiben scheitern (101)
+  kErsetzen,     // anlegen oder auf Länge 0 kürzen, dann schreiben
   kPruefen,      // nur prüfen, ob die vorhandene Datei beschrieben werden
-                 // darf: schreibend geöffnet, nichts verändert, wartet nie
+                 // darf: schreibend geöffnet, nichts verändert
 };
 
 enum class Verweis { kFolgen, kNichtFolgen };
@@ -51,9 +59,11 @@ enum class Verweis { kFolgen, kNichtFolgen };
 struct Dateiangaben {
   bool ordner = false;
   bool gewoehnlich = false;  // eine gewöhnliche Datei (kein Ordner, Verweis, Gerät)
+  bool verweis = false;      // ein Verweis (nur ohne Folgen zu sehen)
   std::uint32_t rechte = 0;  // Rechtebits (07777)
   std::uint32_t besitzer = 0;
   std::uint32_t gruppe = 0;
+  std::int64_t geaendert = 0;  // Änderungszeit, Sekunden seit 1970
 };
 
 class Dateisystem {
@@ -112,6 +122,12 @@ class Dateisystem {
   // Ordners; ein Dateisystem ohne das gilt als gesichert). Fehler:
   // FehlercodeSchreiben.
   virtual int OrdnerSichern() = 0;
+  // Macht den Inhalt jeder Datei des Dateisystems, auf dem der Ordner
+  // liegt, dauerhaft, auch geschlossener (syncfs): für den Inhalt wie
+  // Sichern auf jeder, in einem Aufruf. Die Einträge des Ordners verspricht
+  // es nicht (dafür OrdnerSichern). Fehler: FehlercodeSchreiben; was
+  // geschrieben war, ist dann vielleicht nicht dauerhaft.
+  virtual int DateisystemSichern() = 0;
 
   // Beratende Sperre auf den Ordner (nicht auf eine Datei: Umbenennen
   // ersetzt die Dateien und nähme sie mit). true, wenn dieser Prozess sie

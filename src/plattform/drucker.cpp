@@ -92,16 +92,22 @@ std::string LpSuchen() {
   }
 }
 
-// Schreibt alles in die Pipe; ein vorzeitig beendeter Spooler ist ein
-// Fehler, kein Signal, das das Programm beendet.
-bool InsRohr(int fd, std::string_view text) {
+// Führt schreiben aus, ohne dass ein Rohr ohne Leser (ein vorzeitig
+// beendeter Spooler, ein "LPT1", das ein Rohr ist) das Programm beendet:
+// das ist ein Druckfehler, kein Signal.
+template <class Schreiben>
+bool OhneSigpipe(Schreiben schreiben) {
   struct sigaction ignorieren {}, vorher {};
   ignorieren.sa_handler = SIG_IGN;
   sigemptyset(&ignorieren.sa_mask);
   sigaction(SIGPIPE, &ignorieren, &vorher);
-  const bool ok = AllesSchreiben(fd, text) == 0;
+  const bool ok = schreiben();
   sigaction(SIGPIPE, &vorher, nullptr);
   return ok;
+}
+
+bool InsRohr(int fd, std::string_view text) {
+  return OhneSigpipe([&] { return AllesSchreiben(fd, text) == 0; });
 }
 
 // Ein Auftrag an den Spooler: Text auf stdin, seine Ausgaben verworfen.
@@ -166,5 +172,5 @@ bool SystemDrucker::Abgeben(const std::vector<Cp437Text>& zeilen) {
   }
   std::string bytes;
   for (const auto& z : zeilen) bytes += z.Bytes() + "\r\n";
-  return dateien_.Anhaengen("LPT1", bytes) == kOk;
+  return OhneSigpipe([&] { return dateien_.Anhaengen("LPT1", bytes) == kOk; });
 }

@@ -47,7 +47,10 @@ class Drucker {
 // Der Drucker des Programms: an den Druckspooler über dessen Befehl "lp",
 // wenn es ihn gibt (Text nach UTF-8, Ausgaben des Spoolers gehen nicht auf
 // den Bildschirm), sonst angehängt an die Datei "LPT1" im Datenordner
-// (CP437, Zeilenende CR LF).
+// (CP437, Zeilenende CR LF). "LPT1" darf ein Verweis auf den Drucker sein,
+// etwa auf sein Gerät; ein Drucker, der keine Daten annimmt (ein Rohr ohne
+// Leser, ein Gerät, das einige Sekunden nichts nimmt), lässt den Druck
+// scheitern, statt das Programm anzuhalten.
 class SystemDrucker : public Drucker {
  public:
   explicit SystemDrucker(Dateien& dateien);

@@ -31,26 +31,62 @@ std::string NeuerTempName() {
 }
 
 // Die Flags jeder Öffnungsart. Kein Öffnen erbt den Deskriptor in ein
-// Kindprogramm (den Druckspooler) oder macht eine Datei zum Terminal.
+// Kindprogramm (den Druckspooler) oder macht eine Datei zum Terminal, und
+// keines wartet: ein Rohr ohne Gegenseite hielte das Programm sonst für
+// immer im open, samt der Sperre des Ordners.
 int Flags(Oeffnung art) {
-  constexpr int immer = O_CLOEXEC | O_NOCTTY;
+  constexpr int immer = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  // Eine Datendatei ist nie ein Verweis: über ihn läse das Programm eine
+  // fremde Datei und speicherte daneben eine neue.
+  constexpr int daten = immer | O_NOFOLLOW;
   switch (art) {
     case Oeffnung::kLesen:
-      return O_RDONLY | immer;
+      return O_RDONLY | daten;
     case Oeffnung::kLeerAnlegen:
-      // Nur lesend: eine vorhandene schreibgeschützte Datei bleibt, wie sie
-      // ist. Kein Folgen eines Verweises: ein verwaister Verweis legte sonst
-      // eine Datei außerhalb des Datenordners an.
-      return O_RDONLY | O_CREAT | O_NOFOLLOW | immer;
+      // Nur lesend: eine vorhandene schreibgeschützte Datei bleibt, wie sie ist.
+      return O_RDONLY | O_CREAT | daten;
     case Oeffnung::kAnhaengen:
-      return O_WRONLY | O_APPEND | O_CREAT | immer;
+      // Der Drucker darf ein Verweis und ein Gerät sein; angelegt wird erst
+      // im zweiten Schritt, wenn er fehlt (Oeffnen).
+      return O_WRONLY | O_APPEND | immer;
     case Oeffnung::kErsetzen:
-      // Ein Verweis dieses Namens darf keine fremde Datei leeren.
-      return O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | immer;
+      return O_WRONLY | O_CREAT | O_TRUNC | daten;
     case Oeffnung::kPruefen:
-      return O_WRONLY | O_NONBLOCK | immer;
+      return O_WRONLY | daten;
   }
-  return O_RDONLY | immer;
+  return O_RDONLY | daten;
+}
+
+// Nimmt O_NONBLOCK wieder weg; eine gewöhnliche Datei schreibt und liest
+// dann wie gewohnt ganz.
+bool Blockierend(int fd) {
+  const int fl = ::fcntl(fd, F_GETFL);
+  return fl >= 0 && ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) == 0;
+}
+
+// Was ein offener Deskriptor ist, bevor ein Byte fließt: eine Datendatei
+// muss eine gewöhnliche Datei sein (ein Ordner, Rohr, Gerät: 5), der
+// Drucker darf alles sein. Bei einem Fehler ist fd geschlossen.
+int Pruefen(int fd, bool datendatei) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return FehlercodeOeffnen(err);
+  }
+  const bool gewoehnlich = S_ISREG(st.st_mode);
+  if (datendatei && !gewoehnlich) {
+    ::close(fd);
+    return kZugriffVerweigert;
+  }
+  // Ein Gerät oder Rohr als Drucker bleibt ohne Warten offen: nimmt es
+  // nichts mehr an, scheitert der Druck, statt das Programm anzuhalten.
+  if (gewoehnlich && !Blockierend(fd)) {
+    const int err = errno;
+    ::close(fd);
+    return FehlercodeOeffnen(err);
+  }
+  return kOk;
 }
 
 }  // namespace
@@ -102,7 +138,17 @@ int OrdnerDateisystem::OrdnerOeffnen() {
 int OrdnerDateisystem::Oeffnen(std::string_view name, Oeffnung art, int& handle) {
   const std::string n(name);
   handle = ::openat(fd_, n.c_str(), Flags(art), kNeueRechte);
-  return handle < 0 ? FehlercodeOeffnen(errno) : kOk;
+  if (handle < 0 && errno == ENOENT && art == Oeffnung::kAnhaengen) {
+    // Ein fehlender Drucker wird eine Datei im Ordner; ein verwaister
+    // Verweis (ELOOP → 3) legt nichts an seinem Ziel an.
+    handle = ::openat(fd_, n.c_str(), Flags(art) | O_CREAT | O_NOFOLLOW, kNeueRechte);
+  }
+  if (handle < 0) return FehlercodeOeffnen(errno);
+  if (int code = Pruefen(handle, art != Oeffnung::kAnhaengen)) {
+    handle = -1;
+    return code;
+  }
+  return kOk;
 }
 
 int OrdnerDateisystem::TempAnlegen(std::string& name, int& handle) {
@@ -129,7 +175,8 @@ int OrdnerDateisystem::Lesen(int handle, char* ziel, std::size_t hoechstens, std
 }
 
 int OrdnerDateisystem::Schreiben(int handle, std::string_view bytes) {
-  const int err = AllesSchreiben(handle, bytes);
+  // Die Frist gilt nur einem Drucker, der ohne Warten offen ist.
+  const int err = AllesSchreiben(handle, bytes, druckerGeduldMs_);
   if (err == 0) return kOk;
   return err < 0 ? kSchreibfehler : FehlercodeSchreiben(err);
 }
@@ -168,9 +215,11 @@ int OrdnerDateisystem::Status(std::string_view name, Verweis verweis, Dateiangab
     return FehlercodeOeffnen(errno);
   angaben.ordner = S_ISDIR(st.st_mode);
   angaben.gewoehnlich = S_ISREG(st.st_mode);
+  angaben.verweis = S_ISLNK(st.st_mode);
   angaben.rechte = st.st_mode & 07777;
   angaben.besitzer = st.st_uid;
   angaben.gruppe = st.st_gid;
+  angaben.geaendert = static_cast<std::int64_t>(st.st_mtim.tv_sec);
   return kOk;
 }
 
@@ -206,6 +255,13 @@ int OrdnerDateisystem::Eintraege(std::vector<std::string>& namen) {
 int OrdnerDateisystem::OrdnerSichern() {
   // EINVAL: das Dateisystem kennt kein fsync auf Ordnern.
   if (::fsync(fd_) != 0 && errno != EINVAL) return FehlercodeSchreiben(errno);
+  return kOk;
+}
+
+int OrdnerDateisystem::DateisystemSichern() {
+  // Auch den Inhalt schon geschlossener Dateien; gemeldet werden dabei
+  // Schreibfehler jeder Datei dieses Dateisystems seit dem Öffnen des Ordners.
+  if (::syncfs(fd_) != 0) return FehlercodeSchreiben(errno);
   return kOk;
 }
 

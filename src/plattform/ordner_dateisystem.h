@@ -29,10 +29,17 @@ class OrdnerDateisystem : public Dateisystem {
   int Loeschen(std::string_view name) override;
   int Eintraege(std::vector<std::string>& namen) override;
   int OrdnerSichern() override;
+  int DateisystemSichern() override;
   bool Sperren() override;
   void Pause(int ms) override;
+
+  // So lange darf ein Drucker (Gerät, Rohr), der nichts annimmt, zögern,
+  // bevor sein Schreiben scheitert.
+  static constexpr int kDruckerGeduldMs = 5000;
+  void DruckerGeduldSetzen(int ms) { druckerGeduldMs_ = ms; }
 
  private:
   std::string ordner_;
   int fd_ = -1;
+  int druckerGeduldMs_ = kDruckerGeduldMs;
 };

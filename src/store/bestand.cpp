@@ -12,6 +12,7 @@
 
 #include "plattform/dateien.h"
 #include "plattform/kalender.h"
+#include "plattform/stapel.h"
 #include "store/fehler.h"
 
 namespace {
@@ -118,10 +119,9 @@ void Leeren(std::vector<Satz>& tabelle) {
 
 // Lädt die Datei unmittelbar in die Tabelle: höchstens grenze Sätze und ein
 // Byte, das zeigt, ob mehr folgt. Endet die Datei vor der Grenze mit einem
-// unvollständigen Satz, ist das ein Lesefehler.
+// unvollständigen Satz, ist das ein Lesefehler. Fehlercode.
 template <class Satz>
-void SaetzeLaden(Dateien& d, std::string_view name, std::vector<Satz>& tabelle, int grenze,
-                 const std::string& ort) {
+int SaetzeLaden(Dateien& d, std::string_view name, std::vector<Satz>& tabelle, int grenze) {
   // Ein Satz ist nichts als seine Bytes: die Datei darf roh hinein.
   static_assert(std::is_trivially_copyable_v<Satz>);
   static_assert(sizeof(Satz) == Satz::kGroesse);
@@ -129,18 +129,25 @@ void SaetzeLaden(Dateien& d, std::string_view name, std::vector<Satz>& tabelle, 
   const std::size_t voll = static_cast<std::size_t>(grenze) * groesse;
   char* ziel = reinterpret_cast<char*>(tabelle.data());
   std::size_t gelesen = 0;
-  if (int code = d.Laden(name, ziel, voll + 1, gelesen)) FehlerAbbruch(code, ort);
+  if (int code = d.Laden(name, ziel, voll + 1, gelesen)) return code;
   const std::size_t anzahl = std::min(gelesen / groesse, static_cast<std::size_t>(grenze));
   // Nur der Endesatz hinter dem letzten Satz muss frisch sein; er überdeckt
   // auch ein unvollständiges Satzende und das Prüfbyte.
   if (anzahl < tabelle.size()) std::memset(ziel + anzahl * groesse, 0, groesse);
-  if (gelesen <= voll && gelesen % groesse != 0) FehlerAbbruch(kLesefehler, ort);
+  if (gelesen <= voll && gelesen % groesse != 0) return kLesefehler;
+  return kOk;
 }
 
 }  // namespace
 
 Bestand::Bestand(Dateien& dateien, Kalender& kalender)
-    : dateien_(dateien), kalender_(kalender), kunden_(kKundenPlaetze), artikel_(kArtikelPlaetze) {}
+    : dateien_(dateien),
+      kalender_(kalender),
+      stapel_(std::make_unique<Stapel>(dateien)),
+      kunden_(kKundenPlaetze),
+      artikel_(kArtikelPlaetze) {}
+
+Bestand::~Bestand() = default;
 
 Kunde& Bestand::KundeIn(int platz) { return In(kunden_, platz); }
 const Kunde& Bestand::KundeIn(int platz) const { return In(kunden_, platz); }
@@ -165,34 +172,63 @@ void Bestand::DatenNeuLaden() {
 void Bestand::ArtikelFreigeben() { Leeren(artikel_); }
 
 void Bestand::KundenLaden() {
-  SaetzeLaden(dateien_, kKundendatei, kunden_, kMaxKunden, OrtMit("KundenLaden", kKundendatei));
+  if (int code = SaetzeLaden(dateien_, kKundendatei, kunden_, kMaxKunden))
+    Abbrechen(code, OrtMit("KundenLaden", kKundendatei));
 }
 
 void Bestand::KundenSpeichern() {
+  VormerkungenFestschreiben();
   const std::string bytes = SaetzeBytes(kunden_, KundenAnzahl());
   if (int code = dateien_.Schreiben(kKundendatei, bytes))
-    FehlerAbbruch(code, OrtMit("KundenSpeichern", kKundendatei));
+    Abbrechen(code, OrtMit("KundenSpeichern", kKundendatei));
 }
 
 void Bestand::ArtikelLaden(std::string name) {
   const std::string ort = OrtMit("ArtikelLaden", name);
   // Der Name stammt aus "Kunden.dat": er darf den Ordner nicht verlassen und
   // keine der eigenen Dateien treffen.
-  if (!ArtikeldateiNameZulaessig(name)) FehlerAbbruch(kPfadNichtGefunden, ort);
-  SaetzeLaden(dateien_, name, artikel_, kMaxArtikel, ort);
+  if (!ArtikeldateiNameZulaessig(name)) Abbrechen(kPfadNichtGefunden, ort);
+  // Zwei Kunden mit derselben Artikeldatei: der zweite liest, was für den
+  // ersten vorgemerkt ist.
+  if (stapel_->Enthaelt(name)) VormerkungenFestschreiben();
+  if (int code = SaetzeLaden(dateien_, name, artikel_, kMaxArtikel)) Abbrechen(code, ort);
 }
 
 void Bestand::ArtikelSpeichern(std::string name) {
   const std::string ort = OrtMit("ArtikelSpeichern", name);
-  if (!ArtikeldateiNameZulaessig(name)) FehlerAbbruch(kPfadNichtGefunden, ort);
+  if (!ArtikeldateiNameZulaessig(name)) Abbrechen(kPfadNichtGefunden, ort);
+  VormerkungenFestschreiben();
   const std::string bytes = SaetzeBytes(artikel_, ArtikelAnzahl());
-  if (int code = dateien_.Schreiben(name, bytes)) FehlerAbbruch(code, ort);
+  if (int code = dateien_.Schreiben(name, bytes)) Abbrechen(code, ort);
 }
 
 void Bestand::ArtikeldateiLoeschen(std::string name) {
   const std::string ort = OrtMit("ArtikeldateiLoeschen", name);
-  if (!ArtikeldateiNameZulaessig(name)) FehlerAbbruch(kPfadNichtGefunden, ort);
-  if (int code = dateien_.Loeschen(name)) FehlerAbbruch(code, ort);
+  if (!ArtikeldateiNameZulaessig(name)) Abbrechen(kPfadNichtGefunden, ort);
+  VormerkungenFestschreiben();
+  if (int code = dateien_.Loeschen(name)) Abbrechen(code, ort);
+}
+
+void Bestand::ArtikelVormerken(std::string name) {
+  const std::string ort = OrtMit("ArtikelSpeichern", name);
+  if (!ArtikeldateiNameZulaessig(name)) Abbrechen(kPfadNichtGefunden, ort);
+  const std::string bytes = SaetzeBytes(artikel_, ArtikelAnzahl());
+  if (int code = stapel_->Vormerken(name, bytes)) Abbrechen(code, ort);
+  if (stapel_->Voll()) VormerkungenFestschreiben();
+}
+
+void Bestand::VormerkungenFestschreiben() {
+  if (int code = stapel_->Festschreiben())
+    FehlerAbbruch(code, OrtMit("ArtikelSpeichern", stapel_->Fehlername()));
+}
+
+void Bestand::StapelGrenzeSetzen(std::size_t bytes) { stapel_->GrenzeSetzen(bytes); }
+
+void Bestand::Abbrechen(int code, const std::string& ort) {
+  // Die Meldung soll bedeuten, was sie beim einzelnen Speichern bedeutet:
+  // alles davor ist gespeichert.
+  VormerkungenFestschreiben();
+  FehlerAbbruch(code, ort);
 }
 
 std::int16_t Bestand::FreieKundennummer() const { return FreieNummerIn(kunden_, kMaxKunden); }

@@ -3,7 +3,9 @@
 // und Tabellen bewegen. Eine Tabelle endet am ersten Satz mit Nummer 0.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,7 @@
 
 class Dateien;
 class Kalender;
+class Stapel;
 
 inline constexpr int kMaxKunden = 2000;
 inline constexpr int kMaxArtikel = 999;
@@ -19,6 +22,9 @@ inline constexpr int kMaxArtikel = 999;
 class Bestand {
  public:
   Bestand(Dateien& dateien, Kalender& kalender);
+  ~Bestand();  // verwirft Vorgemerktes, das nie festgeschrieben wurde
+  Bestand(const Bestand&) = delete;
+  Bestand& operator=(const Bestand&) = delete;
 
   // Plätze ab 1; Kunde 1..2001, Artikel 1..1000.
   Kunde& KundeIn(int platz);
@@ -53,6 +59,21 @@ class Bestand {
   // ein Fehler endet über FehlerAbbruch.
   void ArtikeldateiLoeschen(std::string name);
 
+  // Gesammeltes Speichern (Artikel löschen): ArtikelVormerken schreibt die
+  // Artikeltabelle wie ArtikelSpeichern, aber in die Temporärdatei eines
+  // Stapels (plattform/stapel.h); belegt er seine Grenze, wird er gleich
+  // festgeschrieben, den Rest schreibt VormerkungenFestschreiben fest. Ein
+  // Fehler endet über FehlerAbbruch mit "ArtikelSpeichern <Datei>", und
+  // zwar, wie beim einzelnen Speichern, mit der ersten Datei, die nicht
+  // gespeichert ist: was davor vorgemerkt war, wird erst festgeschrieben.
+  // Ebenso vor jedem anderen FehlerAbbruch des Bestands. Jedes andere
+  // Speichern oder Löschen schreibt vorher fest, ein Laden, wenn seine
+  // Datei vorgemerkt ist: so sieht niemand einen veralteten Stand.
+  void ArtikelVormerken(std::string name);
+  void VormerkungenFestschreiben();
+  // Grenze eines Stapels in Bytes (sonst Stapel::kGrenze).
+  void StapelGrenzeSetzen(std::size_t bytes);
+
   std::int16_t FreieKundennummer() const;
   bool KundennummerFrei(std::int16_t n) const;
   std::int16_t FreieArtikelnummer() const;
@@ -64,8 +85,12 @@ class Bestand {
   Dateien& DateienSchicht() { return dateien_; }
 
  private:
+  // FehlerAbbruch, nachdem Vorgemerktes festgeschrieben ist.
+  [[noreturn]] void Abbrechen(int code, const std::string& ort);
+
   Dateien& dateien_;
   Kalender& kalender_;
+  std::unique_ptr<Stapel> stapel_;
   std::vector<Kunde> kunden_;      // 2001 Plätze
   std::vector<Artikel> artikel_;   // 1000 Plätze
 };

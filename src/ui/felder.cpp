@@ -107,19 +107,25 @@ void BetragFeld(Konsole& k, Tastatur& t, int spalte, int zeile, Cp437Text& text,
 }
 
 void DatumFeld(Konsole& k, Tastatur& t, int spalte, int zeile, Datum& datum) {
-  const Cp437Text text = Feld(k, t, spalte, zeile, 10, Art::Datum);
+  DatumAusText(Feld(k, t, spalte, zeile, 10, Art::Datum), datum);
+}
+
+bool DatumAusText(const Cp437Text& text, Datum& datum) {
+  // Das Feld nimmt nur Ziffern und Punkte an; ein Text von anderswo auch.
+  for (std::uint8_t c : text.Codes())
+    if (c != '.' && (c < '0' || c > '9')) return false;
   const auto p1 = text.find('.');
-  if (p1 == Cp437Text::npos) return;
+  if (p1 == Cp437Text::npos) return false;
   const auto p2 = text.find('.', p1 + 1);
-  if (p2 == Cp437Text::npos) return;
+  if (p2 == Cp437Text::npos) return false;
   const long tag = Teilwert(text.substr(0, p1));
   const long monat = Teilwert(text.substr(p1 + 1, p2 - p1 - 1));
   const long jahr = Teilwert(text.substr(p2 + 1));
-  if (tag > 0 && tag < 32 && monat > 0 && monat < 13 && jahr > 0 && jahr < 10000) {
-    datum.Tag = static_cast<std::uint8_t>(tag);
-    datum.Monat = static_cast<std::uint8_t>(monat);
-    datum.Jahr = static_cast<std::int16_t>(jahr);
-  }
+  if (!(tag > 0 && tag < 32 && monat > 0 && monat < 13 && jahr > 0 && jahr < 10000)) return false;
+  datum.Tag = static_cast<std::uint8_t>(tag);
+  datum.Monat = static_cast<std::uint8_t>(monat);
+  datum.Jahr = static_cast<std::int16_t>(jahr);
+  return true;
 }
 
 void ZeileAbwarten(Konsole& k, Tastatur& t) {

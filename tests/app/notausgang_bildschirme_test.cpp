@@ -218,9 +218,9 @@ std::vector<Artikel> Abgerechnet(int kunde) {
           ArtikelMit(2, "offen" + std::to_string(kunde), 1, 2, D(1, 11, 2026))};
 }
 
-void LoeschenImKind(const std::filesystem::path& ordner, const std::string& beiSchreiben, int signal) {
+void LoeschenImKind(const std::filesystem::path& ordner, const std::string& beiLesen, int signal) {
   Lauf l(ordner);
-  l.signale.beiSchreiben = beiSchreiben;
+  l.signale.beiLesen = beiLesen;
   l.signale.signal = signal;
   l.ProtokollBeimEnde();
   l.tastatur.Text("31").Enter().Text("12").Enter().Text("2026").Enter();
@@ -228,10 +228,13 @@ void LoeschenImKind(const std::filesystem::path& ordner, const std::string& beiS
   ::_exit(0);
 }
 
+// Alle Kunden passen in einen Stapel: das Signal kommt, während er offen
+// ist, und das Ende wartet, bis der Kunde, bei dem es kam, vorgemerkt und
+// der Stapel festgeschrieben ist.
 TEST_F(NotausgangBildschirmDeathTest, ArtikelLoeschenEndetNachDemGeschriebenenKunden) {
   struct Fall {
     const char* name;
-    const char* beiSchreiben;  // das Signal kommt, während diese Datei gespeichert wird
+    const char* beiLesen;  // das Signal kommt, während diese Datei geladen wird
     int signal;
     int bereinigt;  // so viele Kunden sind danach bereinigt
   };
@@ -243,7 +246,7 @@ TEST_F(NotausgangBildschirmDeathTest, ArtikelLoeschenEndetNachDemGeschriebenenKu
     for (int k = 1; k <= 3; ++k) daten.Schreiben(std::to_string(k) + ".dat", ArtikelBytes(Abgerechnet(k)));
     const std::string kunden = daten.Lesen("Kunden.dat");
 
-    EXPECT_EXIT(LoeschenImKind(daten.Pfad(), f.beiSchreiben, f.signal),
+    EXPECT_EXIT(LoeschenImKind(daten.Pfad(), f.beiLesen, f.signal),
                 ::testing::KilledBySignal(f.signal), "");
     for (int k = 1; k <= 3; ++k) {
       SCOPED_TRACE("Kunde " + std::to_string(k));
@@ -255,9 +258,10 @@ TEST_F(NotausgangBildschirmDeathTest, ArtikelLoeschenEndetNachDemGeschriebenenKu
     }
     EXPECT_EQ(daten.Lesen("Kunden.dat"), kunden);
     const std::string naechster = std::to_string(f.bereinigt + 1) + ".dat";
-    EXPECT_TRUE(Vermerkt(Gespeichert(f.beiSchreiben))) << Vermerke();
+    EXPECT_TRUE(Vermerkt(Gespeichert(f.beiLesen))) << Vermerke();
     EXPECT_FALSE(Vermerkt("Lesen " + naechster)) << "der nächste Kunde wird nicht mehr geladen\n"
                                                          << Vermerke();
+    // Keine Temporärdatei bleibt.
     EXPECT_EQ(daten.Namen(), (std::vector<std::string>{"1.dat", "2.dat", "3.dat", "Kunden.dat"}));
   }
 }

@@ -57,8 +57,7 @@ class Leser {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
   Leser l(daten, groesse);
-  // Im Speicher-Dateisystem: dort kostet das fsync jedes Speicherns nichts.
-  TempOrdner ordner("bestand-fuzz", TempOrdner::Ablage::Speicher);
+  FuzzOrdner ordner;
   const std::string kunden = l.Bytes(std::min<std::size_t>(l.Zahl(2), 4 * Kunde::kGroesse + 64));
   ordner.Schreiben("Kunden.dat", kunden);
   const std::size_t saetze = kunden.size() / Kunde::kGroesse;
@@ -81,9 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
   }
 
   const Ordnerabbild vorher = ordner.Abbild();
-  const Laufergebnis e = ProgrammLaufen(ordner.Pfad().string(), l.Zeiger(), l.Rest());
+  const Laufergebnis e = ProgrammLaufen(ordner, l.Zeiger(), l.Rest());
   if (e.abgebrochen && e.code != kLesefehler && e.code != kPfadNichtGefunden)
     Befund("Programmabbruch " + std::to_string(e.code) + " at " + e.ort);
-  InvariantenSichern(vorher, ordner.Pfad().string(), e.abgebrochen);
+  InvariantenSichern(vorher, ordner, e.abgebrochen);
   return 0;
 }

@@ -67,16 +67,22 @@ int PruefDateisystem::Schliessen(int handle) {
   return DurchreichDateisystem::Schliessen(handle);
 }
 
+// ---- Ordner ----
+
+void FuzzOrdner::Schreiben(const std::string& name, std::string_view bytes) {
+  if (!BloserName(name)) Befund("Ziel schreibt keinen bloßen Namen: " + name);
+  dateisystem.Ablegen(name, bytes);
+}
+
 // ---- Lauf ----
 
-Laufergebnis ProgrammLaufen(const std::string& ordner, const std::uint8_t* tasten, std::size_t n) {
+Laufergebnis ProgrammLaufen(FuzzOrdner& ordner, const std::uint8_t* tasten, std::size_t n) {
   Konsole konsole;
   SkriptTastatur tastatur;
   TastenSchreiben(tastatur, tasten, n);
   PruefDrucker drucker;
   Kalender kalender([] { return Datum{22, 12, 2026}; });
-  OrdnerDateisystem echt(ordner);
-  PruefDateisystem pruef(echt);
+  PruefDateisystem pruef(ordner.dateisystem);
   Dateien dateien(pruef);
   if (dateien.Oeffnen() != kOk || !dateien.Sperren()) Befund("Fuzz-Ordner lässt sich nicht öffnen");
   Bestand bestand(dateien, kalender);
@@ -95,8 +101,8 @@ Laufergebnis ProgrammLaufen(const std::string& ordner, const std::uint8_t* taste
   return ergebnis;
 }
 
-void InvariantenSichern(const Ordnerabbild& vorher, const std::string& ordner, bool abgebrochen) {
-  const auto fehler = InvariantenPruefen(vorher, OrdnerAbbilden(ordner), abgebrochen);
+void InvariantenSichern(const Ordnerabbild& vorher, const FuzzOrdner& ordner, bool abgebrochen) {
+  const auto fehler = InvariantenPruefen(vorher, ordner.Abbild(), abgebrochen);
   if (fehler.empty()) return;
   std::string text;
   for (const auto& f : fehler) text += "\n  " + f;
@@ -139,7 +145,7 @@ std::string ArtikelBytes(int nr, const Cp437Text& bezeichnung, long double e, lo
 
 }  // namespace
 
-void GueltigenBestandAnlegen(const TempOrdner& ordner) {
+void GueltigenBestandAnlegen(FuzzOrdner& ordner) {
   ordner.Schreiben("Kunden.dat", KundeBytes(1, "Anna", "Müller") +
                                      KundeBytes(2, "Bernd", "Schulz") +
                                      KundeBytes(4, "Carla", "Öz"));

@@ -1,6 +1,7 @@
 // Die Plattform im Speicher für die Fuzz-Ziele: die Skripttastatur aus den
 // Eingabebytes, ein Drucker und ein Dateisystem, die jede Ausgabe auf
-// Steuercodes prüfen, ein eigener Ordner und der Lauf des ganzen Programms.
+// Steuercodes prüfen, ein eigener Datenordner im Speicher und der Lauf des
+// ganzen Programms.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +15,7 @@
 #include "support/dateisysteme.h"
 #include "support/invarianten.h"
 #include "support/skripttastatur.h"
-#include "support/tempordner.h"
+#include "support/speicher_dateisystem.h"
 #include "plattform/drucker.h"
 
 // Ein Befund: Meldung auf stderr, dann abort, damit der Fuzzer die Eingabe
@@ -47,6 +48,14 @@ class PruefDateisystem : public DurchreichDateisystem {
   int arbeitsdatei_ = -1;
 };
 
+// Ein eigener leerer Datenordner im Speicher (kein Systemaufruf je Lauf).
+struct FuzzOrdner {
+  // Nur bloße Namen; ein anderer Name ist ein Fehler des Ziels.
+  void Schreiben(const std::string& name, std::string_view bytes);
+  Ordnerabbild Abbild() const { return dateisystem.Abbild(); }
+  SpeicherDateisystem dateisystem;
+};
+
 struct Laufergebnis {
   bool abgebrochen = false;  // durch FehlerAbbruch beendet
   int code = 0;
@@ -56,12 +65,12 @@ struct Laufergebnis {
 // Das ganze Programm (Hauptprogramm) auf der Plattform im Speicher über dem
 // Ordner, mit diesen Tasten, bis Esc im Hauptmenü, die Tasten ausgehen oder
 // FehlerAbbruch. Kalender: 22.12.2026.
-Laufergebnis ProgrammLaufen(const std::string& ordner, const std::uint8_t* tasten, std::size_t n);
+Laufergebnis ProgrammLaufen(FuzzOrdner& ordner, const std::uint8_t* tasten, std::size_t n);
 
 // Prüft die Invarianten nach einem Lauf; jede Verletzung ist ein Befund.
-void InvariantenSichern(const Ordnerabbild& vorher, const std::string& ordner, bool abgebrochen);
+void InvariantenSichern(const Ordnerabbild& vorher, const FuzzOrdner& ordner, bool abgebrochen);
 
 // Ein kleiner gültiger Bestand: drei Kunden (1, 2 und 4) mit verkauften,
 // ausgezahlten und offenen Artikeln, einer Bezeichnung mit den Codes 10 und
 // 13, zwanzig Artikeln zum Blättern und einer leeren Liste.
-void GueltigenBestandAnlegen(const TempOrdner& ordner);
+void GueltigenBestandAnlegen(FuzzOrdner& ordner);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "fuzzumgebung.h"
 #include "store/bestand.h"
@@ -62,12 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
   }
 
   const std::string name = kunden ? "Kunden.dat" : "1.dat";
-  // Im Speicher-Dateisystem: dort kostet das fsync jedes Speicherns nichts.
-  TempOrdner ordner("bestand-fuzz", TempOrdner::Ablage::Speicher);
+  FuzzOrdner ordner;
   ordner.Schreiben(name, inhalt);
   Kalender kalender([] { return Datum{22, 12, 2026}; });
-  OrdnerDateisystem echt(ordner.Pfad().string());
-  Dateien dateien(echt);
+  Dateien dateien(ordner.dateisystem);
   if (dateien.Oeffnen() != kOk) Befund("Fuzz-Ordner lässt sich nicht öffnen");
   Bestand bestand(dateien, kalender);
 
@@ -125,9 +124,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
   }
   FehlerBehandlungSetzen(nullptr);
 
-  std::string zurueck;
-  if (dateien.Lesen(name, zurueck) != kOk) Befund("gespeicherte Datei nicht lesbar");
-  if (zurueck != inhalt.substr(0, erwartet * static_cast<std::size_t>(satz)))
+  // Unmittelbar aus dem Speicher: große Dateien nicht noch einmal kopieren.
+  const std::string* zurueck = ordner.dateisystem.Inhalt(name);
+  if (zurueck == nullptr) Befund("gespeicherte Datei fehlt");
+  if (*zurueck != std::string_view(inhalt).substr(0, erwartet * static_cast<std::size_t>(satz)))
     Befund("die geladenen Sätze kommen nicht Byte für Byte zurück");
   return 0;
 }

@@ -8,13 +8,12 @@
 #include "fuzzumgebung.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
-  // Im Speicher-Dateisystem: dort kostet das fsync jedes Speicherns nichts.
-  TempOrdner ordner("bestand-fuzz", TempOrdner::Ablage::Speicher);
+  FuzzOrdner ordner;
   GueltigenBestandAnlegen(ordner);
   const Ordnerabbild vorher = ordner.Abbild();
-  const Laufergebnis e = ProgrammLaufen(ordner.Pfad().string(), daten, groesse);
+  const Laufergebnis e = ProgrammLaufen(ordner, daten, groesse);
   // Ein gültiger Bestand gibt keinen Anlass für einen Dateifehler.
   if (e.abgebrochen) Befund("Programmabbruch " + std::to_string(e.code) + " at " + e.ort);
-  InvariantenSichern(vorher, ordner.Pfad().string(), false);
+  InvariantenSichern(vorher, ordner, false);
   return 0;
 }

@@ -122,11 +122,12 @@ TEST(ArtikelLoeschen, JederKundeWirdGeladenUndZurueckgeschrieben) {
     EXPECT_THROW(ArtikelLoeschen(u.p), SkriptLeer);
     EXPECT_EQ(u.Zeile(18), "Es wurden 3 Artikel gelöscht.");
 
+    // Jeder Kunde mit "Kunden.dat" neu geladen; gespeichert wird im
+    // Stapel: die Umbenennungen zuletzt, in der Folge der Kunden.
     std::vector<std::string> erwartet;
-    for (int n : {8, 3, 6, 5}) {
-      const std::string datei = std::to_string(n) + ".dat";
-      erwartet.insert(erwartet.end(), {"Lesen Kunden.dat", "Lesen " + datei, Gespeichert(datei)});
-    }
+    for (int n : {8, 3, 6, 5})
+      erwartet.insert(erwartet.end(), {"Lesen Kunden.dat", "Lesen " + std::to_string(n) + ".dat"});
+    for (int n : {8, 3, 6, 5}) erwartet.push_back(Gespeichert(std::to_string(n) + ".dat"));
     if (f.platz != 0) erwartet.push_back("Lesen 3.dat");
     EXPECT_EQ(u.protokoll, erwartet);
     EXPECT_EQ(u.ordner.Lesen("8.dat"), "");

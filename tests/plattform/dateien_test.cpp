@@ -24,7 +24,7 @@ class DateienTest : public ::testing::Test {
 
   mode_t Rechte(const std::string& name) const {
     struct stat st {};
-    EXPECT_EQ(::stat((ordner.Pfad() / name).c_str(), &st), 0);
+    EXPECT_EQ(::stat(ordner.Name(name).c_str(), &st), 0);
     return st.st_mode & 07777;
   }
 
@@ -87,7 +87,7 @@ TEST(DateienNamen, BloserNameUndArtikeldatei) {
 
 TEST_F(DateienTest, UnzulaessigeNamenBeruehrenNichts) {
   TempOrdner aussen;
-  const std::string fremd = (aussen.Pfad() / "x.dat").string();
+  const std::string fremd = aussen.Name("x.dat");
   std::string inhalt;
   for (const std::string& name : {std::string("../x.dat"), fremd, std::string("a/b")}) {
     SCOPED_TRACE(name);
@@ -195,7 +195,7 @@ TEST_F(DateienTest, SchreibweiseDerNamen) {
 
 TEST_F(DateienTest, SchreibenBehaeltRechteDerAltenDatei) {
   ordner.Schreiben("r.dat", "alt");
-  ASSERT_EQ(::chmod((ordner.Pfad() / "r.dat").c_str(), 0640), 0);
+  ASSERT_EQ(::chmod(ordner.Name("r.dat").c_str(), 0640), 0);
   EXPECT_EQ(dateien.Schreiben("r.dat", "neu"), kOk);
   EXPECT_EQ(Rechte("r.dat"), 0640u);
 

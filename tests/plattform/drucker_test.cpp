@@ -1,13 +1,19 @@
 // Prüft den Druckerkanal: Zeilen eines Auftrags, Steuercodes als
 // Leerzeichen, Abgabe an einen Ersatz-Spooler "lp" (UTF-8) und ohne ihn an
-// die Datei "LPT1" (CP437, CR LF).
+// die Datei "LPT1" (CP437, CR LF), die auch ein Verweis, ein Gerät oder ein
+// Rohr sein darf und das Programm nie anhält.
 #include "plattform/drucker.h"
 #include "ui/zahlformat.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +21,7 @@
 #include "plattform/dateien.h"
 #include "support/umgebung.h"
 #include "plattform/cp437.h"
+#include "store/lager_hilfe.h"
 
 namespace {
 
@@ -205,3 +212,86 @@ TEST(SystemDrucker, ScheiternderSpoolerIstEinFehler) {
     EXPECT_TRUE(daten.Namen().empty()) << "kein Ausweichen auf LPT1";
   }
 }
+
+namespace {
+
+// "LPT1" ist der Drucker: ein Verweis auf eine Datei oder ein Gerät wird
+// durchschrieben; ein Drucker, der nichts annimmt, lässt den Druck bald
+// scheitern, statt das Programm anzuhalten, und ein verwaister Verweis
+// legt an seinem Ziel nichts an.
+TEST(SystemDrucker, Lpt1AlsVerweisGeraetOderRohrHaeltNieAn) {
+  namespace fs = std::filesystem;
+  struct Fall {
+    const char* name;
+    // Legt "LPT1" im Datenordner an; offen gehaltene Enden kommen nach fds.
+    std::function<void(const TempOrdner& daten, const TempOrdner& draussen, std::vector<int>& fds)> anlegen;
+    int zeilen;
+    bool gedruckt;
+    // Was danach außerhalb des Datenordners steht.
+    std::vector<std::string> draussen;
+  };
+  const auto rohr = [](const TempOrdner& draussen) {
+    EXPECT_EQ(::mkfifo((draussen.Pfad() / "rohr").c_str(), 0644), 0);
+    return draussen.Pfad() / "rohr";
+  };
+  const Fall faelle[] = {
+      {"Verweis auf eine Datei",
+       [](const TempOrdner& daten, const TempOrdner& draussen, std::vector<int>&) {
+         draussen.Schreiben("drucker", "alt\r\n");
+         fs::create_symlink(draussen.Pfad() / "drucker", daten.Pfad() / "LPT1");
+       },
+       2, true, {"drucker"}},
+      {"Verweis auf ein Gerät",
+       [](const TempOrdner& daten, const TempOrdner&, std::vector<int>&) {
+         fs::create_symlink("/dev/null", daten.Pfad() / "LPT1");
+       },
+       2, true, {}},
+      {"Verweis auf ein Rohr ohne Leser",
+       [&](const TempOrdner& daten, const TempOrdner& draussen, std::vector<int>&) {
+         fs::create_symlink(rohr(draussen), daten.Pfad() / "LPT1");
+       },
+       2, false, {"rohr"}},
+      {"Rohr, dessen Leser nichts liest",
+       [&](const TempOrdner& daten, const TempOrdner& draussen, std::vector<int>& fds) {
+         const fs::path r = rohr(draussen);
+         fds.push_back(::open(r.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+         fs::create_symlink(r, daten.Pfad() / "LPT1");
+       },
+       // Mehr, als das Rohr fasst.
+       4000, false, {"rohr"}},
+      {"verwaister Verweis",
+       [](const TempOrdner& daten, const TempOrdner& draussen, std::vector<int>&) {
+         fs::create_symlink(draussen.Pfad() / "fehlt", daten.Pfad() / "LPT1");
+       },
+       2, false, {}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    TempOrdner daten, draussen, leer;
+    Suchpfad pfad(leer.Pfad().string());
+    std::vector<int> fds;
+    f.anlegen(daten, draussen, fds);
+    EchteDateien echt(daten.Pfad().string());
+    echt.dateisystem.DruckerGeduldSetzen(200);
+    ASSERT_EQ(echt.dateien.Oeffnen(), kOk);
+    SystemDrucker drucker(echt.dateien);
+    for (int i = 0; i < f.zeilen; ++i) {
+      drucker.TextAusgeben(Cp437Text(60, 'x'));
+      drucker.ZeilenEnde();
+    }
+    const lagertest::Frist frist(10);
+    const auto anfang = std::chrono::steady_clock::now();
+    EXPECT_EQ(drucker.DruckEnde(), f.gedruckt);
+    EXPECT_LT(std::chrono::steady_clock::now() - anfang, std::chrono::seconds(2));
+    for (int fd : fds) ::close(fd);
+    EXPECT_TRUE(fs::is_symlink(daten.Pfad() / "LPT1")) << "der Verweis bleibt";
+    EXPECT_EQ(daten.Namen(), std::vector<std::string>{"LPT1"});
+    EXPECT_EQ(draussen.Namen(), f.draussen);
+    if (f.gedruckt && !f.draussen.empty()) {
+      const std::string zeile = std::string(60, 'x') + "\r\n";
+      EXPECT_EQ(draussen.Lesen("drucker"), "alt\r\n" + zeile + zeile);
+    }
+  }
+}
+
+}  // namespace

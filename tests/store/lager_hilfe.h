@@ -27,6 +27,16 @@
 
 namespace lagertest {
 
+// Für ihre Lebensdauer beendet SIGALRM den Test nach sekunden: ein Test,
+// der zeigen soll, dass etwas nicht wartet, hängt so nie.
+class Frist {
+ public:
+  explicit Frist(unsigned sekunden) { ::alarm(sekunden); }
+  ~Frist() { ::alarm(0); }
+  Frist(const Frist&) = delete;
+  Frist& operator=(const Frist&) = delete;
+};
+
 // Bytes eines Satzes mit einem Muster, das jedes Byte unterscheidbar macht.
 template <class Satz>
 Satz MusterSatz(int saat) {

@@ -2,6 +2,8 @@
 #include "support/dateisysteme.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -162,4 +164,33 @@ int FehlerDateisystem::OrdnerSichern() {
   return DurchreichDateisystem::OrdnerSichern();
 }
 
+int FehlerDateisystem::DateisystemSichern() {
+  if (int code = Pruefen(Dateiaufruf::kDateisystemSichern, {})) return code;
+  return DurchreichDateisystem::DateisystemSichern();
+}
+
 void FehlerDateisystem::Pause(int) { ++pausen; }
+
+// ---- ZaehlDateisystem ----
+
+template <class Sicherung>
+int ZaehlDateisystem::Messen(int& zaehler, Sicherung sicherung) {
+  ++zaehler;
+  const auto anfang = std::chrono::steady_clock::now();
+  const int code = sicherung();
+  if (verzoegerungMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(verzoegerungMs));
+  sekunden += std::chrono::duration<double>(std::chrono::steady_clock::now() - anfang).count();
+  return code;
+}
+
+int ZaehlDateisystem::Sichern(int handle) {
+  return Messen(dateien, [&] { return DurchreichDateisystem::Sichern(handle); });
+}
+
+int ZaehlDateisystem::OrdnerSichern() {
+  return Messen(ordner, [&] { return DurchreichDateisystem::OrdnerSichern(); });
+}
+
+int ZaehlDateisystem::DateisystemSichern() {
+  return Messen(dateisystem, [&] { return DurchreichDateisystem::DateisystemSichern(); });
+}

@@ -1,7 +1,8 @@
 // Test-Dateisysteme über einem echten: eines, das jeden Aufruf nur
 // weiterreicht (die Grundlage jeder Attrappe, die nur überschreibt, was sie
 // stört), eines, das aufzeichnet, was gelesen, angelegt, umbenannt und
-// gelöscht wird, und eines, das gewählte Aufrufe scheitern lässt.
+// gelöscht wird, eines, das gewählte Aufrufe scheitern lässt, und eines,
+// das die Sicherungen zählt und verlangsamen kann.
 #pragma once
 
 #include <map>
@@ -53,6 +54,7 @@ class DurchreichDateisystem : public Dateisystem {
   int Loeschen(std::string_view name) override { return innen_.Loeschen(name); }
   int Eintraege(std::vector<std::string>& namen) override { return innen_.Eintraege(namen); }
   int OrdnerSichern() override { return innen_.OrdnerSichern(); }
+  int DateisystemSichern() override { return innen_.DateisystemSichern(); }
   bool Sperren() override { return innen_.Sperren(); }
   void Pause(int ms) override { innen_.Pause(ms); }
 
@@ -114,6 +116,7 @@ enum class Dateiaufruf {
   kLoeschen,
   kEintraege,
   kOrdnerSichern,
+  kDateisystemSichern,
 };
 
 // Der ab-te passende Aufruf nach dem Setzen der Regel (ab 1) und die
@@ -154,6 +157,7 @@ class FehlerDateisystem : public DurchreichDateisystem {
   int Loeschen(std::string_view name) override;
   int Eintraege(std::vector<std::string>& namen) override;
   int OrdnerSichern() override;
+  int DateisystemSichern() override;
   void Pause(int ms) override;
 
  private:
@@ -167,6 +171,30 @@ class FehlerDateisystem : public DurchreichDateisystem {
   };
   std::vector<Stand> regeln_;
   std::vector<std::pair<Dateiaufruf, std::string>> aufrufe_;
+};
+
+// Zählt jede Sicherung (fsync einer Datei, des Ordners, syncfs des
+// Dateisystems) und die Zeit darin. Mit verzoegerungMs dauert jede so viel
+// länger, wirklich gewartet: ein langsamer Datenträger.
+class ZaehlDateisystem : public DurchreichDateisystem {
+ public:
+  using DurchreichDateisystem::DurchreichDateisystem;
+
+  int Sichern(int handle) override;
+  int OrdnerSichern() override;
+  int DateisystemSichern() override;
+
+  int Sicherungen() const { return dateien + ordner + dateisystem; }
+
+  int verzoegerungMs = 0;
+  int dateien = 0;      // Sichern
+  int ordner = 0;       // OrdnerSichern
+  int dateisystem = 0;  // DateisystemSichern
+  double sekunden = 0;  // in allen Sicherungen zusammen
+
+ private:
+  template <class Sicherung>
+  int Messen(int& zaehler, Sicherung sicherung);
 };
 
 // Ein echter Ordner mit seiner Dateischicht, wo ein Test nichts ersetzt.

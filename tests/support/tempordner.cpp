@@ -2,8 +2,6 @@
 #include "support/tempordner.h"
 
 #include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -12,20 +10,8 @@
 
 #include "plattform/dateien.h"
 
-namespace {
-
-std::filesystem::path Basis(TempOrdner::Ablage ablage) {
-  struct stat st {};
-  if (ablage == TempOrdner::Ablage::Speicher && ::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) &&
-      ::access("/dev/shm", W_OK) == 0)
-    return "/dev/shm";
-  return std::filesystem::temp_directory_path();
-}
-
-}  // namespace
-
-TempOrdner::TempOrdner(std::string_view vorsilbe, Ablage ablage) {
-  std::string vorlage = (Basis(ablage) / (std::string(vorsilbe) + "-XXXXXX")).string();
+TempOrdner::TempOrdner(std::string_view vorsilbe) {
+  std::string vorlage = (std::filesystem::temp_directory_path() / (std::string(vorsilbe) + "-XXXXXX")).string();
   if (!::mkdtemp(vorlage.data())) throw std::runtime_error("mkdtemp " + vorlage);
   pfad_ = vorlage;
 }
@@ -35,9 +21,11 @@ TempOrdner::~TempOrdner() {
   // Schreibgeschützte Dateien und Ordner aus Tests wieder freigeben.
   std::filesystem::permissions(pfad_, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add, fehler);
+  // Einem Verweis nicht folgen: sein Ziel (etwa /dev/null) gehört nicht dem Test.
   for (auto& e : std::filesystem::recursive_directory_iterator(pfad_, fehler))
-    std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, fehler);
+    if (!e.is_symlink(fehler))
+      std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::add, fehler);
   std::filesystem::remove_all(pfad_, fehler);
 }
 

@@ -1,5 +1,5 @@
-// Ein eigener temporärer Ordner je Test (und je Lauf eines Fuzz-Ziels),
-// am Ende samt Inhalt entfernt: Datenordner, Arbeitsordner der
+// Ein eigener temporärer Ordner je Test unter dem Temp-Verzeichnis
+// (TMPDIR), am Ende samt Inhalt entfernt: Datenordner, Arbeitsordner der
 // Terminaltests, Ablage für Vermerke.
 #pragma once
 
@@ -12,17 +12,15 @@
 
 class TempOrdner {
  public:
-  // Temp: unter dem Temp-Verzeichnis (TMPDIR); Speicher: im
-  // Speicher-Dateisystem, wenn es eines gibt (dort kostet ein fsync nichts),
-  // sonst wie Temp.
-  enum class Ablage { Temp, Speicher };
   // vorsilbe: Anfang des Ordnernamens vor "-" und dem zufälligen Teil.
-  explicit TempOrdner(std::string_view vorsilbe = "bestand-test", Ablage ablage = Ablage::Temp);
+  explicit TempOrdner(std::string_view vorsilbe = "bestand-test");
   ~TempOrdner();
   TempOrdner(const TempOrdner&) = delete;
   TempOrdner& operator=(const TempOrdner&) = delete;
 
   const std::filesystem::path& Pfad() const { return pfad_; }
+  // Der volle Pfad der Datei name im Ordner.
+  std::string Name(const std::string& name) const { return (pfad_ / name).string(); }
   // Nur bloße Namen; ein anderer Name oder ein Fehler wirft.
   void Schreiben(const std::string& name, std::string_view bytes) const;
   std::string Lesen(const std::string& name) const;  // wirft, wenn sie fehlt

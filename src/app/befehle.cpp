@@ -1,0 +1,192 @@
+// Die Befehle: Befehlszeile lesen, den Datenordner lesen, CSV oder
+// Archiv schreiben, Fehler als eine Zeile melden.
+#include "app/befehle.h"
+
+#include <string_view>
+
+#include "app/befehlsfehler.h"
+#include "app/export.h"
+#include "app/sichern.h"
+#include "kasse/abrechnungsauswahl.h"
+#include "plattform/ausgabe.h"
+#include "plattform/cp437.h"
+#include "plattform/dateien.h"
+#include "plattform/ordner_dateisystem.h"
+#include "plattform/zieldatei.h"
+#include "store/bestandsabzug.h"
+#include "ui/felder.h"
+
+#ifndef BESTAND_VERSION
+#define BESTAND_VERSION "?"
+#endif
+
+namespace {
+
+Befehl Falsch(std::string fehler) {
+  Befehl b;
+  b.art = Befehlsart::Falsch;
+  b.fehler = std::move(fehler);
+  return b;
+}
+
+// Ein Datum wie im Datumsfeld: ein Komma zählt als Punkt.
+bool DatumLesen(std::string text, Datum& d) {
+  for (char& c : text)
+    if (c == ',') c = '.';
+  // Nur Ziffern und Punkte gelten; alles andere wird "?" und scheitert.
+  return DatumAusText(CP437(text), d);
+}
+
+// export ART [VON BIS] [-o DATEI], die Option an beliebiger Stelle.
+Befehl ExportLesen(const std::vector<std::string>& a) {
+  Befehl b;
+  std::vector<std::string> werte;
+  for (std::size_t i = 1; i < a.size(); ++i) {
+    if (a[i] == "-o") {
+      if (b.inDatei) return Falsch("-o ist doppelt angegeben.");
+      if (i + 1 >= a.size() || a[i + 1].empty()) return Falsch("nach -o fehlt der Dateiname.");
+      b.inDatei = true;
+      b.ausgabe = a[++i];
+    } else if (a[i].size() > 1 && a[i][0] == '-') {
+      return Falsch("unbekannte Option „" + a[i] + "“.");
+    } else {
+      werte.push_back(a[i]);
+    }
+  }
+  if (werte.empty()) return Falsch("export braucht kunden, artikel oder abrechnung.");
+  const std::string& art = werte[0];
+  const std::size_t erwartet = art == "abrechnung" ? 3 : 1;
+  if (art == "kunden") b.art = Befehlsart::ExportKunden;
+  else if (art == "artikel") b.art = Befehlsart::ExportArtikel;
+  else if (art == "abrechnung") b.art = Befehlsart::ExportAbrechnung;
+  else return Falsch("unbekannte Ausfuhr „" + art + "“.");
+  if (werte.size() != erwartet)
+    return Falsch(erwartet == 3 ? "export abrechnung braucht VON und BIS." : "zu viele Argumente.");
+  if (b.art == Befehlsart::ExportAbrechnung) {
+    if (!DatumLesen(werte[1], b.von)) return Falsch("„" + werte[1] + "“ ist kein gültiges Datum (T.M.JJJJ).");
+    if (!DatumLesen(werte[2], b.bis)) return Falsch("„" + werte[2] + "“ ist kein gültiges Datum (T.M.JJJJ).");
+    if (!ZeitraumGueltig(b.von, b.bis)) return Falsch("Der angegebene Zeitraum ist ungültig.");
+  }
+  return b;
+}
+
+// Alles auf die Standardausgabe; Fehlercode.
+int AllesAusgeben(int fd, std::string_view text) {
+  const int err = AllesSchreiben(fd, text);
+  return err == 0 ? kOk : err < 0 ? kSchreibfehler : FehlercodeSchreiben(err);
+}
+
+int Melden(const Befehlsumgebung& u, const Befehlsfehler& f) {
+  AllesSchreiben(u.err, Fehlerzeile(f) + "\n");
+  return f.code;
+}
+
+bool GleichOhneGross(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto klein = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (klein(a[i]) != klein(b[i])) return false;
+  }
+  return true;
+}
+
+// Eine Datei, die das Programm im Datenordner benutzt: die eigenen Namen
+// und jede Artikeldatei, die ein Kunde nennt.
+bool DateiDesDatenordners(std::string_view name, const Bestandsabzug& abzug) {
+  if (!ArtikeldateiNameZulaessig(name)) return true;
+  for (const Kunde& k : abzug.kunden)
+    if (GleichOhneGross(name, k.Artikeldatei().Bytes())) return true;
+  return false;
+}
+
+int Ausfuhr(const Befehl& b, const Befehlsumgebung& u) {
+  OrdnerDateisystem fs(u.datenordner);
+  Dateien daten(fs);
+  if (const int code = daten.Oeffnen()) return Melden(u, {code, "Datenordner", Vorgang::Lesen});
+  Bestandsabzug abzug;
+  // Die Kundenausfuhr liest nur "Kunden.dat".
+  int code = b.art == Befehlsart::ExportKunden ? KundenAbziehen(daten, abzug) : BestandAbziehen(daten, abzug);
+  if (code != kOk) return Melden(u, {code, Cp437NachUtf8(abzug.fehlerdatei), Vorgang::Lesen});
+
+  std::string csv;
+  switch (b.art) {
+    case Befehlsart::ExportKunden: csv = KundenCsv(abzug); break;
+    case Befehlsart::ExportArtikel: csv = ArtikelCsv(abzug); break;
+    default: csv = AbrechnungCsv(abzug, b.von, b.bis); break;
+  }
+  if (!b.inDatei) {
+    if ((code = AllesAusgeben(u.aus, csv)) != kOk)
+      return Melden(u, {code, "Standardausgabe", Vorgang::Schreiben});
+    return 0;
+  }
+  const Zielpfad ziel = ZielpfadTeilen(b.ausgabe);
+  if (ZielordnerIst(ziel, u.datenordner) && DateiDesDatenordners(ziel.name, abzug))
+    return Melden(u, {kZugriffVerweigert, b.ausgabe, Vorgang::Schutz});
+  if ((code = ZieldateiSchreiben(ziel, csv)) != kOk) return Melden(u, {code, b.ausgabe, Vorgang::Schreiben});
+  return 0;
+}
+
+}  // namespace
+
+Befehl BefehlLesen(const std::vector<std::string>& a) {
+  if (a.empty()) return Befehl{};
+  Befehl b;
+  if (a.size() == 1 && (a[0] == "-h" || a[0] == "--help")) {
+    b.art = Befehlsart::Hilfe;
+    return b;
+  }
+  if (a.size() == 1 && a[0] == "--version") {
+    b.art = Befehlsart::Version;
+    return b;
+  }
+  if (a[0] == "export") return ExportLesen(a);
+  if (a[0] == "sichern") {
+    if (a.size() != 2 || a[1].empty()) return Falsch("sichern braucht genau einen ZIELORDNER.");
+    b.art = Befehlsart::Sichern;
+    b.zielordner = a[1];
+    return b;
+  }
+  return Falsch("unbekannter Befehl „" + a[0] + "“.");
+}
+
+std::string Aufruftext() {
+  return "Aufruf:\n"
+         "  bestand                                     das Programm im aktuellen Ordner (Terminal)\n"
+         "  bestand export kunden [-o DATEI]            alle Kunden als CSV\n"
+         "  bestand export artikel [-o DATEI]           alle Artikel aller Kunden als CSV\n"
+         "  bestand export abrechnung VON BIS [-o DATEI]\n"
+         "                                              die Zeilen der Abrechnung VON bis BIS (T.M.JJJJ)\n"
+         "  bestand sichern ZIELORDNER                  Sicherung als bestand-JJJJMMTT-hhmmss.tar.gz\n"
+         "  bestand --help | -h                         dieser Text\n"
+         "  bestand --version                           die Version\n"
+         "Die Befehle lesen den Datenordner (den aktuellen Ordner) nur und laufen auch,\n"
+         "während das Programm an der Kasse läuft. Ohne -o geht die CSV-Datei auf die\n"
+         "Standardausgabe.\n";
+}
+
+int BefehlAusfuehren(const Befehl& b, const Befehlsumgebung& u) {
+  switch (b.art) {
+    case Befehlsart::Programm:
+    case Befehlsart::Falsch:
+      AllesSchreiben(u.err, "bestand: " + b.fehler + "\n" + Aufruftext());
+      return kFalscherAufruf;
+    case Befehlsart::Hilfe:
+      AllesSchreiben(u.aus, Aufruftext());
+      return 0;
+    case Befehlsart::Version:
+      AllesSchreiben(u.aus, "bestand " BESTAND_VERSION "\n");
+      return 0;
+    case Befehlsart::Sichern: {
+      OrdnerDateisystem fs(u.datenordner);
+      Dateien daten(fs);
+      if (const int code = daten.Oeffnen()) return Melden(u, {code, "Datenordner", Vorgang::Lesen});
+      std::string pfad;
+      Befehlsfehler f;
+      if (Sichern(daten, b.zielordner, u.jetzt, pfad, f) != kOk) return Melden(u, f);
+      AllesSchreiben(u.aus, pfad + "\n");
+      return 0;
+    }
+    default:
+      return Ausfuhr(b, u);
+  }
+}

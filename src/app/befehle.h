@@ -1,0 +1,43 @@
+// Die Befehlszeile von bestand: ohne Argumente das Programm im Terminal,
+// sonst einer der Befehle für eine Shell oder einen geplanten Auftrag
+// (Hilfe, Version, CSV-Ausfuhr, Sicherung), die kein Terminal brauchen
+// und den Datenordner nur lesen.
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "store/datensatz.h"
+
+enum class Befehlsart { Programm, Hilfe, Version, ExportKunden, ExportArtikel, ExportAbrechnung, Sichern, Falsch };
+
+struct Befehl {
+  Befehlsart art = Befehlsart::Programm;
+  bool inDatei = false;    // -o DATEI gegeben
+  std::string ausgabe;     // DATEI nach -o
+  Datum von, bis;          // export abrechnung
+  std::string zielordner;  // sichern
+  std::string fehler;      // bei Falsch: was an der Befehlszeile nicht stimmt
+};
+
+// Die Argumente nach dem Programmnamen.
+Befehl BefehlLesen(const std::vector<std::string>& argumente);
+
+// Status einer falschen Befehlszeile.
+inline constexpr int kFalscherAufruf = 64;
+
+// Der Aufruftext (Deutsch, mit Zeilenende).
+std::string Aufruftext();
+
+struct Befehlsumgebung {
+  std::string datenordner = ".";
+  int aus = 1;  // Standardausgabe
+  int err = 2;  // Standardfehlerausgabe
+  std::time_t jetzt = 0;  // für den Namen der Sicherung
+};
+
+// Führt einen Befehl außer Programm aus; der Status des Prozesses: 0,
+// 64 für eine falsche Befehlszeile, sonst der Fehlercode (2, 3, 4, 5, 100,
+// 101) nach einer Zeile auf err.
+int BefehlAusfuehren(const Befehl& befehl, const Befehlsumgebung& umgebung);

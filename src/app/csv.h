@@ -1,0 +1,40 @@
+// Die Regeln der CSV-Dateien der Ausfuhr, so dass eine deutsche
+// Tabellenkalkulation sie mit einem Doppelklick öffnet: UTF-8 mit
+// Byte-Order-Mark, ";" zwischen den Feldern, CR LF am Zeilenende, Felder
+// mit ";" oder '"' in '"' (darin jedes '"' doppelt).
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "plattform/cp437.h"
+#include "store/datensatz.h"
+
+// Ein Feld, in '"' gesetzt, wenn es ";", '"', CR oder LF enthält.
+std::string CsvFeld(std::string_view utf8);
+// Ein Text aus einem Satz (CP437) als UTF-8; die Codes 0–31 werden
+// Leerzeichen, damit kein Steuerzeichen eine Zeile teilt.
+std::string CsvText(const Cp437Text& cp437);
+// TT.MM.JJJJ mit zweistelligem Tag und Monat und vierstelligem Jahr;
+// ein nicht gesetztes Datum (Tag 0) ist ein leeres Feld.
+std::string CsvDatum(Datum d);
+// Zwei Nachkommastellen mit Dezimalkomma, gerundet wie am Bildschirm
+// (Hälften vom Nullpunkt weg, auf dem genauen Wert), "-" vor negativen,
+// keine Tausendertrennung: 1234,50 und -0,13.
+std::string CsvBetrag(long double x);
+// Eine ganze Zahl.
+std::string CsvZahl(long long n);
+
+// Eine CSV-Datei im Entstehen: beginnt mit der Byte-Order-Mark.
+class CsvDatei {
+ public:
+  CsvDatei();
+  // Eine Zeile aus Feldern in UTF-8 (jedes nach CsvFeld), mit CR LF.
+  void Zeile(std::initializer_list<std::string_view> felder);
+  const std::string& Text() const { return text_; }
+  std::string Nehmen() { return std::move(text_); }
+
+ private:
+  std::string text_;
+};

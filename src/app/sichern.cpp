@@ -1,0 +1,143 @@
+// Die Sicherung über libarchive: Packen in den Speicher, atomares
+// Schreiben, Nachlesen und Vergleich mit dem, was gelesen wurde.
+#include "app/sichern.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "plattform/cp437.h"
+#include "plattform/dateien.h"
+#include "plattform/zieldatei.h"
+#include "store/bestandsabzug.h"
+
+namespace {
+
+struct ArchivSchreibenEnde {
+  void operator()(archive* a) const { archive_write_free(a); }
+};
+struct ArchivLesenEnde {
+  void operator()(archive* a) const { archive_read_free(a); }
+};
+struct EintragEnde {
+  void operator()(archive_entry* e) const { archive_entry_free(e); }
+};
+
+la_ssize_t InTextSchreiben(archive*, void* ziel, const void* bytes, size_t laenge) {
+  static_cast<std::string*>(ziel)->append(static_cast<const char*>(bytes), laenge);
+  return static_cast<la_ssize_t>(laenge);
+}
+
+bool DateiPacken(archive* a, const GeleseneDatei& d) {
+  std::unique_ptr<archive_entry, EintragEnde> e(archive_entry_new());
+  if (!e) return false;
+  // Der Name als Bytes, wie er im Ordner steht (ohne Umwandlung des
+  // Zeichensatzes).
+  archive_entry_copy_pathname(e.get(), d.name.c_str());
+  archive_entry_set_filetype(e.get(), AE_IFREG);
+  archive_entry_set_perm(e.get(), static_cast<mode_t>(d.angaben.rechte & 0777));
+  archive_entry_set_uid(e.get(), d.angaben.besitzer);
+  archive_entry_set_gid(e.get(), d.angaben.gruppe);
+  archive_entry_set_size(e.get(), static_cast<la_int64_t>(d.bytes.size()));
+  archive_entry_set_mtime(e.get(), static_cast<time_t>(d.angaben.geaendert), 0);
+  if (archive_write_header(a, e.get()) != ARCHIVE_OK) return false;
+  std::size_t geschrieben = 0;
+  while (geschrieben < d.bytes.size()) {
+    const la_ssize_t n = archive_write_data(a, d.bytes.data() + geschrieben, d.bytes.size() - geschrieben);
+    if (n <= 0) return false;
+    geschrieben += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string SicherungsName(std::time_t zeit) {
+  std::tm t{};
+  localtime_r(&zeit, &t);
+  char name[64];
+  std::snprintf(name, sizeof name, "bestand-%04d%02d%02d-%02d%02d%02d.tar.gz", t.tm_year + 1900, t.tm_mon + 1,
+                t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+  return name;
+}
+
+bool SicherungPacken(const std::vector<const GeleseneDatei*>& dateien, std::string& archiv) {
+  archiv.clear();
+  std::unique_ptr<archive, ArchivSchreibenEnde> a(archive_write_new());
+  if (!a || archive_write_add_filter_gzip(a.get()) != ARCHIVE_OK ||
+      archive_write_set_format_ustar(a.get()) != ARCHIVE_OK ||
+      // Kein Auffüllen der gepackten Datei auf ganze Blöcke.
+      archive_write_set_bytes_in_last_block(a.get(), 1) != ARCHIVE_OK ||
+      archive_write_open(a.get(), &archiv, nullptr, InTextSchreiben, nullptr) != ARCHIVE_OK)
+    return false;
+  for (const GeleseneDatei* d : dateien)
+    if (!DateiPacken(a.get(), *d)) return false;
+  return archive_write_close(a.get()) == ARCHIVE_OK;
+}
+
+bool SicherungStimmt(std::string_view archiv, const std::vector<const GeleseneDatei*>& dateien) {
+  std::unique_ptr<archive, ArchivLesenEnde> a(archive_read_new());
+  if (!a || archive_read_support_filter_gzip(a.get()) != ARCHIVE_OK ||
+      archive_read_support_format_tar(a.get()) != ARCHIVE_OK ||
+      archive_read_open_memory(a.get(), archiv.data(), archiv.size()) != ARCHIVE_OK)
+    return false;
+  std::string inhalt;
+  char puffer[1 << 16];
+  for (const GeleseneDatei* d : dateien) {
+    archive_entry* e = nullptr;
+    if (archive_read_next_header(a.get(), &e) != ARCHIVE_OK) return false;
+    const char* name = archive_entry_pathname(e);
+    if (name == nullptr || d->name != name || archive_entry_filetype(e) != AE_IFREG) return false;
+    inhalt.clear();
+    for (;;) {
+      const la_ssize_t n = archive_read_data(a.get(), puffer, sizeof puffer);
+      if (n < 0) return false;
+      if (n == 0) break;
+      inhalt.append(puffer, static_cast<std::size_t>(n));
+    }
+    if (inhalt != d->bytes) return false;
+  }
+  archive_entry* e = nullptr;
+  return archive_read_next_header(a.get(), &e) == ARCHIVE_EOF;
+}
+
+int Sichern(Dateien& daten, const std::string& zielordner, std::time_t jetzt, std::string& archivpfad,
+            Befehlsfehler& fehler) {
+  archivpfad.clear();
+  // Der Zielordner zuerst: ein fehlender Stick zeigt sich, bevor gelesen wird.
+  if (const int code = ZielordnerPruefen(zielordner)) {
+    fehler = {code, zielordner, Vorgang::Schreiben};
+    return code;
+  }
+  Bestandsabzug abzug;
+  int code = BestandAbziehen(daten, abzug, Artikelsaetze::Ohne);
+  if (code != kOk) {
+    fehler = {code, Cp437NachUtf8(abzug.fehlerdatei), Vorgang::Lesen};
+    return code;
+  }
+  std::vector<const GeleseneDatei*> dateien{&abzug.kundendatei};
+  for (const GeleseneDatei& d : abzug.artikeldateien) dateien.push_back(&d);
+
+  const Zielpfad ziel{zielordner, SicherungsName(jetzt)};
+  std::string archiv;
+  if (!SicherungPacken(dateien, archiv)) {
+    fehler = {kSchreibfehler, ziel.Pfad(), Vorgang::Schreiben};
+    return kSchreibfehler;
+  }
+  if ((code = ZieldateiSchreiben(ziel, archiv)) != kOk) {
+    fehler = {code, ziel.Pfad(), Vorgang::Schreiben};
+    return code;
+  }
+  // Was auf dem Datenträger steht, muss wieder genau die gelesenen Dateien
+  // ergeben; sonst ist es keine Sicherung und wird entfernt.
+  std::string zurueck;
+  if (ZieldateiLesen(ziel, zurueck) != kOk || !SicherungStimmt(zurueck, dateien)) {
+    ZieldateiEntfernen(ziel);
+    fehler = {kSchreibfehler, ziel.Pfad(), Vorgang::Nachlesen};
+    return kSchreibfehler;
+  }
+  archivpfad = ziel.Pfad();
+  return kOk;
+}

@@ -1,0 +1,30 @@
+// Die Sicherung des Datenordners in ein Archiv: "Kunden.dat" und jede
+// vorhandene Artikeldatei, die ein Kunde nennt, unter ihrem Namen im
+// Datenordner, Byte für Byte, als tar mit gzip.
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/befehlsfehler.h"
+#include "store/bestandsabzug.h"
+
+class Dateien;
+
+// bestand-JJJJMMTT-hhmmss.tar.gz nach der Ortszeit.
+std::string SicherungsName(std::time_t zeit);
+
+// Das Archiv (ustar, gzip) der Dateien in ihrer Folge: Name, Bytes,
+// Rechte, Besitzer und Änderungszeit; false bei einem Fehler der Bibliothek.
+bool SicherungPacken(const std::vector<const GeleseneDatei*>& dateien, std::string& archiv);
+// true, wenn das Archiv genau diese Dateien enthält, in dieser Folge, mit
+// diesen Namen und Bytes, und sonst nichts.
+bool SicherungStimmt(std::string_view archiv, const std::vector<const GeleseneDatei*>& dateien);
+
+// Liest den Datenordner, schreibt das Archiv atomar in den Zielordner,
+// liest es zurück und vergleicht. archivpfad: wohin es geschrieben wurde.
+// Bei einem Fehler bleibt kein Archiv zurück; Code und Datei in fehler.
+int Sichern(Dateien& daten, const std::string& zielordner, std::time_t jetzt, std::string& archivpfad,
+            Befehlsfehler& fehler);

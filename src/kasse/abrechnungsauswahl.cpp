@@ -1,0 +1,50 @@
+// Die Auswahl der Abrechnung: Tageszahlen, Durchlauf und die Folge der
+// Posten aus einmal gelesenen Artikeln.
+#include "kasse/abrechnungsauswahl.h"
+
+#include <algorithm>
+
+long double Tageszahl(Datum d) {
+  // Ganzzahlig gerechnet und einmal gewandelt ist es derselbe genaue Wert.
+  return static_cast<long double>(d.Tag + 32L * d.Monat + 416L * d.Jahr);
+}
+
+long double Verkaufstag(const Artikel& a) {
+  const Datum v = a.vDatum();
+  return v.Tag == 0 ? 0 : Tageszahl(v);
+}
+
+bool ZeitraumGueltig(Datum von, Datum bis) { return Tageszahl(bis) >= Tageszahl(von); }
+
+Abrechnungszeitraum::Abrechnungszeitraum(Datum von, Datum bis)
+    : anfang_(Tageszahl(von)), ende_(Tageszahl(bis)) {}
+
+bool Durchlauf::Listet(const Artikel& a) {
+  const long double t = Verkaufstag(a);
+  if (t == 0) return false;
+  if (t == stichtag_) return true;
+  if (t > stichtag_ && (naechster_ == 0 || naechster_ > t)) naechster_ = t;
+  return false;
+}
+
+std::vector<Abrechnungsposten> AbrechnungsFolge(const std::vector<std::vector<Artikel>>& artikelJeKunde,
+                                                const Abrechnungszeitraum& zeitraum) {
+  struct Eintrag {
+    long double tag;
+    Abrechnungsposten posten;
+  };
+  std::vector<Eintrag> eintraege;
+  for (std::size_t k = 0; k < artikelJeKunde.size(); ++k)
+    for (std::size_t i = 0; i < artikelJeKunde[k].size(); ++i) {
+      const long double tag = Verkaufstag(artikelJeKunde[k][i]);
+      if (zeitraum.Enthaelt(tag)) eintraege.push_back({tag, {k, i}});
+    }
+  // Stabil: bei gleichem Tag bleibt die Folge der Kunden und ihrer Dateien,
+  // genau wie die Durchläufe sie treffen.
+  std::stable_sort(eintraege.begin(), eintraege.end(),
+                   [](const Eintrag& a, const Eintrag& b) { return a.tag < b.tag; });
+  std::vector<Abrechnungsposten> posten;
+  posten.reserve(eintraege.size());
+  for (const Eintrag& e : eintraege) posten.push_back(e.posten);
+  return posten;
+}

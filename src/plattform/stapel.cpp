@@ -1,0 +1,66 @@
+// Der Stapel von Ersetzungen auf der Dateischicht: Vormerken schreibt die
+// Temporärdatei, Festschreiben macht alle zusammen dauerhaft.
+#include "plattform/stapel.h"
+
+#include "plattform/dateien.h"
+
+Stapel::Stapel(Dateien& dateien, std::size_t grenze) : dateien_(dateien), grenze_(grenze) {}
+
+Stapel::~Stapel() { Verwerfen(); }
+
+int Stapel::Vormerken(std::string_view name, std::string_view inhalt) {
+  Dateien::Speicherziel ziel;
+  if (int code = dateien_.ZielPruefen(name, ziel)) return code;
+  std::string temp;
+  // Noch kein fsync: das übernimmt Festschreiben für alle zusammen.
+  if (int code = dateien_.TempSchreiben(ziel, inhalt, false, temp)) return code;
+  eintraege_.push_back({std::string(name), ziel.echt, temp});
+  const std::size_t bloecke = inhalt.empty() ? 1 : (inhalt.size() + kBlock - 1) / kBlock;
+  belegt_ += bloecke * kBlock;
+  return kOk;
+}
+
+bool Stapel::Enthaelt(std::string_view name) const {
+  for (const Eintrag& e : eintraege_)
+    if (GleicherName(e.name, name) || GleicherName(e.echt, name)) return true;
+  return false;
+}
+
+int Stapel::Festschreiben() {
+  fehlername_.clear();
+  if (eintraege_.empty()) return kOk;
+  Dateisystem& fs = dateien_.fs_;
+  const std::string erste = eintraege_.front().name;
+  // Erst der Inhalt, dann die Namen: ein Stromausfall nach einem rename
+  // fände sonst eine Datei, deren Bytes nie den Datenträger erreichten.
+  if (int code = fs.DateisystemSichern()) {
+    Verwerfen();
+    fehlername_ = erste;
+    return code;
+  }
+  std::size_t i = 0;
+  int code = kOk;
+  for (; i < eintraege_.size(); ++i) {
+    code = fs.Umbenennen(eintraege_[i].temp, eintraege_[i].echt);
+    if (code != kOk) break;
+  }
+  if (code != kOk) {
+    fehlername_ = eintraege_[i].name;
+    // Die schon ersetzten sollen bleiben; der Fehler des Umbenennens zählt.
+    if (i > 0) fs.OrdnerSichern();
+    eintraege_.erase(eintraege_.begin(), eintraege_.begin() + static_cast<long>(i));
+    Verwerfen();
+    return code;
+  }
+  eintraege_.clear();
+  belegt_ = 0;
+  code = fs.OrdnerSichern();
+  if (code != kOk) fehlername_ = erste;
+  return code;
+}
+
+void Stapel::Verwerfen() {
+  for (const Eintrag& e : eintraege_) dateien_.fs_.Loeschen(e.temp);
+  eintraege_.clear();
+  belegt_ = 0;
+}

@@ -1,0 +1,109 @@
+// Der Bestand nur gelesen: Sätze aus dem Inhalt einer Datei nach den
+// Regeln des Ladens, jede Artikeldatei einmal.
+#include "store/bestandsabzug.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string_view>
+
+#include "plattform/dateien.h"
+#include "store/bestand.h"
+
+namespace {
+
+constexpr std::string_view kKundendatei = "Kunden.dat";
+
+// Die Sätze einer Datei wie beim Laden: höchstens grenze; ein
+// unvollständiger letzter Satz vor der Grenze ist ein Lesefehler; die
+// Tabelle endet am ersten Satz mit Nummer 0.
+template <class Satz, class Nummer>
+int SaetzeAus(const std::string& bytes, int grenze, Nummer nummer, std::vector<Satz>& saetze) {
+  const std::size_t groesse = Satz::kGroesse;
+  const std::size_t anzahl = std::min(bytes.size() / groesse, static_cast<std::size_t>(grenze));
+  if (anzahl < static_cast<std::size_t>(grenze) && bytes.size() % groesse != 0) return kLesefehler;
+  saetze.clear();
+  saetze.reserve(anzahl);
+  for (std::size_t i = 0; i < anzahl; ++i) {
+    Satz s;
+    std::memcpy(s.bytes.data(), bytes.data() + i * groesse, groesse);
+    if (nummer(s) == 0) break;  // der Endesatz
+    saetze.push_back(s);
+  }
+  return kOk;
+}
+
+// Die Datei unter ihrem Namen im Ordner (Schreibweise aufgelöst wie beim
+// Programm), ohne etwas anzulegen.
+int Lesen(Dateien& daten, std::string_view name, GeleseneDatei& datei) {
+  datei = GeleseneDatei{};
+  if (!BloserName(name)) return kPfadNichtGefunden;
+  datei.name = daten.Aufloesen(name);
+  const int code = daten.NurLesen(datei.name, datei.bytes, datei.angaben);
+  if (code != kOk) datei.name.clear();
+  return code;
+}
+
+}  // namespace
+
+int KundenAbziehen(Dateien& daten, Bestandsabzug& abzug) {
+  abzug = Bestandsabzug{};
+  int code = Lesen(daten, kKundendatei, abzug.kundendatei);
+  if (code == kOk)
+    code = SaetzeAus(abzug.kundendatei.bytes, kMaxKunden,
+                     [](const Kunde& k) { return k.Kundennummer(); }, abzug.kunden);
+  if (code != kOk)
+    abzug.fehlerdatei = Cp437Text::AusBytes(abzug.kundendatei.name.empty() ? std::string(kKundendatei)
+                                                                           : abzug.kundendatei.name);
+  return code;
+}
+
+int ArtikelAbziehen(Dateien& daten, Bestandsabzug& abzug, Artikelsaetze saetze) {
+  abzug.artikel.assign(abzug.kunden.size(), {});
+  abzug.artikeldateien.clear();
+  // Aufgelöster Name → Index in artikeldateien; -1: die Datei fehlt.
+  std::map<std::string, long> gelesen;
+  for (std::size_t k = 0; k < abzug.kunden.size(); ++k) {
+    const Cp437Text name = abzug.kunden[k].Artikeldatei();
+    // Der Name stammt aus "Kunden.dat": er darf den Ordner nicht verlassen
+    // und keine der eigenen Dateien treffen.
+    if (!ArtikeldateiNameZulaessig(name.Bytes())) {
+      abzug.fehlerdatei = name;
+      return kPfadNichtGefunden;
+    }
+    const std::string echt = daten.Aufloesen(name.Bytes());
+    auto [stelle, neu] = gelesen.try_emplace(echt, -1);
+    if (neu) {
+      GeleseneDatei datei;
+      const int code = Lesen(daten, echt, datei);
+      if (code == kNichtGefunden) continue;  // keine Artikel
+      if (code != kOk) {
+        abzug.fehlerdatei = name;
+        return code;
+      }
+      stelle->second = static_cast<long>(abzug.artikeldateien.size());
+      abzug.artikeldateien.push_back(std::move(datei));
+    }
+    if (stelle->second < 0 || saetze == Artikelsaetze::Ohne) continue;
+    const GeleseneDatei& datei = abzug.artikeldateien[static_cast<std::size_t>(stelle->second)];
+    if (SaetzeAus(datei.bytes, kMaxArtikel, [](const Artikel& a) { return a.Nr(); }, abzug.artikel[k]) !=
+        kOk) {
+      abzug.fehlerdatei = name;
+      return kLesefehler;
+    }
+  }
+  return kOk;
+}
+
+int BestandAbziehen(Dateien& daten, Bestandsabzug& abzug, Artikelsaetze saetze) {
+  int code = kOk;
+  for (int versuch = 0; versuch < 3; ++versuch) {
+    code = KundenAbziehen(daten, abzug);
+    if (code == kOk) code = ArtikelAbziehen(daten, abzug, saetze);
+    if (code != kOk) return code;
+    GeleseneDatei danach;
+    if (Lesen(daten, kKundendatei, danach) == kOk && danach.bytes == abzug.kundendatei.bytes) return kOk;
+  }
+  // Ersetzt das Programm die Datei bei jedem Versuch, gilt der letzte Stand.
+  return code;
+}

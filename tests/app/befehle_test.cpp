@@ -1,0 +1,104 @@
+// Die Befehlszeile: was gelesen wird, was als falsch gilt (Status 64 mit
+// dem Aufruftext auf stderr), Hilfe und Version.
+#include "app/befehle.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/befehle_hilfe.h"
+#include "support/saetze.h"
+#include "support/umgebung.h"
+
+using befehlstest::Aufrufen;
+
+TEST(Befehlszeile, GueltigeAufrufe) {
+  struct Fall {
+    const char* name;
+    std::vector<std::string> argumente;
+    Befehlsart art;
+    bool inDatei;
+    std::string ausgabe;
+  } faelle[] = {
+      {"ohne Argumente das Programm", {}, Befehlsart::Programm, false, ""},
+      {"-h", {"-h"}, Befehlsart::Hilfe, false, ""},
+      {"--help", {"--help"}, Befehlsart::Hilfe, false, ""},
+      {"--version", {"--version"}, Befehlsart::Version, false, ""},
+      {"kunden", {"export", "kunden"}, Befehlsart::ExportKunden, false, ""},
+      {"artikel nach -o", {"export", "artikel", "-o", "a.csv"}, Befehlsart::ExportArtikel, true, "a.csv"},
+      {"-o vorn", {"export", "-o", "/tmp/k.csv", "kunden"}, Befehlsart::ExportKunden, true, "/tmp/k.csv"},
+      {"abrechnung", {"export", "abrechnung", "1.3.2026", "31.3.2026"}, Befehlsart::ExportAbrechnung, false, ""},
+      {"abrechnung -o zwischen den Daten", {"export", "abrechnung", "1.3.2026", "-o", "m.csv", "31.3.2026"},
+       Befehlsart::ExportAbrechnung, true, "m.csv"},
+      {"sichern", {"sichern", "/media/stick"}, Befehlsart::Sichern, false, ""},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const Befehl b = BefehlLesen(f.argumente);
+    EXPECT_EQ(b.art, f.art) << b.fehler;
+    EXPECT_EQ(b.inDatei, f.inDatei);
+    EXPECT_EQ(b.ausgabe, f.ausgabe);
+  }
+  const Befehl a = BefehlLesen({"export", "abrechnung", "5,3,2026", "05.03.2026"});
+  EXPECT_EQ(a.von, D(5, 3, 2026));
+  EXPECT_EQ(a.bis, D(5, 3, 2026));
+  EXPECT_EQ(BefehlLesen({"sichern", "ziel"}).zielordner, "ziel");
+}
+
+TEST(Befehlszeile, FalscheAufrufeGebenDenAufruftextUndStatus64) {
+  struct Fall {
+    const char* name;
+    std::vector<std::string> argumente;
+    const char* meldung;
+  } faelle[] = {
+      {"unbekannter Befehl", {"drucken"}, "unbekannter Befehl „drucken“."},
+      {"leeres Argument", {""}, "unbekannter Befehl „“."},
+      {"--help mit mehr", {"--help", "export"}, "unbekannter Befehl „--help“."},
+      {"export allein", {"export"}, "export braucht kunden, artikel oder abrechnung."},
+      {"unbekannte Ausfuhr", {"export", "lieferanten"}, "unbekannte Ausfuhr „lieferanten“."},
+      {"zu viele", {"export", "kunden", "mehr"}, "zu viele Argumente."},
+      {"-o ohne Datei", {"export", "kunden", "-o"}, "nach -o fehlt der Dateiname."},
+      {"-o leer", {"export", "kunden", "-o", ""}, "nach -o fehlt der Dateiname."},
+      {"-o doppelt", {"export", "kunden", "-o", "a", "-o", "b"}, "-o ist doppelt angegeben."},
+      {"unbekannte Option", {"export", "kunden", "--ausgabe=x"}, "unbekannte Option „--ausgabe=x“."},
+      {"abrechnung ohne Bis", {"export", "abrechnung", "1.3.2026"}, "export abrechnung braucht VON und BIS."},
+      {"Tag 32", {"export", "abrechnung", "32.3.2026", "1.4.2026"}, "„32.3.2026“ ist kein gültiges Datum (T.M.JJJJ)."},
+      {"Monat 13", {"export", "abrechnung", "1.3.2026", "1.13.2026"}, "„1.13.2026“ ist kein gültiges Datum (T.M.JJJJ)."},
+      {"Jahr fehlt", {"export", "abrechnung", "1.3.", "1.4.2026"}, "„1.3.“ ist kein gültiges Datum (T.M.JJJJ)."},
+      {"Buchstaben", {"export", "abrechnung", "1.März.2026", "1.4.2026"}, "„1.März.2026“ ist kein gültiges Datum (T.M.JJJJ)."},
+      {"drei Punkte", {"export", "abrechnung", "1.3.2026.", "1.4.2026"}, "„1.3.2026.“ ist kein gültiges Datum (T.M.JJJJ)."},
+      {"Bis vor Von", {"export", "abrechnung", "6.7.2026", "5.7.2026"}, "Der angegebene Zeitraum ist ungültig."},
+      {"sichern ohne Ziel", {"sichern"}, "sichern braucht genau einen ZIELORDNER."},
+      {"sichern mit zwei", {"sichern", "a", "b"}, "sichern braucht genau einen ZIELORDNER."},
+  };
+  TempOrdner daten;
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    EXPECT_EQ(BefehlLesen(f.argumente).art, Befehlsart::Falsch);
+    const befehlstest::Lauf l = Aufrufen(f.argumente, daten.Pfad());
+    EXPECT_EQ(l.status, 64);
+    EXPECT_EQ(l.aus, "");
+    EXPECT_EQ(l.err, std::string("bestand: ") + f.meldung + "\n" + Aufruftext());
+  }
+  EXPECT_TRUE(daten.Namen().empty());
+}
+
+TEST(Befehlszeile, HilfeUndVersionAufStdout) {
+  TempOrdner daten;
+  for (const char* hilfe : {"-h", "--help"}) {
+    SCOPED_TRACE(hilfe);
+    const befehlstest::Lauf l = Aufrufen({hilfe}, daten.Pfad());
+    EXPECT_EQ(l.status, 0);
+    EXPECT_EQ(l.aus, Aufruftext());
+    EXPECT_EQ(l.err, "");
+  }
+  const std::string text = Aufruftext();
+  for (const char* teil : {"export kunden [-o DATEI]", "export artikel [-o DATEI]",
+                           "export abrechnung VON BIS [-o DATEI]", "sichern ZIELORDNER", "--version"})
+    EXPECT_NE(text.find(teil), std::string::npos) << teil;
+  const befehlstest::Lauf v = Aufrufen({"--version"}, daten.Pfad());
+  EXPECT_EQ(v.status, 0);
+  EXPECT_EQ(v.aus, "bestand " BESTAND_VERSION_TEST "\n");
+  EXPECT_TRUE(daten.Namen().empty());
+}

@@ -1,0 +1,71 @@
+// Stromausfall: ein Kindprozess führt einen Bedienablauf, der speichert, über
+// dem Dateisystem mit Stromausfall aus; vor seinem n-ten Schritt, n = 1, 2,
+// …, fällt der Strom aus: alles, was nicht gesichert war, ist fort. Danach
+// hält jede Datei ihren Stand vor oder nach dem Ablauf, wie nach einem
+// getöteten Prozess. Läuft der Ablauf durch, fällt der Strom gleich danach
+// aus, und alles Gespeicherte muss das überstehen: dann steht der Ordner
+// genau wie nach dem Ablauf.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "support/absturz.h"
+#include "support/stromausfall_dateisystem.h"
+
+namespace {
+
+// So endet das Kind beim Stromausfall.
+constexpr int kAusgefallen = 77;
+
+class StromausfallAblauf : public ::testing::TestWithParam<Ablauf> {};
+
+TEST_P(StromausfallAblauf, JedeDateiHaeltIhrenStandVorOderNach) {
+  const Ablauf& ablauf = GetParam();
+  TempOrdner basis;
+  AbsturzbestandAnlegen(basis);
+  const Ordnerabbild vorher = OrdnerAbbilden(basis.Pfad().string());
+  ASSERT_EQ(KindLaufen(basis.Pfad().string(), ablauf.tasten), 0);
+  const Ordnerabbild nachher = OrdnerAbbilden(basis.Pfad().string());
+  ASSERT_NE(vorher, nachher) << "der Ablauf speichert nichts";
+
+  int ausfaelle = 0;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("Stromausfall vor Schritt " + std::to_string(n));
+    TempOrdner o;
+    Kopieren(vorher, o);
+    const int ergebnis =
+        KindLaufen(o.Pfad().string(), ablauf.tasten, [&](Dateisystem& echt, const Lauf& lauf) {
+          StromausfallDateisystem fs(echt);
+          fs.EndeBei(n, Ende::kStromausfall, kAusgefallen);
+          const int code = lauf(fs);
+          fs.Stromausfall();
+          return code;
+        });
+    if (ergebnis == 0) {
+      EXPECT_EQ(Unterschiede(OrdnerAbbilden(o.Pfad().string()), nachher), "")
+          << "Ausfall nach dem Ende: das Gespeicherte war nicht dauerhaft";
+      break;
+    }
+    ASSERT_EQ(ergebnis, kAusgefallen);
+    ++ausfaelle;
+    StandPruefen(ablauf, vorher, nachher, o, false);
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(ausfaelle, 0);
+}
+
+// Der Name des Ablaufs als Testname: "Kunde löschen" → "Kunde_loeschen".
+std::string Testname(const ::testing::TestParamInfo<Ablauf>& info) {
+  std::string name = info.param.name;
+  const std::pair<std::string_view, std::string_view> ersatz[] = {
+      {" ", "_"}, {"ä", "ae"}, {"ö", "oe"}, {"ü", "ue"}, {"ß", "ss"}};
+  for (const auto& [von, zu] : ersatz)
+    for (std::size_t i; (i = name.find(von)) != std::string::npos;) name.replace(i, von.size(), zu);
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stromausfall, StromausfallAblauf, ::testing::ValuesIn(Ablaeufe()), Testname);
+
+}  // namespace

@@ -1,0 +1,89 @@
+// Die Befehle als Prozess des gebauten Programms: ohne Terminal, mit
+// Status und Ausgaben, und neben einem Programm, das im selben Ordner an
+// der Kasse läuft.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+
+#include "app/befehle_hilfe.h"
+#include "support/bedienung.h"
+#include "support/tmux.h"
+#include "support/umgebung.h"
+
+namespace {
+
+const std::vector<std::string> kUmgebung = {"LANG=C.UTF-8", "PATH=/usr/bin:/bin", "TZ=UTC"};
+
+Aufruf Starten(std::vector<std::string> argumente, const std::filesystem::path& ordner) {
+  argumente.insert(argumente.begin(), BESTAND_PROGRAMM);
+  return Ausfuehren(argumente, ordner, kUmgebung);
+}
+
+}  // namespace
+
+TEST(Befehle, OhneTerminalMitStatusUndAusgabe) {
+  TempOrdner daten, ziel;
+  befehlstest::LadenSchreiben(daten);
+  const auto vorher = befehlstest::Abbild(daten.Pfad());
+
+  const Aufruf version = Starten({"--version"}, daten.Pfad());
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.ausgabe, "bestand 1.0\n");
+
+  const Aufruf falsch = Starten({"export"}, daten.Pfad());
+  EXPECT_EQ(falsch.status, 64);
+  EXPECT_EQ(falsch.ausgabe, "");
+  EXPECT_EQ(falsch.fehler.rfind("bestand: export braucht kunden, artikel oder abrechnung.\nAufruf:\n", 0), 0u)
+      << falsch.fehler;
+
+  const Aufruf aufStdout = Starten({"export", "artikel"}, daten.Pfad());
+  EXPECT_EQ(aufStdout.status, 0) << aufStdout.fehler;
+  EXPECT_EQ(aufStdout.ausgabe.rfind(befehlstest::kBom + "Kundennummer;Nr;Bezeichnung;", 0), 0u);
+  const std::string datei = (ziel.Pfad() / "artikel.csv").string();
+  const Aufruf nachDatei = Starten({"export", "artikel", "-o", datei}, daten.Pfad());
+  EXPECT_EQ(nachDatei.status, 0) << nachDatei.fehler;
+  EXPECT_EQ(nachDatei.ausgabe, "");
+  EXPECT_EQ(ziel.Lesen("artikel.csv"), aufStdout.ausgabe);
+
+  const Aufruf fehlt = Starten({"export", "kunden"}, ziel.Pfad());
+  EXPECT_EQ(fehlt.status, 2);
+  EXPECT_EQ(fehlt.fehler, "bestand: Kunden.dat lässt sich nicht lesen: Datei nicht gefunden (Fehler 2).\n");
+  EXPECT_EQ(befehlstest::Abbild(daten.Pfad()), vorher);
+}
+
+TEST(Befehle, NebenDemLaufendenProgramm) {
+  TempOrdner daten, ziel, aus;
+  befehlstest::LadenSchreiben(daten);
+  Tmux t({.ordner = daten.Pfad()});
+  ASSERT_NO_FATAL_FAILURE(BisZumHauptmenue(t));
+  const auto vorher = befehlstest::Abbild(daten.Pfad());
+
+  // Das Programm hält die Sperre des Ordners; die Befehle lesen trotzdem.
+  const Aufruf abrechnung = Starten({"export", "abrechnung", "1.3.2026", "31.3.2026"}, daten.Pfad());
+  EXPECT_EQ(abrechnung.status, 0) << abrechnung.fehler;
+  EXPECT_EQ(abrechnung.ausgabe, befehlstest::kBom +
+                                    "Verkaufsdatum;Kundennummer;Nr;Bezeichnung;ePreis;vPreis\r\n"
+                                    "02.03.2026;7;4;\"Tisch \"\"alt\"\"\";-0,13;0,38\r\n"
+                                    "07.03.2026;7;1;Stehlampe;12,50;30,00\r\n"
+                                    "07.03.2026;12;1;\"Uhr;golden\";10,00;8,00\r\n");
+
+  const Aufruf sichern = Starten({"sichern", ziel.Pfad().string()}, daten.Pfad());
+  ASSERT_EQ(sichern.status, 0) << sichern.fehler;
+  ASSERT_EQ(ziel.Namen().size(), 1u);
+  const std::filesystem::path archiv = ziel.Pfad() / ziel.Namen()[0];
+  EXPECT_EQ(sichern.ausgabe, archiv.string() + "\n");
+  EXPECT_TRUE(std::regex_match(ziel.Namen()[0], std::regex("bestand-[0-9]{8}-[0-9]{6}\\.tar\\.gz")));
+  ASSERT_EQ(Ausfuehren({"tar", "-xzf", archiv.string(), "-C", aus.Pfad().string()}).status, 0);
+  EXPECT_EQ(befehlstest::Abbild(aus.Pfad()),
+            (std::map<std::string, std::string>{{"Kunden.dat", daten.Lesen("Kunden.dat")},
+                                                {"7.dat", daten.Lesen("7.dat")},
+                                                {"12.DAT", daten.Lesen("12.DAT")}}));
+
+  EXPECT_EQ(befehlstest::Abbild(daten.Pfad()), vorher);
+  // Das Programm an der Kasse hat nichts bemerkt.
+  EXPECT_TRUE(UeberschriftIst(t, kHauptmenue)) << t.BildText();
+  ASSERT_NO_FATAL_FAILURE(MitEscBeenden(t));
+}

@@ -1,0 +1,222 @@
+// Die Abläufe der Absturz- und Stromausfalltests, ihr Lauf im Kind und die
+// Prüfung des Ordners danach.
+#include "support/absturz.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+#include <optional>
+#include <set>
+#include <string_view>
+
+#include "app/hauptprogramm.h"
+#include "app/menuetexte.h"
+#include "plattform/cp437.h"
+#include "plattform/dateien.h"
+#include "plattform/kalender.h"
+#include "plattform/ordner_dateisystem.h"
+#include "store/bestand.h"
+#include "store/fehler.h"
+#include "support/dateisysteme.h"
+#include "support/tastenschrift.h"
+#include "ui/konsole.h"
+#include "ui/programm.h"
+
+namespace {
+
+void EndeMitCode(int code, std::string_view) { ::_exit(code); }
+
+// Vom Start (Datum bestätigt) ins Kundenmenü und die Kundin dieser Nummer
+// wählen; das Kundenmenü steht danach auf Knopf 2.
+std::string Waehlen(int nummer) { return Tastenfolge("⏎⏎↓⏎" + std::to_string(nummer) + "⏎"); }
+
+std::optional<std::string> Stand(const Ordnerabbild& a, const std::string& name) {
+  const auto it = a.find(name);
+  if (it == a.end()) return std::nullopt;
+  return it->second;
+}
+
+std::string Zeigen(const std::optional<std::string>& s) {
+  return s ? std::to_string(s->size()) + " Byte" : std::string("fehlt");
+}
+
+// Die Kundinnen einer "Kunden.dat" nach Vorname, in Tabellenfolge, mit
+// dem, was ihre Artikeldatei lädt (eine fehlende Datei lädt leer).
+std::vector<std::pair<std::string, std::string>> Kundinnen(const Ordnerabbild& a) {
+  std::vector<std::pair<std::string, std::string>> k;
+  const auto kunden = Stand(a, "Kunden.dat");
+  if (!kunden) return k;
+  for (std::size_t i = 0; i + Kunde::kGroesse <= kunden->size(); i += Kunde::kGroesse) {
+    Kunde satz;
+    for (std::size_t b = 0; b < satz.bytes.size(); ++b)
+      satz.bytes[b] = static_cast<std::uint8_t>((*kunden)[i + b]);
+    k.emplace_back(Cp437NachUtf8(satz.Vorname()),
+                   Stand(a, NameAufloesen(a, satz.Artikeldatei().Bytes())).value_or(""));
+  }
+  return k;
+}
+
+std::optional<std::string> ListeVon(const std::vector<std::pair<std::string, std::string>>& k,
+                                    const std::string& vorname) {
+  for (const auto& [v, liste] : k)
+    if (v == vorname) return liste;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string Unterschiede(const Ordnerabbild& ist, const Ordnerabbild& soll) {
+  std::set<std::string> namen;
+  for (const auto* a : {&ist, &soll})
+    for (const auto& [name, inhalt] : *a) namen.insert(name);
+  std::string text;
+  for (const auto& name : namen) {
+    const auto i = Stand(ist, name), s = Stand(soll, name);
+    if (i == s) continue;
+    if (!text.empty()) text += "; ";
+    text += name + ": " + Zeigen(i) + " statt " + Zeigen(s);
+    if (i && s && i->size() == s->size()) text += ", anderer Inhalt";
+  }
+  return text;
+}
+
+void PrintTo(const Ablauf& ablauf, std::ostream* os) { *os << ablauf.name; }
+
+std::vector<Ablauf> Ablaeufe() {
+  return {
+      {"neuer Kunde", Tastenfolge("⏎⏎↓↓⏎Dora⏎Eck⏎Weg 2⏎1 Ort⏎0815⏎⎋⎋"), nullptr, false},
+      {"Nummernwechsel", Waehlen(1) + Tastenfolge("↓↓⏎↓↓↓⏎7⏎⎋⎋⎋"), nullptr, false},
+      {"Kunde löschen", Waehlen(2) + Tastenfolge("↓↓↓⏎→⏎⎋⎋"), "Bernd", false},
+      {"Liste mit Esc verlassen", Waehlen(1) + Tastenfolge("⎋↓⏎⏎⏎v↓⌦⎋⎋⎋⎋"), nullptr, false},
+      {"Tageskasse", Tastenfolge("⏎↓↓⏎3⏎1⏎→⏎9,5⏎→⏎⎋"), nullptr, false},
+      {"Auszahlung", Waehlen(1) + Tastenfolge("↓↓↓↓↓⏎⎋⎋⎋"), nullptr, false},
+      {"Artikel löschen", Tastenfolge("⏎↓↓↓⏎22⏎12⏎2026⏎x⎋"), nullptr, true},
+  };
+}
+
+void AbsturzbestandAnlegen(const TempOrdner& o) {
+  const std::vector<Kunde> kunden = {KundeMit(1, "Anna", "Alt"), KundeMit(2, "Bernd", "Bau"),
+                                     KundeMit(3, "Carla", "Cox")};
+  o.Schreiben("Kunden.dat", KundenBytes(kunden));
+  const Datum e = D(1, 12, 2026), v = D(10, 12, 2026), z = D(12, 12, 2026), offen{};
+  o.Schreiben("1.dat", ArtikelBytes({ArtikelMit(1, "Lampe", 5, 12, e, v, offen),
+                                     ArtikelMit(2, "Stuhl", 3, 7, e, v, z),
+                                     ArtikelMit(3, "Tisch", 1, 2, e)}));
+  o.Schreiben("2.dat",
+              ArtikelBytes({ArtikelMit(1, "Buch", 1, 2, e, v, z), ArtikelMit(4, "Vase", 2, 4, e)}));
+  o.Schreiben("3.dat",
+              ArtikelBytes({ArtikelMit(1, "Uhr", 8, 20, e), ArtikelMit(2, "Bild", 4, 9, e, v, z)}));
+}
+
+void Kopieren(const Ordnerabbild& abbild, const TempOrdner& o) {
+  for (const auto& [name, inhalt] : abbild) o.Schreiben(name, inhalt);
+}
+
+int KindLaufen(const std::string& ordner, const std::string& tasten, const Kindablauf& ablauf) {
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    FehlerBehandlungSetzen(&EndeMitCode);
+    OrdnerDateisystem echt(ordner);
+    const int code = ablauf(echt, [&](Dateisystem& fs) {
+      Konsole konsole;
+      SkriptTastatur tastatur;
+      for (unsigned char c : tasten) tastatur.Code(c);
+      TestDrucker drucker;
+      Kalender kalender([] { return Datum{22, 12, 2026}; });
+      Dateien dateien(fs);
+      if (dateien.Oeffnen() != kOk || !dateien.Sperren()) return 92;
+      Bestand bestand(dateien, kalender);
+      Programm p{konsole, tastatur, drucker, kalender, bestand, Menuetexte()};
+      try {
+        Hauptprogramm(p);
+      } catch (const SkriptLeer&) {
+        return 93;  // das Skript passt nicht zum Ablauf
+      }
+      return tastatur.Uebrig() == 0 ? 0 : 94;
+    });
+    ::_exit(code);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return -1;
+  if (WIFSIGNALED(status)) return -WTERMSIG(status);
+  return WEXITSTATUS(status);
+}
+
+int KindLaufen(const std::string& ordner, const std::string& tasten) {
+  return KindLaufen(ordner, tasten, [](Dateisystem& echt, const Lauf& lauf) { return lauf(echt); });
+}
+
+void StandPruefen(const Ablauf& ablauf, const Ordnerabbild& vorher, const Ordnerabbild& nachher,
+                  const TempOrdner& o, bool tempErwartet) {
+  // Neustart wie das Programm: unter der Sperre die eigenen Temporärdateien weg.
+  const Ordnerabbild roh = OrdnerAbbilden(o.Pfad().string());
+  bool tempGefunden = false;
+  for (const auto& [name, inhalt] : roh) {
+    if (name.rfind(kTempPraefix, 0) == 0)
+      tempGefunden = true;
+    else
+      EXPECT_TRUE(vorher.count(name) || nachher.count(name)) << "fremde Datei " << name;
+  }
+  if (tempErwartet) {
+    EXPECT_TRUE(tempGefunden) << "die Temporärdatei fehlt";
+  }
+  {
+    EchteDateien start(o.Pfad().string());
+    ASSERT_EQ(start.dateien.Oeffnen(), kOk);
+    ASSERT_TRUE(start.dateien.Sperren());
+    start.dateien.TemporaereAufraeumen();
+  }
+  const Ordnerabbild jetzt = OrdnerAbbilden(o.Pfad().string());
+
+  // Jede Datei für sich: vorher oder nachher.
+  std::set<std::string> namen;
+  for (const auto* a : {&vorher, &nachher, &jetzt})
+    for (const auto& [name, inhalt] : *a) namen.insert(name);
+  for (const auto& name : namen) {
+    const auto j = Stand(jetzt, name), v = Stand(vorher, name), n = Stand(nachher, name);
+    EXPECT_TRUE(j == v || j == n) << name << ": " << Zeigen(j) << ", vorher " << Zeigen(v)
+                                  << ", nachher " << Zeigen(n);
+  }
+
+  // Jede Kundin sieht ihre Artikel von vorher oder nachher; die eben
+  // gelöschte darf mit leerer Liste noch da sein.
+  const auto kv = Kundinnen(vorher), kn = Kundinnen(nachher), kj = Kundinnen(jetzt);
+  for (const auto& [vorname, liste] : kj) {
+    const auto v = ListeVon(kv, vorname), n = ListeVon(kn, vorname);
+    const bool geloescht = ablauf.geloeschteKundin != nullptr && vorname == ablauf.geloeschteKundin;
+    EXPECT_TRUE(liste == v || liste == n || (geloescht && liste.empty()))
+        << vorname << ": Liste " << liste.size() << " Byte";
+  }
+
+  // Die Bereinigung geht die Kundinnen der Reihe nach durch: nach einer
+  // schon bereinigten steht keine mehr vor ihr im alten Stand.
+  if (ablauf.bereinigung) {
+    bool nochAlt = false;
+    for (std::size_t i = 0; i < kj.size(); ++i) {
+      const auto v = ListeVon(kv, kj[i].first), n = ListeVon(kn, kj[i].first);
+      if (v == n) continue;
+      if (kj[i].second == n)
+        EXPECT_FALSE(nochAlt) << kj[i].first << " bereinigt nach einer alten";
+      else
+        nochAlt = true;
+    }
+  }
+
+  EXPECT_EQ(InvariantenPruefen(vorher, jetzt, false), std::vector<std::string>{});
+  // Und das Programm lädt alles wieder.
+  Umgebung laden;
+  Kopieren(jetzt, laden.ordner);
+  try {
+    laden.bestand.DatenNeuLaden();
+    for (int platz = 1; platz < laden.bestand.KundenEnde(); ++platz)
+      laden.bestand.ArtikelLaden(laden.bestand.KundeIn(platz).Artikeldatei().Bytes());
+  } catch (const AbbruchAusgeloest& a) {
+    ADD_FAILURE() << "Neustart endet mit " << a.what();
+  }
+}

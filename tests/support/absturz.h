@@ -1,0 +1,63 @@
+// Die Bedienabläufe, die speichern, ihr kleiner Ausgangsbestand, der Lauf
+// des ganzen Programms in einem Kindprozess und die Prüfung danach: jede
+// Datei hält ihren Stand vor oder nach dem Ablauf. Gemeinsam für die Tests
+// mit getötetem Kind und die mit Stromausfall.
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "plattform/dateisystem.h"
+#include "support/invarianten.h"
+#include "support/umgebung.h"
+
+struct Ablauf {
+  const char* name;
+  std::string tasten;
+  const char* geloeschteKundin;  // Vorname der Kundin, deren Löschen läuft
+  bool bereinigung;              // Artikel löschen: Kunden der Reihe nach
+};
+
+// Jede Operation, die speichert: neuer Kunde, Nummernwechsel, Kunde
+// löschen, Artikelliste mit Esc verlassen, Tageskasse, Auszahlung, Artikel
+// löschen; jeder Ablauf vom Start bis Esc im Hauptmenü.
+std::vector<Ablauf> Ablaeufe();
+
+// Drei Kundinnen; bei jeder etwas Verkauftes und Ausgezahltes, damit die
+// Bereinigung jede Datei ändert.
+void AbsturzbestandAnlegen(const TempOrdner& o);
+void Kopieren(const Ordnerabbild& abbild, const TempOrdner& o);
+
+// Die Dateien, in denen sich zwei Abbilder unterscheiden, knapp: "1.dat:
+// 0 Byte statt 162 Byte; 7.dat: fehlt statt 54 Byte"; leer, wenn gleich.
+std::string Unterschiede(const Ordnerabbild& ist, const Ordnerabbild& soll);
+
+// Für die Namen parametrierter Tests: der Name des Ablaufs.
+void PrintTo(const Ablauf& ablauf, std::ostream* os);
+
+// Das Programm im Kind läuft über dem Dateisystem, das ihm ein Kindablauf
+// reicht: er bekommt das echte des Ordners, baut sein eigenes darüber, ruft
+// damit lauf und gibt dessen Ergebnis zurück (oder beendet das Kind
+// selbst).
+using Lauf = std::function<int(Dateisystem&)>;
+using Kindablauf = std::function<int(Dateisystem& echt, const Lauf& lauf)>;
+
+// Das ganze Programm mit diesen Tasten in einem Kindprozess, bis Esc im
+// Hauptmenü. Rückgabe: 0, wenn es so endete und die Tasten aufgingen;
+// -Signal, wenn das Kind an einem Signal starb; sonst sein Exit-Code (92:
+// Ordner nicht zu öffnen oder zu sperren, 93: Tasten zu wenig, 94: zu
+// viele; ein FehlerAbbruch endet mit seinem Code).
+int KindLaufen(const std::string& ordner, const std::string& tasten, const Kindablauf& ablauf);
+// Ohne eigenes Dateisystem: der Lauf, der vorher zu nachher macht.
+int KindLaufen(const std::string& ordner, const std::string& tasten);
+
+// Was nach einem Tod oder Stromausfall im Ordner o gelten muss; vorher und
+// nachher: ohne Tod. Fremde Dateien gibt es nicht, Temporärdateien
+// vielleicht (tempErwartet: es muss eine geben); nach dem Aufräumen
+// eines Neustarts hält jede Datei ihren Stand von vorher oder nachher, jede
+// Kundin sieht ihre Artikel von vorher oder nachher, die Bereinigung ging
+// der Reihe nach, die Invarianten gelten und das Programm lädt alles.
+void StandPruefen(const Ablauf& ablauf, const Ordnerabbild& vorher, const Ordnerabbild& nachher,
+                  const TempOrdner& o, bool tempErwartet);

@@ -1,0 +1,80 @@
+// Ein Datenordner im Speicher: Namen → Bytes, Handles als Nummern, ohne
+// einen Systemaufruf. Für die Fuzz-Ziele, die so tausende Läufe in der
+// Sekunde schaffen, und für Tests, die keinen echten Ordner brauchen.
+//
+// Es verhält sich, soweit die Dateischicht es nutzt, wie OrdnerDateisystem
+// (ein Test vergleicht beide Schritt für Schritt): fehlende Dateien geben 2,
+// ein Handle meint seine Datei auch nach Umbenennen und Löschen, Lesen auf
+// einem Schreib-Handle 100, Schreiben und Kürzen auf einem Lese-Handle
+// 101, Kürzen über das Ende füllt mit Nullen, Eintraege in Namensfolge.
+// Nicht im Modell: Ordner, Verweise und Geräte im Ordner, Rechte (sie
+// werden nur gemerkt, nie geprüft), volle Datenträger; Sichern,
+// OrdnerSichern und DateisystemSichern gelingen immer, Sperren auch,
+// Pausen warten nicht.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plattform/dateisystem.h"
+#include "support/invarianten.h"
+
+class SpeicherDateisystem : public Dateisystem {
+ public:
+  // Legt name mit diesen Bytes an oder ersetzt ihn, ohne ein Handle.
+  void Ablegen(std::string_view name, std::string_view bytes);
+  // Alle Dateien mit ihrem Inhalt.
+  Ordnerabbild Abbild() const;
+  // Der Inhalt einer Datei ohne Kopie; nullptr, wenn es sie nicht gibt.
+  const std::string* Inhalt(std::string_view name) const;
+
+  int OrdnerOeffnen() override;
+  int Oeffnen(std::string_view name, Oeffnung art, int& handle) override;
+  int TempAnlegen(std::string& name, int& handle) override;
+  int Lesen(int handle, char* ziel, std::size_t hoechstens, std::size_t& gelesen) override;
+  int Schreiben(int handle, std::string_view bytes) override;
+  int Kuerzen(int handle, std::uint64_t laenge) override;
+  int Sichern(int handle) override;
+  void RechteUebernehmen(int handle, const Dateiangaben& vorbild) override;
+  int Schliessen(int handle) override;
+  int Status(std::string_view name, Verweis verweis, Dateiangaben& angaben) override;
+  int Umbenennen(std::string_view alt, std::string_view neu) override;
+  int Loeschen(std::string_view name) override;
+  int Eintraege(std::vector<std::string>& namen) override;
+  int OrdnerSichern() override;
+  int DateisystemSichern() override;
+  bool Sperren() override;
+  void Pause(int) override {}
+
+ private:
+  // So viele Handles zugleich, wie ein Prozess gewöhnlich Deskriptoren hat.
+  static constexpr std::size_t kHoechstHandles = 1024;
+
+  struct Datei {
+    std::string inhalt;
+    std::uint32_t rechte = 0644;
+  };
+  struct Offen {
+    std::shared_ptr<Datei> datei;  // nullptr: das Handle ist frei
+    std::size_t stelle = 0;
+    bool lesen = false;
+    bool schreiben = false;
+    bool anhaengen = false;
+  };
+
+  // Das offene Handle oder nullptr.
+  Offen* Handle(int handle);
+  // Vergibt das kleinste freie Handle; false, wenn keines frei ist.
+  bool Vergeben(Offen offen, int& handle);
+  // Fehlercode eines unbrauchbaren Namens (wie openat), sonst kOk.
+  static int NamePruefen(std::string_view name);
+
+  bool offen_ = false;
+  unsigned tempZaehler_ = 0;
+  std::map<std::string, std::shared_ptr<Datei>, std::less<>> dateien_;
+  std::vector<Offen> handles_;
+};
