@@ -17,33 +17,17 @@
 #include "kasse/abrechnungsdruck.h"
 #include "plattform/dateien.h"
 #include "bench/erzeuger.h"
+#include "bench/messung.h"
 #include "support/umgebung.h"
 
 namespace {
-
-using Uhr = std::chrono::steady_clock;
-
-int Groesse(const char* name, int vorgabe) {
-  const char* wert = std::getenv(name);
-  return wert != nullptr && *wert != '\0' ? std::atoi(wert) : vorgabe;
-}
-
-double Sekunden(Uhr::time_point von) {
-  return std::chrono::duration<double>(Uhr::now() - von).count();
-}
 
 // Der Messbestand, einmal erzeugt; Aufzeichnung aus, damit nur die Arbeit zählt.
 struct Messbestand {
   Umgebung u;
   std::vector<ErzeugterKunde> bestand;
   Messbestand() {
-    Erzeugerwahl w;
-    w.kunden = Groesse("BESTAND_BENCH_KUNDEN", 2000);
-    w.artikel = Groesse("BESTAND_BENCH_ARTIKEL", 100);
-    w.tage = Groesse("BESTAND_BENCH_TAGE", 300);
-    w.samen = 7;
-    w.beginn = D(1, 1, 2026);
-    bestand = BestandErzeugenIn(u.ordner.Pfad(), w);
+    bestand = BestandErzeugenIn(u.ordner.Pfad(), Messwahl());
     u.aufzeichnung.aufzeichnen = false;
     u.bestand.DatenNeuLaden();
   }
@@ -55,52 +39,22 @@ Messbestand& Messung() {
   return m;
 }
 
-// Liest eine Datei ganz mit den bloßen Systemaufrufen, in Stücken von
-// 64 KiB in einen Puffer, der im Cache bleibt: das Wenigste, was Lesen kostet.
-void RohLesen(const std::string& pfad, std::string& puffer) {
-  const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) std::abort();
-  if (puffer.size() < 65536) puffer.resize(65536);
-  std::size_t gelesen = 0;
-  for (;;) {
-    const ssize_t n = ::read(fd, puffer.data(), puffer.size());
-    if (n <= 0) break;
-    gelesen += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  benchmark::DoNotOptimize(gelesen);
-}
-
-// Der Boden: die beste von fünf Zeiten für einmal "Kunden.dat" und für
-// einmal alle Artikeldateien.
-struct Boden {
+// Die Böden der Abrechnung: einmal "Kunden.dat" (zwanzigmal je Runde
+// gemessen) und einmal alle Artikeldateien.
+struct Boeden {
   double kunden = 0;
   double artikel = 0;
 };
 
-Boden BodenMessen(Messbestand& m) {
-  std::string puffer;
+Boeden BodenMessen(Messbestand& m) {
   std::vector<std::string> pfade;
   for (const auto& ek : m.bestand) pfade.push_back(m.Pfad(ek.kunde.Artikeldatei().Bytes()));
-  const std::string kunden = m.Pfad("Kunden.dat");
-  Boden b{1e9, 1e9};
-  for (int runde = 0; runde < 6; ++runde) {
-    auto t = Uhr::now();
-    for (int i = 0; i < 20; ++i) RohLesen(kunden, puffer);
-    const double k = Sekunden(t) / 20;
-    t = Uhr::now();
-    for (const auto& p : pfade) RohLesen(p, puffer);
-    const double a = Sekunden(t);
-    if (runde == 0) continue;  // Aufwärmen
-    b.kunden = std::min(b.kunden, k);
-    b.artikel = std::min(b.artikel, a);
-  }
-  return b;
+  return {Boden({m.Pfad("Kunden.dat")}, 20), Boden(pfade)};
 }
 
 void BM_AbrechnungBoden(benchmark::State& state) {
   Messbestand& m = Messung();
-  Boden b;
+  Boeden b;
   for (auto _ : state) b = BodenMessen(m);
   state.counters["Kunden.dat_ms"] = b.kunden * 1e3;
   state.counters["Artikeldateien_ms"] = b.artikel * 1e3;
@@ -111,7 +65,7 @@ void BM_AbrechnungBoden(benchmark::State& state) {
 // gemessen (die Sekunde Pause läuft über die Testtastatur und schläft nicht).
 void Abrechnen(benchmark::State& state, Datum von, Datum bis) {
   Messbestand& m = Messung();
-  Boden b = BodenMessen(m);
+  Boeden b = BodenMessen(m);
   Abrechnungslauf lauf;
   double rechnen = 0, drucken = 0;
   for (auto _ : state) {
@@ -128,7 +82,7 @@ void Abrechnen(benchmark::State& state, Datum von, Datum bis) {
   }
   // Der Boden noch einmal danach; die kleinere Zeit zählt (andere Last auf
   // der Maschine macht jede Messung nur langsamer).
-  const Boden nachher = BodenMessen(m);
+  const Boeden nachher = BodenMessen(m);
   b.kunden = std::min(b.kunden, nachher.kunden);
   b.artikel = std::min(b.artikel, nachher.artikel);
   // DatenNeuLaden in den Durchläufen und einmal danach.
@@ -150,7 +104,7 @@ void Abrechnen(benchmark::State& state, Datum von, Datum bis) {
 void BM_AbrechnungMonatNurLaden(benchmark::State& state) {
   Messbestand& m = Messung();
   Bestand& b = m.u.bestand;
-  const Boden boden = BodenMessen(m);
+  const Boeden boden = BodenMessen(m);
   Abrechnungslauf lauf;
   const Datum von = D(1, 3, 2026), bis = D(31, 3, 2026);
   AbrechnungErrechnen(m.u.p, von, bis, &lauf);

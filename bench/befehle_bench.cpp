@@ -21,31 +21,17 @@
 #include "plattform/ordner_dateisystem.h"
 #include "store/bestandsabzug.h"
 #include "bench/erzeuger.h"
+#include "bench/messung.h"
 #include "support/umgebung.h"
 
 namespace {
-
-using Uhr = std::chrono::steady_clock;
-
-int Groesse(const char* name, int vorgabe) {
-  const char* wert = std::getenv(name);
-  return wert != nullptr && *wert != '\0' ? std::atoi(wert) : vorgabe;
-}
-
-double Sekunden(Uhr::time_point von) { return std::chrono::duration<double>(Uhr::now() - von).count(); }
 
 struct Messbestand {
   TempOrdner daten, ziel;
   std::vector<ErzeugterKunde> bestand;
   std::size_t bytes = 0;
   Messbestand() {
-    Erzeugerwahl w;
-    w.kunden = Groesse("BESTAND_BENCH_KUNDEN", 2000);
-    w.artikel = Groesse("BESTAND_BENCH_ARTIKEL", 100);
-    w.tage = Groesse("BESTAND_BENCH_TAGE", 300);
-    w.samen = 7;
-    w.beginn = D(1, 1, 2026);
-    bestand = BestandErzeugenIn(daten.Pfad(), w);
+    bestand = BestandErzeugenIn(daten.Pfad(), Messwahl());
     for (const auto& e : std::filesystem::directory_iterator(daten.Pfad())) bytes += e.file_size();
   }
 };
@@ -55,30 +41,13 @@ Messbestand& Messung() {
   return m;
 }
 
-void RohLesen(const std::string& pfad, std::string& puffer) {
-  const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) std::abort();
-  if (puffer.size() < 65536) puffer.resize(65536);
-  std::size_t gelesen = 0;
-  for (ssize_t n; (n = ::read(fd, puffer.data(), puffer.size())) > 0;) gelesen += static_cast<std::size_t>(n);
-  ::close(fd);
-  benchmark::DoNotOptimize(gelesen);
-}
-
-// Der Boden: die beste von fünf Zeiten für einmal "Kunden.dat" und (ohne
-// nurKunden) alle Artikeldateien, mit den bloßen Systemaufrufen.
+// Der Boden des Befehls: "Kunden.dat" und (ohne nurKunden) alle
+// Artikeldateien.
 double Boden(Messbestand& m, bool nurKunden = false) {
   std::vector<std::string> pfade{(m.daten.Pfad() / "Kunden.dat").string()};
   if (!nurKunden)
     for (const auto& ek : m.bestand) pfade.push_back((m.daten.Pfad() / ek.kunde.Artikeldatei().Bytes()).string());
-  std::string puffer;
-  double best = 1e9;
-  for (int runde = 0; runde < 6; ++runde) {
-    const auto t = Uhr::now();
-    for (const auto& p : pfade) RohLesen(p, puffer);
-    if (runde > 0) best = std::min(best, Sekunden(t));
-  }
-  return best;
+  return ::Boden(pfade);
 }
 
 // Ein Befehl wie von der Shell, Ausgabe nach /dev/null; die beste Zeit.

@@ -97,12 +97,8 @@ TEST(Absturz, JedeDateiHaeltIhrenStandVorOderNach) {
   for (const Ablauf& ablauf : Ablaeufe()) {
     SCOPED_TRACE(ablauf.name);
     // Vorher und nachher ohne Tod.
-    TempOrdner basis;
-    AbsturzbestandAnlegen(basis);
-    const Ordnerabbild vorher = OrdnerAbbilden(basis.Pfad().string());
-    ASSERT_EQ(KindLaufen(basis.Pfad().string(), ablauf.tasten), 0);
-    const Ordnerabbild nachher = OrdnerAbbilden(basis.Pfad().string());
-    ASSERT_NE(vorher, nachher) << "der Ablauf speichert nichts";
+    Ordnerabbild vorher, nachher;
+    ASSERT_NO_FATAL_FAILURE(OhneAusfallLaufen(ablauf, vorher, nachher));
 
     for (const Art& art : arten) {
       SCOPED_TRACE(art.name);

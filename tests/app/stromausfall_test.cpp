@@ -23,12 +23,8 @@ class StromausfallAblauf : public ::testing::TestWithParam<Ablauf> {};
 
 TEST_P(StromausfallAblauf, JedeDateiHaeltIhrenStandVorOderNach) {
   const Ablauf& ablauf = GetParam();
-  TempOrdner basis;
-  AbsturzbestandAnlegen(basis);
-  const Ordnerabbild vorher = OrdnerAbbilden(basis.Pfad().string());
-  ASSERT_EQ(KindLaufen(basis.Pfad().string(), ablauf.tasten), 0);
-  const Ordnerabbild nachher = OrdnerAbbilden(basis.Pfad().string());
-  ASSERT_NE(vorher, nachher) << "der Ablauf speichert nichts";
+  Ordnerabbild vorher, nachher;
+  ASSERT_NO_FATAL_FAILURE(OhneAusfallLaufen(ablauf, vorher, nachher));
 
   int ausfaelle = 0;
   for (int n = 1;; ++n) {

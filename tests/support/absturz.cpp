@@ -152,6 +152,15 @@ int KindLaufen(const std::string& ordner, const std::string& tasten) {
   return KindLaufen(ordner, tasten, [](Dateisystem& echt, const Lauf& lauf) { return lauf(echt); });
 }
 
+void OhneAusfallLaufen(const Ablauf& ablauf, Ordnerabbild& vorher, Ordnerabbild& nachher) {
+  TempOrdner basis;
+  AbsturzbestandAnlegen(basis);
+  vorher = basis.Abbild();
+  ASSERT_EQ(KindLaufen(basis.Pfad().string(), ablauf.tasten), 0);
+  nachher = basis.Abbild();
+  ASSERT_NE(vorher, nachher) << "der Ablauf speichert nichts";
+}
+
 void StandPruefen(const Ablauf& ablauf, const Ordnerabbild& vorher, const Ordnerabbild& nachher,
                   const TempOrdner& o, bool tempErwartet) {
   // Neustart wie das Programm: unter der Sperre die eigenen Temporärdateien weg.

@@ -53,6 +53,12 @@ int KindLaufen(const std::string& ordner, const std::string& tasten, const Kinda
 // Ohne eigenes Dateisystem: der Lauf, der vorher zu nachher macht.
 int KindLaufen(const std::string& ordner, const std::string& tasten);
 
+// Der Ablauf ohne Tod und Ausfall auf einem frischen Absturzbestand: die
+// Abbilder des Ordners davor und danach. Kommt er nicht bis zum Ende oder
+// speichert er nichts, ist das ein fataler Fehler des Tests (aufrufen mit
+// ASSERT_NO_FATAL_FAILURE).
+void OhneAusfallLaufen(const Ablauf& ablauf, Ordnerabbild& vorher, Ordnerabbild& nachher);
+
 // Was nach einem Tod oder Stromausfall im Ordner o gelten muss; vorher und
 // nachher: ohne Tod. Fremde Dateien gibt es nicht, Temporärdateien
 // vielleicht (tempErwartet: es muss eine geben); nach dem Aufräumen
