@@ -155,7 +155,7 @@ Tmux::Tmux(const TmuxStart& start) {
     if (tic.status != 0) throw std::runtime_error("tic: " + tic.fehler);
     umgebung += " TERMINFO=" + Quote((arbeit_ / "terminfo").string());
   }
-  for (const auto& e : start.umgebung) umgebung += " " + Quote(e);
+  for (const auto& e : start.umgebung) umgebung += ' ' + Quote(e);
 
   const auto a = [this](const char* name) { return Quote((arbeit_ / name).string()); };
   std::ofstream skript(arbeit_ / "lauf.sh");
