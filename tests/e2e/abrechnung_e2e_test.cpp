@@ -28,8 +28,9 @@ std::string Rechts(std::string s, std::size_t breite) {
 std::string Pfennig(long long p) {
   const long long b = p < 0 ? -p : p;
   std::string rest = std::to_string(b % 100);
-  if (rest.size() < 2) rest.insert(0, "0");
-  return (p < 0 ? "-" : "") + std::to_string(b / 100) + "." + rest;
+  if (rest.size() < 2) rest.insert(0, 1, '0');
+  std::string text = p < 0 ? "-" : "";
+  return text.append(std::to_string(b / 100)).append(".").append(rest);
 }
 
 long long Pfennige(long double betrag) { return std::llround(betrag * 100); }

@@ -42,7 +42,7 @@ TEST(Zentriert, SternchenNachLaenge) {
     EXPECT_EQ(z.size(), 79u);
   }
   // 78 Zeichen und mehr: keine Sternchen links, läuft über Spalte 79 hinaus.
-  EXPECT_EQ(Zentriert(Cp437Text(78, 'x')), CP437(" " + std::string(78, 'x') + " *"));
+  EXPECT_EQ(Zentriert(Cp437Text(78, 'x')), CP437(' ' + std::string(78, 'x') + " *"));
 }
 
 TEST(Bildschirmrahmen, TitelDatumUeberschriftFusszeile) {
