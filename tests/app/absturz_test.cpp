@@ -115,7 +115,7 @@ int KindLaufen(const std::string& ordner, const std::string& tasten, Tod tod, in
     FehlerBehandlungSetzen(&EndeMitCode);
     Konsole konsole;
     SkriptTastatur tastatur;
-    for (unsigned char c : tasten) tastatur.Code(c);
+    for (const char c : tasten) tastatur.Code(static_cast<std::uint8_t>(c));
     TestDrucker drucker;
     Kalender kalender([] { return Datum{22, 12, 2026}; });
     OrdnerDateisystem echt(ordner);

@@ -40,7 +40,8 @@ std::string NachUtf8(const std::string& cp437) {
   static const std::map<unsigned char, std::string> umlaute = {
       {132, "ä"}, {148, "ö"}, {129, "ü"}, {142, "Ä"}, {153, "Ö"}, {154, "Ü"}, {225, "ß"}};
   std::string s;
-  for (unsigned char c : cp437) {
+  for (const char zeichen : cp437) {
+    const auto c = static_cast<unsigned char>(zeichen);
     if (c < 128) {
       s += static_cast<char>(c);
     } else {

@@ -27,7 +27,7 @@ TEST(Zentriert, SternchenNachLaenge) {
   struct Fall {
     const char* name;
     const char* text;
-    int links, rechts;
+    std::size_t links, rechts;
   } faelle[] = {
       {"ungerade 17", "H A U P T M E N Ü", 30, 30},
       {"gerade 10", "Tageskasse", 33, 34},
