@@ -44,7 +44,7 @@ void EndeMitCode(int code, std::string_view) { ::_exit(code); }
 class SignalTastatur : public Tastatur {
  public:
   SignalTastatur& Text(std::string_view ascii) {
-    for (unsigned char c : ascii) Code(c);
+    for (const char c : ascii) Code(static_cast<std::uint8_t>(c));
     return *this;
   }
   SignalTastatur& Code(std::uint8_t c, int signal = 0) {

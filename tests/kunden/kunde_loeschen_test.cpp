@@ -24,7 +24,7 @@ namespace {
 std::vector<Kunde> MitNummern(const std::vector<int>& nummern) {
   std::vector<Kunde> k;
   for (int n : nummern) {
-    k.push_back(KundeMit(n, "V" + std::to_string(n), "N" + std::to_string(n)));
+    k.push_back(KundeMit(n, 'V' + std::to_string(n), 'N' + std::to_string(n)));
     k.back().bytes[400] = static_cast<std::uint8_t>(n);  // Reserviert wandert mit
   }
   return k;

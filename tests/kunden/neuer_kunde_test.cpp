@@ -19,7 +19,7 @@ using kundentest::KundenAufPlatte;
 namespace {
 std::vector<Kunde> MitNummern(const std::vector<int>& nummern) {
   std::vector<Kunde> k;
-  for (int n : nummern) k.push_back(KundeMit(n, "V", "N" + std::to_string(n)));
+  for (int n : nummern) k.push_back(KundeMit(n, "V", 'N' + std::to_string(n)));
   return k;
 }
 }  // namespace
