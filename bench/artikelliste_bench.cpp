@@ -80,7 +80,7 @@ struct Laden {
       a.SetzeeDatum(Datum{1, 2, 2026});
       if (i % 3 == 0) a.SetzevDatum(Datum{static_cast<std::uint8_t>(1 + i % 28), 5, 2026});
       if (i % 6 == 0) a.SetzezDatum(Datum{9, 6, 2026});
-      a.Setzewo(CP437("R" + std::to_string(i % 100)));
+      a.Setzewo(CP437('R' + std::to_string(i % 100)));
     }
   }
 

@@ -103,7 +103,7 @@ std::vector<ErzeugterKunde> BestandErzeugen(const Erzeugerwahl& w) {
     k.SetzeName(Kurz(z.Eins(kNamen), 30));
     k.SetzeStrasse(Kurz(std::string(z.Eins(kStrassen)) + " " + std::to_string(z.Zwischen(1, 120)), 30));
     k.SetzePlzOrt(Kurz(std::to_string(z.Zwischen(10000, 99999)) + " " + z.Eins(kOrte), 30));
-    k.SetzeTelefon(Kurz("0" + std::to_string(z.Zwischen(1000000, 9999999)), 30));
+    k.SetzeTelefon(Kurz('0' + std::to_string(z.Zwischen(1000000, 9999999)), 30));
     k.SetzeKundennummer(static_cast<std::int16_t>(nummer));
     k.SetzeArtikeldatei(CP437(std::to_string(nummer) + ".dat"));
 

@@ -140,12 +140,12 @@ void TabelleZeichnen(Programm& p, Listenzustand& z) {
   int leereZeile = 0;  // 0: die leere Zeile liegt unter dem Schirm
   for (; vergeben < kTabellenzeilen; ++platz) {
     if (Ende(platz)) {
-      z.Zeilen[++vergeben] = static_cast<std::int16_t>(platz);
+      z.Zeilen[static_cast<std::size_t>(++vergeben)] = static_cast<std::int16_t>(platz);
       leereZeile = vergeben;
       break;
     }
     if (ArtikelPasst(z.Tabellentyp, b.ArtikelIn(platz)))
-      z.Zeilen[++vergeben] = static_cast<std::int16_t>(platz);
+      z.Zeilen[static_cast<std::size_t>(++vergeben)] = static_cast<std::int16_t>(platz);
   }
 
   // 2. Die Bezeichnungszellen aller 18 Zeilen leeren.
@@ -163,7 +163,7 @@ void TabelleZeichnen(Programm& p, Listenzustand& z) {
   // 4. Die Artikelzeilen bis vor die leere Zeile.
   const int letzte = leereZeile ? leereZeile - 1 : kTabellenzeilen;
   for (int r = 1; r <= letzte; ++r) {
-    const Artikel& a = b.ArtikelIn(z.Zeilen[r]);
+    const Artikel& a = b.ArtikelIn(z.Zeilen[static_cast<std::size_t>(r)]);
     const int zeile = r + kZeilenVersatz;
     ZelleZeichnen(k, a, 2, zeile);
     ZelleZeichnen(k, a, 1, zeile);

@@ -51,7 +51,7 @@ struct Eintrag {
 
 std::array<Eintrag, 256> UmkehrtabelleBauen() {
   std::array<Eintrag, 256> t{};
-  for (int c = 0; c < 256; ++c) t[c] = Eintrag{kGlyphe[c], static_cast<std::uint8_t>(c)};
+  for (std::size_t c = 0; c < 256; ++c) t[c] = Eintrag{kGlyphe[c], static_cast<std::uint8_t>(c)};
   // Code 0 erscheint als Leerzeichen, ist aber nicht dessen Code: er wird
   // durch die Steuerzeichen-Regel unten erreicht.
   t[0].u = 0;
@@ -68,7 +68,7 @@ const std::array<Eintrag, 256>& Umkehrtabelle() {
 // rückt dann um ein Byte vor).
 bool Utf8Lesen(std::string_view s, std::size_t& pos, char32_t& u) {
   const auto b0 = static_cast<unsigned char>(s[pos]);
-  int laenge;
+  std::size_t laenge;
   char32_t wert;
   char32_t minimum;
   if (b0 < 0x80) {
@@ -89,7 +89,7 @@ bool Utf8Lesen(std::string_view s, std::size_t& pos, char32_t& u) {
     ++pos;
     return false;
   }
-  for (int i = 1; i < laenge; ++i) {
+  for (std::size_t i = 1; i < laenge; ++i) {
     const auto b = static_cast<unsigned char>(s[pos + i]);
     if ((b & 0xC0) != 0x80) {
       ++pos;

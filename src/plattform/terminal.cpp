@@ -202,8 +202,8 @@ void Terminal::Hinweiszeichnen() {
     if (ende == std::string::npos) ende = kHinweis.size();
     const std::string wort = kHinweis.substr(pos, ende - pos);
     int laenge = 0;
-    for (unsigned char c : wort)
-      if ((c & 0xC0) != 0x80) ++laenge;
+    for (const char c : wort)
+      if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++laenge;
     if (spalte > 0 && spalte + 1 + laenge > breite) {
       ++zeile;
       spalte = 0;

@@ -42,10 +42,12 @@ std::int16_t Kunde::Kundennummer() const { return Int16Lesen(&bytes[kKundennumme
 
 void Kunde::SetzeKundennummer(std::int16_t n) { Int16Schreiben(&bytes[kKundennummer], n); }
 
-Cp437Text Kunde::Text(TextFeldLage f) const { return TextLesen(&bytes[f.versatz], f.kapazitaet); }
+Cp437Text Kunde::Text(TextFeldLage f) const {
+  return TextLesen(&bytes[static_cast<std::size_t>(f.versatz)], f.kapazitaet);
+}
 
 void Kunde::SetzeText(TextFeldLage f, const Cp437Text& s) {
-  TextSchreiben(&bytes[f.versatz], f.kapazitaet, s);
+  TextSchreiben(&bytes[static_cast<std::size_t>(f.versatz)], f.kapazitaet, s);
 }
 
 // --- Artikel ---
@@ -67,23 +69,25 @@ void Artikel::SetzevPreis(long double x) {
 }
 
 Cp437Text Artikel::Text(TextFeldLage f) const {
-  return TextLesen(&bytes[f.versatz], f.kapazitaet);
+  return TextLesen(&bytes[static_cast<std::size_t>(f.versatz)], f.kapazitaet);
 }
 
 void Artikel::SetzeText(TextFeldLage f, const Cp437Text& s) {
-  TextSchreiben(&bytes[f.versatz], f.kapazitaet, s);
+  TextSchreiben(&bytes[static_cast<std::size_t>(f.versatz)], f.kapazitaet, s);
 }
 
 Datum Artikel::DatumAn(int versatz) const {
   Datum d;
-  d.Tag = bytes[versatz];
-  d.Monat = bytes[versatz + 1];
-  d.Jahr = Int16Lesen(&bytes[versatz + 2]);
+  const auto v = static_cast<std::size_t>(versatz);
+  d.Tag = bytes[v];
+  d.Monat = bytes[v + 1];
+  d.Jahr = Int16Lesen(&bytes[v + 2]);
   return d;
 }
 
 void Artikel::SetzeDatum(int versatz, Datum d) {
-  bytes[versatz] = d.Tag;
-  bytes[versatz + 1] = d.Monat;
-  Int16Schreiben(&bytes[versatz + 2], d.Jahr);
+  const auto v = static_cast<std::size_t>(versatz);
+  bytes[v] = d.Tag;
+  bytes[v + 1] = d.Monat;
+  Int16Schreiben(&bytes[v + 2], d.Jahr);
 }

@@ -42,7 +42,7 @@ Cp437Text Zentriert(const Cp437Text& text) {
   const int laenge = static_cast<int>(text.size());
   // (79 − L) / 2 − 1 als reelle Zahl, zur Null hin abgeschnitten.
   const int n = static_cast<int>((79.0 - laenge) / 2.0 - 1.0);
-  const Cp437Text sterne(n > 0 ? n : 0, '*');
+  const Cp437Text sterne(n > 0 ? static_cast<std::size_t>(n) : 0, '*');
   Cp437Text zeile = sterne + CP437(" ") + text + CP437(" ") + sterne;
   if (laenge % 2 == 0) zeile += CP437("*");
   return zeile;

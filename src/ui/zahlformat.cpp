@@ -65,7 +65,7 @@ Cp437Text BetragText(long double x, int breite, int stellen) {
       char puffer[5000];
       auto [ende, fehler] = std::to_chars(puffer, puffer + sizeof puffer, betrag, std::chars_format::fixed, 0);
       (void)fehler;
-      ziffern = std::string(puffer, ende) + std::string(stellen, '0');
+      ziffern = std::string(puffer, ende) + std::string(static_cast<std::size_t>(stellen), '0');
     } else {
       const int s = -e;
       const unsigned __int128 produkt = static_cast<unsigned __int128>(m) * zehner;  // < 2^124

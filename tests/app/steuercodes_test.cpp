@@ -28,8 +28,8 @@ void Anlegen(Umgebung& u) {
 }
 
 bool OhneSteuercode(const std::string& zeile) {
-  for (unsigned char c : zeile)
-    if (c < 0x20) return false;
+  for (const char c : zeile)
+    if (static_cast<unsigned char>(c) < 0x20) return false;
   return true;
 }
 

@@ -144,7 +144,7 @@ TEST(TabelleZeichnen, GenauAchtzehnArtikelFuellenDieTabelle) {
   Listenzustand z = Zustand();
   Oeffnen(u, z);
   for (int r = 1; r <= 18; ++r) {
-    EXPECT_EQ(z.Zeilen[r], r);
+    EXPECT_EQ(z.Zeilen[static_cast<std::size_t>(r)], r);
     EXPECT_EQ(u.Zeile(r + 5, 6, 22), "Artikel " + std::to_string(r) + std::string(r < 10 ? 13 : 12, ' '));
   }
   EXPECT_EQ(u.Zeile(24, 1, 80), Linie("╚", "╩", "╝"));

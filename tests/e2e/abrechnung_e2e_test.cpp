@@ -28,8 +28,9 @@ std::string Rechts(std::string s, std::size_t breite) {
 std::string Pfennig(long long p) {
   const long long b = p < 0 ? -p : p;
   std::string rest = std::to_string(b % 100);
-  if (rest.size() < 2) rest.insert(0, "0");
-  return (p < 0 ? "-" : "") + std::to_string(b / 100) + "." + rest;
+  if (rest.size() < 2) rest.insert(0, 1, '0');
+  std::string text = p < 0 ? "-" : "";
+  return text.append(std::to_string(b / 100)).append(".").append(rest);
 }
 
 long long Pfennige(long double betrag) { return std::llround(betrag * 100); }
@@ -39,7 +40,8 @@ std::string NachUtf8(const std::string& cp437) {
   static const std::map<unsigned char, std::string> umlaute = {
       {132, "ä"}, {148, "ö"}, {129, "ü"}, {142, "Ä"}, {153, "Ö"}, {154, "Ü"}, {225, "ß"}};
   std::string s;
-  for (unsigned char c : cp437) {
+  for (const char zeichen : cp437) {
+    const auto c = static_cast<unsigned char>(zeichen);
     if (c < 128) {
       s += static_cast<char>(c);
     } else {

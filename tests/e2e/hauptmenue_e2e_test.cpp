@@ -239,11 +239,11 @@ TEST(Hauptmenue, DateifehlerBeimStartEndetMitDemFehlercode) {
   // es nicht dieses Terminal ist.
   TempOrdner werkzeug;
   const std::string programm = std::string("'") + BESTAND_PROGRAMM + "'";
-  const std::string protokoll = "'" + (werkzeug.Pfad() / "fehler.log").string() + "'";
+  const std::string protokoll = '\'' + (werkzeug.Pfad() / "fehler.log").string() + "'";
   ASSERT_NO_FATAL_FAILURE(SkriptAnlegen(werkzeug, "in-datei", "exec " + programm + " 2>" + protokoll + "\n"));
   // stderr in ein Rohr, stdout und stdin bleiben das Terminal; der Status
   // kommt über eine Datei an der Pipeline vorbei.
-  const std::string code = "'" + (werkzeug.Pfad() / "code").string() + "'";
+  const std::string code = '\'' + (werkzeug.Pfad() / "code").string() + "'";
   ASSERT_NO_FATAL_FAILURE(SkriptAnlegen(
       werkzeug, "in-rohr",
       "{ { " + programm + " 2>&1 >&3 3>&-; echo $? > " + code + "; } | cat > " + protokoll +

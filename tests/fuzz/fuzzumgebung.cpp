@@ -55,8 +55,8 @@ int PruefDateisystem::Schreiben(int handle, std::string_view bytes) {
   if (handle == arbeitsdatei_) {
     if (bytes.size() < 2 || bytes.substr(bytes.size() - 2) != "\r\n")
       Befund("Zeile der Arbeitsdatei ohne CR LF am Ende");
-    for (unsigned char c : bytes.substr(0, bytes.size() - 2))
-      if (c < 0x20)
+    for (const char zeichen : bytes.substr(0, bytes.size() - 2))
+      if (const auto c = static_cast<unsigned char>(zeichen); c < 0x20)
         Befund("Steuercode " + std::to_string(c) + " in einer Zeile von rechen.dat");
   }
   return DurchreichDateisystem::Schreiben(handle, bytes);

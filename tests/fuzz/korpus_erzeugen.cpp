@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     a[Artikel::kGroesse + Artikel::kNr] = static_cast<char>(30000 & 0xFF);
     a[Artikel::kGroesse + Artikel::kNr + 1] = static_cast<char>(30000 >> 8);
     a[2 * Artikel::kGroesse + Artikel::kBezeichnung.versatz] = static_cast<char>(255);
-    for (int i = 1; i <= 22; ++i) a[2 * Artikel::kGroesse + i] = static_cast<char>(i);
+    for (std::size_t i = 1; i <= 22; ++i) a[2 * Artikel::kGroesse + i] = static_cast<char>(i);
     a[2 * Artikel::kGroesse + Artikel::kePreis] = static_cast<char>(0xFF);  // riesiger Preis
     bilder.emplace_back("tag_nr_steuercodes", b);
   }

@@ -27,7 +27,7 @@ fi
 rm -rf "$probe"
 
 cmake -S "$QUELLEN" -B "$BAU" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DBESTAND_FUZZ=ON -DBESTAND_TESTS=OFF >/dev/null
+  -DBESTAND_FUZZ=ON -DBESTAND_TESTS=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 for ziel in $ZIELE; do
   cmake --build "$BAU" -j"$JOBS" --target "fuzz_$ziel" >/dev/null
 done

@@ -175,7 +175,7 @@ struct VierzigTreffer {
   VierzigTreffer() {
     for (int m = 1; m <= 40; ++m) {
       if (m % 3 == 1) kunden.push_back(KundeMit(100 + m, "Fremd", "Anders"));
-      kunden.push_back(KundeMit(m, "V" + std::to_string(m), "Mustermann"));
+      kunden.push_back(KundeMit(m, 'V' + std::to_string(m), "Mustermann"));
       treffer.push_back(static_cast<int>(kunden.size()));
     }
   }

@@ -239,8 +239,8 @@ TEST_F(DateienTest, EinScheiternderSchrittDesSpeicherns) {
     SCOPED_TRACE(f.name);
     TempOrdner o;
     o.Schreiben("a.dat", "alt");
-    OrdnerDateisystem echt(o.Pfad().string());
-    FehlerDateisystem fs(echt);
+    OrdnerDateisystem echtFall(o.Pfad().string());
+    FehlerDateisystem fs(echtFall);
     fs.Regel({f.aufruf, f.code, "", 1, 0});
     Dateien d(fs);
     EXPECT_EQ(d.Schreiben("a.dat", "neu"), f.code);
@@ -262,8 +262,8 @@ TEST_F(DateienTest, OeffnenWirdWiederholt) {
     SCOPED_TRACE(f.name);
     TempOrdner o;
     o.Schreiben("a.dat", "Inhalt");
-    OrdnerDateisystem echt(o.Pfad().string());
-    FehlerDateisystem fs(echt);
+    OrdnerDateisystem echtFall(o.Pfad().string());
+    FehlerDateisystem fs(echtFall);
     fs.Regel({Dateiaufruf::kOeffnenLesen, kZuVieleDateien, "a.dat", 1, f.fehlschlaege});
     Dateien d(fs);
     std::string inhalt;

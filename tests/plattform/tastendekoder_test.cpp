@@ -18,7 +18,7 @@ using Codes = std::vector<int>;
 // Escape-Folge abläuft.
 Codes Dekodieren(const std::string& bytes) {
   Tastendekoder d;
-  for (unsigned char b : bytes) d.Byte(b, 1000);
+  for (const char b : bytes) d.Byte(static_cast<std::uint8_t>(b), 1000);
   d.Zeitablauf(1000 + Tastendekoder::kEscPauseMs);
   Codes aus;
   while (d.TasteBereit()) aus.push_back(d.Naechste());

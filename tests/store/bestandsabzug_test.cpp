@@ -81,7 +81,7 @@ std::vector<Kunde> Kunden(int n) {
 
 std::vector<Artikel> Artikelliste(int n) {
   std::vector<Artikel> a;
-  for (int i = 1; i <= n; ++i) a.push_back(ArtikelMit(i, "A" + std::to_string(i)));
+  for (int i = 1; i <= n; ++i) a.push_back(ArtikelMit(i, 'A' + std::to_string(i)));
   return a;
 }
 

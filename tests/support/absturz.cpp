@@ -125,7 +125,7 @@ int KindLaufen(const std::string& ordner, const std::string& tasten, const Kinda
     const int code = ablauf(echt, [&](Dateisystem& fs) {
       Konsole konsole;
       SkriptTastatur tastatur;
-      for (unsigned char c : tasten) tastatur.Code(c);
+      for (const char c : tasten) tastatur.Code(static_cast<std::uint8_t>(c));
       TestDrucker drucker;
       Kalender kalender([] { return Datum{22, 12, 2026}; });
       Dateien dateien(fs);

@@ -176,7 +176,7 @@ void SkriptAnlegen(const TempOrdner& ordner, const std::string& name, const std:
 }
 
 void ErsatzLp(const TempOrdner& werkzeug, const std::filesystem::path& druck, bool anhaengen) {
-  const std::string d = "'" + druck.string();
+  const std::string d = '\'' + druck.string();
   const std::string neu = d + ".neu'", tmp = d + ".tmp'", ziel = d + "'";
   if (anhaengen) {
     SkriptAnlegen(werkzeug, "lp",

@@ -39,20 +39,20 @@ std::string Karte(const Konsole& k, Zeichen zeichen) {
 
 // Die 25 Zeilen als UTF-8.
 inline std::string Bildtext(const Konsole& k) {
-  return "\n" + bildschirmbild::OhneEndblanks(k.BildschirmText());
+  return '\n' + bildschirmbild::OhneEndblanks(k.BildschirmText());
 }
 
 // Die Hintergrundfarbe jeder Zelle als Ziffer 0–7; das Blau (1), auf dem
 // jeder Bildschirm steht, bleibt leer, damit das Übrige hervortritt.
 inline std::string Hintergrundkarte(const Konsole& k) {
-  return "\n" + bildschirmbild::Karte(k, [](const Zelle& z) { return z.hg == 1 ? ' ' : char('0' + z.hg); });
+  return '\n' + bildschirmbild::Karte(k, [](const Zelle& z) { return z.hg == 1 ? ' ' : char('0' + z.hg); });
 }
 
 // Die Vordergrundfarbe jeder beschriebenen Zelle als Ziffer 0–9 oder A–F;
 // eine Leerzelle zeigt keine Vordergrundfarbe und bleibt leer. Blinkt eine
 // Zelle, steht dort "!".
 inline std::string Vordergrundkarte(const Konsole& k) {
-  return "\n" + bildschirmbild::Karte(k, [](const Zelle& z) {
+  return '\n' + bildschirmbild::Karte(k, [](const Zelle& z) {
            if (z.blinken) return '!';
            if (z.zeichen == ' ') return ' ';
            return "0123456789ABCDEF"[z.vg & 15];

@@ -21,7 +21,7 @@ Kunde KundeMit(int nummer, std::string_view vorname, std::string_view name) {
 std::vector<Kunde> NummerierteKunden(const std::vector<int>& nummern) {
   std::vector<Kunde> k;
   for (int n : nummern) {
-    k.push_back(KundeMit(n, "V" + std::to_string(n), "N" + std::to_string(n)));
+    k.push_back(KundeMit(n, 'V' + std::to_string(n), 'N' + std::to_string(n)));
     k.back().bytes[400] = static_cast<std::uint8_t>(n);
   }
   return k;

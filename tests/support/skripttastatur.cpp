@@ -20,7 +20,7 @@ SkriptTastatur& SkriptTastatur::Code(std::uint8_t c) {
 }
 
 SkriptTastatur& SkriptTastatur::Codes(std::string_view bytes) {
-  for (unsigned char c : bytes) Code(c);
+  for (const char c : bytes) Code(static_cast<std::uint8_t>(c));
   return *this;
 }
 

@@ -153,7 +153,7 @@ Tmux::Tmux(const TmuxStart& start) : arbeit_("bestand-e2e") {
     if (tic.status != 0) throw std::runtime_error("tic: " + tic.fehler);
     umgebung += " TERMINFO=" + Quote((arbeit_.Pfad() / "terminfo").string());
   }
-  for (const auto& e : start.umgebung) umgebung += " " + Quote(e);
+  for (const auto& e : start.umgebung) umgebung += ' ' + Quote(e);
 
   const auto a = [this](const char* name) { return Quote((arbeit_.Pfad() / name).string()); };
   std::ofstream skript(arbeit_.Pfad() / "lauf.sh");
@@ -204,9 +204,9 @@ void Tmux::Taste(const std::string& name) {
 
 void Tmux::Bytes(std::string_view bytes) {
   std::vector<std::string> args = {"send-keys", "-t", "e2e", "-H"};
-  for (unsigned char b : bytes) {
+  for (const char b : bytes) {
     char hex[4];
-    std::snprintf(hex, sizeof hex, "%02x", b);
+    std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(b));
     args.emplace_back(hex);
   }
   Befehl(args);
@@ -232,11 +232,11 @@ std::string Tmux::BildText() {
 std::string Tmux::Zeile(int zeile, int spalte, int laenge) {
   const auto bild = Bild();
   if (zeile < 1 || zeile > static_cast<int>(bild.size())) return {};
-  auto zeichen = Utf8Zeichen(bild[zeile - 1]);
+  auto zeichen = Utf8Zeichen(bild[static_cast<std::size_t>(zeile - 1)]);
   std::string s;
   for (int i = spalte - 1; i < static_cast<int>(zeichen.size()); ++i) {
     if (laenge > 0 && i >= spalte - 1 + laenge) break;
-    s += zeichen[i];
+    s += zeichen[static_cast<std::size_t>(i)];
   }
   if (laenge > 0)
     for (int n = static_cast<int>(Utf8Zeichen(s).size()); n < laenge; ++n) s += ' ';
@@ -284,9 +284,9 @@ TerminalFarbe Tmux::Farbe(int spalte, int zeile) {
   const Aufruf a = Befehl({"capture-pane", "-p", "-e", "-t", "e2e"});
   const auto zellen = FarbenZerlegen(a.ausgabe);
   if (zeile < 1 || zeile > static_cast<int>(zellen.size())) return {};
-  const auto& z = zellen[zeile - 1];
+  const auto& z = zellen[static_cast<std::size_t>(zeile - 1)];
   if (spalte < 1 || spalte > static_cast<int>(z.size())) return {};
-  return z[spalte - 1].farbe;
+  return z[static_cast<std::size_t>(spalte - 1)].farbe;
 }
 
 namespace {

@@ -27,7 +27,7 @@ TEST(Zentriert, SternchenNachLaenge) {
   struct Fall {
     const char* name;
     const char* text;
-    int links, rechts;
+    std::size_t links, rechts;
   } faelle[] = {
       {"ungerade 17", "H A U P T M E N Ü", 30, 30},
       {"gerade 10", "Tageskasse", 33, 34},
@@ -42,7 +42,7 @@ TEST(Zentriert, SternchenNachLaenge) {
     EXPECT_EQ(z.size(), 79u);
   }
   // 78 Zeichen und mehr: keine Sternchen links, läuft über Spalte 79 hinaus.
-  EXPECT_EQ(Zentriert(Cp437Text(78, 'x')), CP437(" " + std::string(78, 'x') + " *"));
+  EXPECT_EQ(Zentriert(Cp437Text(78, 'x')), CP437(' ' + std::string(78, 'x') + " *"));
 }
 
 TEST(Bildschirmrahmen, TitelDatumUeberschriftFusszeile) {
