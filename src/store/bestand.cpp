@@ -224,6 +224,14 @@ void Bestand::VormerkungenFestschreiben() {
 
 void Bestand::StapelGrenzeSetzen(std::size_t bytes) { stapel_->GrenzeSetzen(bytes); }
 
+void Bestand::Zuruecksetzen() {
+  stapel_->Verwerfen();
+  stapel_->GrenzeSetzen(Stapel::kGrenze);
+  std::memset(static_cast<void*>(kunden_.data()), 0, kunden_.size() * sizeof(Kunde));
+  std::memset(static_cast<void*>(artikel_.data()), 0, artikel_.size() * sizeof(Artikel));
+  AktuellerKunde = 0;
+}
+
 void Bestand::Abbrechen(int code, const std::string& ort) {
   // Die Meldung soll bedeuten, was sie beim einzelnen Speichern bedeutet:
   // alles davor ist gespeichert.

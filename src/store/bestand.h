@@ -74,6 +74,11 @@ class Bestand {
   // Grenze eines Stapels in Bytes (sonst Stapel::kGrenze).
   void StapelGrenzeSetzen(std::size_t bytes);
 
+  // Wie frisch angelegt, ohne die Tabellen neu zu belegen: Vorgemerktes
+  // verworfen (wie beim Abbau), beide Tabellen ganz leer, auch hinter dem
+  // Endesatz, kein aktueller Kunde, die gewöhnliche Stapelgrenze.
+  void Zuruecksetzen();
+
   std::int16_t FreieKundennummer() const;
   bool KundennummerFrei(std::int16_t n) const;
   std::int16_t FreieArtikelnummer() const;

@@ -57,7 +57,8 @@ class Leser {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
   Leser l(daten, groesse);
-  FuzzOrdner ordner;
+  FuzzLauf lauf;
+  FuzzOrdner& ordner = lauf.ordner;
   const std::string kunden = l.Bytes(std::min<std::size_t>(l.Zahl(2), 4 * Kunde::kGroesse + 64));
   ordner.Schreiben("Kunden.dat", kunden);
   const std::size_t saetze = kunden.size() / Kunde::kGroesse;

@@ -69,10 +69,45 @@ int PruefDateisystem::Schliessen(int handle) {
 
 // ---- Ordner ----
 
+FuzzOrdner::FuzzOrdner() : kalender([] { return Datum{22, 12, 2026}; }) {
+  if (dateien.Oeffnen() != kOk || !dateien.Sperren()) Befund("Fuzz-Ordner lässt sich nicht öffnen");
+}
+
+void FuzzOrdner::Leeren() {
+  Abschliessen();
+  dateisystem.Leeren();
+  kalender = Kalender([] { return Datum{22, 12, 2026}; });
+  leer_ = true;
+}
+
 void FuzzOrdner::Schreiben(const std::string& name, std::string_view bytes) {
   if (!BloserName(name)) Befund("Ziel schreibt keinen bloßen Namen: " + name);
   dateisystem.Ablegen(name, bytes);
 }
+
+void FuzzOrdner::Abschliessen() {
+  if (abgeschlossen_) return;
+  bestand.Zuruecksetzen();
+  dateien.ArbeitsdateiSchliessen();
+  abgeschlossen_ = true;
+}
+
+FuzzLauf::FuzzLauf()
+    : ordner([]() -> FuzzOrdner& {
+        static FuzzOrdner umgebung;
+        return umgebung;
+      }()) {
+  // Endete der vorige Lauf ohne den Abbau (eine Ausnahme durch den
+  // Fuzzer hindurch), wird hier nachgeholt.
+  if (!ordner.leer_) {
+    ordner.abgeschlossen_ = false;
+    ordner.Leeren();
+  }
+  ordner.leer_ = false;
+  ordner.abgeschlossen_ = false;
+}
+
+FuzzLauf::~FuzzLauf() { ordner.Leeren(); }
 
 // ---- Lauf ----
 
@@ -81,12 +116,7 @@ Laufergebnis ProgrammLaufen(FuzzOrdner& ordner, const std::uint8_t* tasten, std:
   SkriptTastatur tastatur;
   TastenSchreiben(tastatur, tasten, n);
   PruefDrucker drucker;
-  Kalender kalender([] { return Datum{22, 12, 2026}; });
-  PruefDateisystem pruef(ordner.dateisystem);
-  Dateien dateien(pruef);
-  if (dateien.Oeffnen() != kOk || !dateien.Sperren()) Befund("Fuzz-Ordner lässt sich nicht öffnen");
-  Bestand bestand(dateien, kalender);
-  Programm p{konsole, tastatur, drucker, kalender, bestand, Menuetexte()};
+  Programm p{konsole, tastatur, drucker, ordner.kalender, ordner.bestand, Menuetexte()};
   FehlerBehandlungSetzen(&AbbruchWerfen);
   Laufergebnis ergebnis;
   try {
@@ -98,6 +128,7 @@ Laufergebnis ProgrammLaufen(FuzzOrdner& ordner, const std::uint8_t* tasten, std:
     ergebnis.ort = a.ort;
   }
   FehlerBehandlungSetzen(nullptr);
+  ordner.Abschliessen();
   return ergebnis;
 }
 
@@ -145,22 +176,28 @@ std::string ArtikelBytes(int nr, const Cp437Text& bezeichnung, long double e, lo
 
 }  // namespace
 
+const Ordnerabbild& GueltigerBestand() {
+  static const Ordnerabbild abbild = [] {
+    Ordnerabbild a;
+    a["Kunden.dat"] = KundeBytes(1, "Anna", "Müller") + KundeBytes(2, "Bernd", "Schulz") +
+                      KundeBytes(4, "Carla", "Öz");
+    const Datum offen{};
+    a["1.dat"] = ArtikelBytes(1, CP437("Lampe"), 5, 12.5L, offen, offen) +
+                 ArtikelBytes(2, Cp437Text::AusBytes("Zeile\nneu\rhier"), 3, 7, Datum{20, 12, 2026}, offen) +
+                 ArtikelBytes(5, CP437("Stuhl für Kinder"), 10, 25, Datum{1, 11, 2026}, Datum{5, 11, 2026}) +
+                 ArtikelBytes(7, {}, 0, 0, offen, Datum{3, 3, 2026});
+    std::string viele;
+    for (int i = 1; i <= 20; ++i)
+      viele += ArtikelBytes(i, CP437("Teil " + std::to_string(i)), i, 2 * i,
+                            i % 3 == 0 ? Datum{static_cast<std::uint8_t>(i), 12, 2026} : offen,
+                            i % 6 == 0 ? Datum{21, 12, 2026} : offen);
+    a["2.dat"] = viele;
+    a["4.dat"] = "";
+    return a;
+  }();
+  return abbild;
+}
+
 void GueltigenBestandAnlegen(FuzzOrdner& ordner) {
-  ordner.Schreiben("Kunden.dat", KundeBytes(1, "Anna", "Müller") +
-                                     KundeBytes(2, "Bernd", "Schulz") +
-                                     KundeBytes(4, "Carla", "Öz"));
-  const Datum offen{};
-  ordner.Schreiben("1.dat",
-                   ArtikelBytes(1, CP437("Lampe"), 5, 12.5L, offen, offen) +
-                       ArtikelBytes(2, Cp437Text::AusBytes("Zeile\nneu\rhier"), 3, 7, Datum{20, 12, 2026}, offen) +
-                       ArtikelBytes(5, CP437("Stuhl für Kinder"), 10, 25, Datum{1, 11, 2026},
-                                    Datum{5, 11, 2026}) +
-                       ArtikelBytes(7, {}, 0, 0, offen, Datum{3, 3, 2026}));
-  std::string viele;
-  for (int i = 1; i <= 20; ++i)
-    viele += ArtikelBytes(i, CP437("Teil " + std::to_string(i)), i, 2 * i,
-                          i % 3 == 0 ? Datum{static_cast<std::uint8_t>(i), 12, 2026} : offen,
-                          i % 6 == 0 ? Datum{21, 12, 2026} : offen);
-  ordner.Schreiben("2.dat", viele);
-  ordner.Schreiben("4.dat", "");
+  for (const auto& [name, inhalt] : GueltigerBestand()) ordner.Schreiben(name, inhalt);
 }

@@ -17,6 +17,8 @@
 #include "support/skripttastatur.h"
 #include "support/speicher_dateisystem.h"
 #include "plattform/drucker.h"
+#include "plattform/kalender.h"
+#include "store/bestand.h"
 
 // Ein Befund: Meldung auf stderr, dann abort, damit der Fuzzer die Eingabe
 // festhält.
@@ -48,12 +50,52 @@ class PruefDateisystem : public DurchreichDateisystem {
   int arbeitsdatei_ = -1;
 };
 
-// Ein eigener leerer Datenordner im Speicher (kein Systemaufruf je Lauf).
-struct FuzzOrdner {
+// Der Datenordner im Speicher samt Prüfdateisystem, Kalender, Dateischicht
+// und Bestand: einmal je Prozess angelegt und nach jedem Lauf ganz
+// zurückgesetzt. Einen Bestand frisch anzulegen hieße, seine gut 900 KB
+// Tabellen in jedem Lauf neu abzubilden und zu füllen (das war ein Drittel
+// der Zeit); das Programm selbst behält seine Tabellen über jedes Neuladen
+// hinweg. Zurückgesetzt wird alles, was ein Lauf hinterlassen kann, damit
+// ein Befund an seiner Eingabe allein hängt.
+class FuzzOrdner {
+ public:
   // Nur bloße Namen; ein anderer Name ist ein Fehler des Ziels.
   void Schreiben(const std::string& name, std::string_view bytes);
   Ordnerabbild Abbild() const { return dateisystem.Abbild(); }
+  // Was der Abbau von Bestand und Dateischicht nach einem Lauf täte:
+  // Vorgemerktes verwerfen (beide Tabellen dabei ganz leer, kein aktueller
+  // Kunde), eine offene Arbeitsdatei schließen. Einmal je Lauf wirksam.
+  void Abschliessen();
+
   SpeicherDateisystem dateisystem;
+  PruefDateisystem pruef{dateisystem};
+  Kalender kalender;
+  Dateien dateien{pruef};
+  Bestand bestand{dateien, kalender};
+
+ private:
+  friend class FuzzLauf;
+  FuzzOrdner();
+  // Wie frisch angelegt: keine Datei, kein Handle, nichts vorgemerkt,
+  // beide Tabellen leer, Kalender am 22.12.2026 ohne Versatz.
+  void Leeren();
+
+  bool leer_ = true;
+  bool abgeschlossen_ = true;
+};
+
+// Ein Lauf eines Ziels über der einen Umgebung: zu Beginn ist sie leer, an
+// seinem Ende gibt er alles frei, was der Lauf angelegt hat. So belegt ein
+// Lauf nichts über sich hinaus, und die Lecksuche des Fuzzers (er sucht
+// nach jedem Lauf, der mehr belegt als freigibt) schlägt nicht vergeblich
+// an und schaltet sich nicht ab.
+class FuzzLauf {
+ public:
+  FuzzLauf();
+  ~FuzzLauf();
+  FuzzLauf(const FuzzLauf&) = delete;
+  FuzzLauf& operator=(const FuzzLauf&) = delete;
+  FuzzOrdner& ordner;
 };
 
 struct Laufergebnis {
@@ -64,7 +106,7 @@ struct Laufergebnis {
 
 // Das ganze Programm (Hauptprogramm) auf der Plattform im Speicher über dem
 // Ordner, mit diesen Tasten, bis Esc im Hauptmenü, die Tasten ausgehen oder
-// FehlerAbbruch. Kalender: 22.12.2026.
+// FehlerAbbruch; danach abgeschlossen (Abschliessen).
 Laufergebnis ProgrammLaufen(FuzzOrdner& ordner, const std::uint8_t* tasten, std::size_t n);
 
 // Prüft die Invarianten nach einem Lauf; jede Verletzung ist ein Befund.
@@ -72,5 +114,7 @@ void InvariantenSichern(const Ordnerabbild& vorher, const FuzzOrdner& ordner, bo
 
 // Ein kleiner gültiger Bestand: drei Kunden (1, 2 und 4) mit verkauften,
 // ausgezahlten und offenen Artikeln, einer Bezeichnung mit den Codes 10 und
-// 13, zwanzig Artikeln zum Blättern und einer leeren Liste.
+// 13, zwanzig Artikeln zum Blättern und einer leeren Liste: einmal als
+// Ordnerabbild gebaut, GueltigenBestandAnlegen legt ihn in den Ordner.
+const Ordnerabbild& GueltigerBestand();
 void GueltigenBestandAnlegen(FuzzOrdner& ordner);

@@ -18,7 +18,6 @@
 #include "store/datensatz.h"
 #include "store/fehler.h"
 #include "store/real48.h"
-#include "plattform/kalender.h"
 #include "ui/zahlformat.h"
 
 namespace {
@@ -50,25 +49,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
   const int satz = kunden ? Kunde::kGroesse : Artikel::kGroesse;
   const int grenze = kunden ? kMaxKunden : kMaxArtikel;
   const std::size_t nummer = kunden ? Kunde::kKundennummer : Artikel::kNr;
-  std::string inhalt(reinterpret_cast<const char*>(daten + 1), groesse - 1);
+  // Ein Puffer für alle Läufe: die großen Dateien (850 KB) nicht jedes Mal
+  // neu belegen. Die Wiederholung verdoppelt sich, statt Stück für Stück
+  // anzuhängen; das Ergebnis ist dasselbe.
+  static std::string inhalt;
+  inhalt.assign(reinterpret_cast<const char*>(daten + 1), groesse - 1);
   if ((daten[0] & 2) != 0) {
     if (inhalt.empty()) return 0;
     const std::size_t ziel = static_cast<std::size_t>(grenze - 1) * static_cast<std::size_t>(satz) +
                              static_cast<std::size_t>(daten[0] >> 2) * 17;
-    std::string gross;
-    gross.reserve(ziel + inhalt.size());
-    while (gross.size() < ziel) gross += inhalt;
-    gross.resize(ziel);
-    inhalt = std::move(gross);
+    if (inhalt.size() >= ziel) {
+      inhalt.resize(ziel);
+    } else {
+      inhalt.reserve(ziel);
+      while (2 * inhalt.size() <= ziel) inhalt.append(inhalt);
+      inhalt.append(inhalt, 0, ziel - inhalt.size());
+    }
   }
 
   const std::string name = kunden ? "Kunden.dat" : "1.dat";
-  FuzzOrdner ordner;
+  FuzzLauf lauf;
+  FuzzOrdner& ordner = lauf.ordner;
   ordner.Schreiben(name, inhalt);
-  Kalender kalender([] { return Datum{22, 12, 2026}; });
-  Dateien dateien(ordner.dateisystem);
-  if (dateien.Oeffnen() != kOk) Befund("Fuzz-Ordner lässt sich nicht öffnen");
-  Bestand bestand(dateien, kalender);
+  Bestand& bestand = ordner.bestand;
 
   const std::size_t ganze = inhalt.size() / static_cast<std::size_t>(satz);
   const bool ladbar = inhalt.size() % static_cast<std::size_t>(satz) == 0 ||

@@ -8,12 +8,12 @@
 #include "fuzzumgebung.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
-  FuzzOrdner ordner;
+  FuzzLauf lauf;
+  FuzzOrdner& ordner = lauf.ordner;
   GueltigenBestandAnlegen(ordner);
-  const Ordnerabbild vorher = ordner.Abbild();
   const Laufergebnis e = ProgrammLaufen(ordner, daten, groesse);
   // Ein gültiger Bestand gibt keinen Anlass für einen Dateifehler.
   if (e.abgebrochen) Befund("Programmabbruch " + std::to_string(e.code) + " at " + e.ort);
-  InvariantenSichern(vorher, ordner, false);
+  InvariantenSichern(GueltigerBestand(), ordner, false);
   return 0;
 }

@@ -285,4 +285,42 @@ TEST_F(BestandTest, DatumUeberDenKalender) {
   EXPECT_EQ(bestand.HeuteDatum(), (Datum{1, 1, 2000}));
 }
 
+// --- Zurücksetzen ---
+
+// Wer einen Bestand weiterverwendet (die Fuzz-Ziele tun es je Lauf), darf
+// nichts vom vorigen Gebrauch sehen: keine vorgemerkte Datei, keinen Satz
+// hinter dem Endesatz, keine kleinere Stapelgrenze.
+TEST_F(BestandTest, ZuruecksetzenWieFrischAngelegt) {
+  const std::string alt = Bytes(ArtikelMitNummern({1, 2, 3}));
+  ordner.Schreiben("Kunden.dat", Bytes(KundenMitNummern({1, 2, 3})));
+  ordner.Schreiben("1.dat", alt);
+  bestand.DatenNeuLaden();
+  bestand.AktuellerKunde = 1;
+  bestand.ArtikelLaden("1.dat");
+  bestand.ArtikelEntfernen(2);  // der alte dritte Satz bleibt hinter dem Ende
+  bestand.ArtikelVormerken("1.dat");
+  ASSERT_EQ(ordner.Namen().size(), 3u) << "die Temporärdatei des Stapels";
+  bestand.KundeIn(2001) = KundeNr(9);
+  bestand.StapelGrenzeSetzen(1);
+
+  bestand.Zuruecksetzen();
+  EXPECT_EQ(ordner.Namen(), (std::vector<std::string>{"1.dat", "Kunden.dat"}));
+  EXPECT_EQ(ordner.Lesen("1.dat"), alt) << "Vorgemerktes wird verworfen, nicht geschrieben";
+  EXPECT_EQ(bestand.AktuellerKunde, 0);
+  const Kunde leererKunde;
+  const Artikel leererArtikel;
+  for (int platz = 1; platz <= kMaxKunden + 1; ++platz)
+    ASSERT_EQ(bestand.KundeIn(platz).bytes, leererKunde.bytes) << "Kunde auf Platz " << platz;
+  for (int platz = 1; platz <= kMaxArtikel + 1; ++platz)
+    ASSERT_EQ(bestand.ArtikelIn(platz).bytes, leererArtikel.bytes) << "Artikel auf Platz " << platz;
+
+  // Die gewöhnliche Grenze: ein kleiner Stapel bleibt vorgemerkt.
+  bestand.ArtikelLaden("1.dat");
+  bestand.ArtikelEntfernen(1);
+  bestand.ArtikelVormerken("1.dat");
+  EXPECT_EQ(ordner.Lesen("1.dat"), alt);
+  bestand.VormerkungenFestschreiben();
+  EXPECT_EQ(ordner.Lesen("1.dat"), alt.substr(Artikel::kGroesse));
+}
+
 }  // namespace

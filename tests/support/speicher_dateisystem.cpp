@@ -8,8 +8,8 @@
 #include <cstring>
 
 void SpeicherDateisystem::Ablegen(std::string_view name, std::string_view bytes) {
-  auto datei = std::make_shared<Datei>();
-  datei->inhalt = std::string(bytes);
+  auto datei = NeueDatei();
+  datei->inhalt.assign(bytes);
   dateien_[std::string(name)] = std::move(datei);
 }
 
@@ -22,6 +22,27 @@ Ordnerabbild SpeicherDateisystem::Abbild() const {
 const std::string* SpeicherDateisystem::Inhalt(std::string_view name) const {
   const auto it = dateien_.find(name);
   return it == dateien_.end() ? nullptr : &it->second->inhalt;
+}
+
+void SpeicherDateisystem::Leeren() {
+  dateien_.clear();
+  handles_.clear();
+  tempZaehler_ = 0;
+}
+
+std::shared_ptr<SpeicherDateisystem::Datei> SpeicherDateisystem::NeueDatei() {
+  std::unique_ptr<Datei> datei;
+  if (vorrat_.empty()) {
+    datei = std::make_unique<Datei>();
+  } else {
+    datei = std::move(vorrat_.back());
+    vorrat_.pop_back();
+  }
+  return std::shared_ptr<Datei>(datei.release(), [this](Datei* d) {
+    d->inhalt.clear();
+    d->rechte = 0644;
+    vorrat_.emplace_back(d);
+  });
 }
 
 int SpeicherDateisystem::NamePruefen(std::string_view name) {
@@ -65,7 +86,7 @@ int SpeicherDateisystem::Oeffnen(std::string_view name, Oeffnung art, int& handl
   if (handles_.size() >= kHoechstHandles &&
       std::none_of(handles_.begin(), handles_.end(), [](const Offen& o) { return !o.datei; }))
     return kZuVieleDateien;
-  if (it == dateien_.end()) it = dateien_.emplace(std::string(name), std::make_shared<Datei>()).first;
+  if (it == dateien_.end()) it = dateien_.emplace(std::string(name), NeueDatei()).first;
   Offen o;
   o.datei = it->second;
   o.lesen = art == Oeffnung::kLesen || art == Oeffnung::kLeerAnlegen;
@@ -83,7 +104,7 @@ int SpeicherDateisystem::TempAnlegen(std::string& name, int& handle) {
     name = std::string(kTempPraefix) + "speicher-" + std::to_string(tempZaehler_++);
   } while (dateien_.count(name));
   Offen o;
-  o.datei = std::make_shared<Datei>();
+  o.datei = NeueDatei();
   o.schreiben = true;
   if (!Vergeben(o, handle)) return kZuVieleDateien;
   dateien_.emplace(name, std::move(o.datei));

@@ -25,12 +25,21 @@
 
 class SpeicherDateisystem : public Dateisystem {
  public:
+  SpeicherDateisystem() = default;
+  SpeicherDateisystem(const SpeicherDateisystem&) = delete;
+  SpeicherDateisystem& operator=(const SpeicherDateisystem&) = delete;
+
   // Legt name mit diesen Bytes an oder ersetzt ihn, ohne ein Handle.
   void Ablegen(std::string_view name, std::string_view bytes);
   // Alle Dateien mit ihrem Inhalt.
   Ordnerabbild Abbild() const;
   // Der Inhalt einer Datei ohne Kopie; nullptr, wenn es sie nicht gibt.
   const std::string* Inhalt(std::string_view name) const;
+  // Wie frisch angelegt, nur bleibt ein geöffneter Ordner offen: keine
+  // Datei, kein Handle, Temporärnamen wieder ab dem ersten. Die Puffer
+  // der Dateien bleiben belegt und nehmen die nächsten auf: große Dateien
+  // würden sonst in jedem Lauf neu abgebildet.
+  void Leeren();
 
   int OrdnerOeffnen() override;
   int Oeffnen(std::string_view name, Oeffnung art, int& handle) override;
@@ -72,6 +81,14 @@ class SpeicherDateisystem : public Dateisystem {
   bool Vergeben(Offen offen, int& handle);
   // Fehlercode eines unbrauchbaren Namens (wie openat), sonst kOk.
   static int NamePruefen(std::string_view name);
+  // Eine leere Datei, ihr Puffer wenn möglich aus dem Vorrat. Jede Datei
+  // kehrt, wenn keiner sie mehr hält, geleert in den Vorrat zurück; so
+  // wächst er nur, bis er die meisten Dateien eines Laufs fasst, und ein
+  // Lauf belegt nichts über sich hinaus.
+  std::shared_ptr<Datei> NeueDatei();
+
+  // Vor den Dateien und Handles: er muss sie überleben.
+  std::vector<std::unique_ptr<Datei>> vorrat_;
 
   bool offen_ = false;
   unsigned tempZaehler_ = 0;
