@@ -19,6 +19,17 @@ constexpr int kFarbeWert = 15;
 constexpr int kFarbeNull = 12;
 constexpr int kFarbeOffen = 14;
 
+// Die festen Texte offener Daten, einmal umgewandelt: sie stehen bei jeder
+// Taste in vielen Zeilen.
+const Cp437Text& Unverkauft() {
+  static const Cp437Text text = CP437("unverkauft");
+  return text;
+}
+const Cp437Text& Unbezahlt() {
+  static const Cp437Text text = CP437(" unbezahlt");
+  return text;
+}
+
 void Schreiben(Konsole& k, int spalte, int zeile, const Cp437Text& text, int farbe) {
   k.Textfarbe(farbe);
   k.CursorSetzen(spalte, zeile);
@@ -43,7 +54,7 @@ Zellinhalt Inhalt(const Artikel& a, int spalte) {
     }
     case 5: {
       const Datum d = a.vDatum();
-      if (d.Tag == 0) return {CP437("unverkauft"), kFarbeOffen};
+      if (d.Tag == 0) return {Unverkauft(), kFarbeOffen};
       return {DatumText(d), kFarbeWert};
     }
     case 6: {
@@ -52,7 +63,7 @@ Zellinhalt Inhalt(const Artikel& a, int spalte) {
     }
     case 7: {
       const Datum d = a.zDatum();
-      if (d.Tag == 0) return {CP437(" unbezahlt"), kFarbeOffen};
+      if (d.Tag == 0) return {Unbezahlt(), kFarbeOffen};
       return {DatumText(d), kFarbeWert};
     }
     default: return {a.wo(), kFarbeWert};
@@ -98,8 +109,7 @@ void Tabellenkopf(Programm& p, char listenart) {
       k.CursorSetzen(spalte, zeile);
       k.TextAusgeben(senkrecht);
     }
-  Cp437Text waagrecht;
-  for (int i = 0; i < 80; ++i) waagrecht += CP437("═");
+  const Cp437Text waagrecht(80, CP437("═")[0]);
   struct Linie {
     int zeile;
     const char* links;
@@ -115,9 +125,10 @@ void Tabellenkopf(Programm& p, char listenart) {
   for (const Linie& l : kLinien) {
     k.CursorSetzen(1, l.zeile);
     k.TextAusgeben(CP437(l.links));
+    const Cp437Text innen = CP437(l.innen);
     for (int spalte : kInnen) {
       k.CursorSetzen(spalte, l.zeile);
-      k.TextAusgeben(CP437(l.innen));
+      k.TextAusgeben(innen);
     }
     k.CursorSetzen(80, l.zeile);
     k.TextAusgeben(CP437(l.rechts));
