@@ -6,19 +6,19 @@
 // einmal sichern), einmal mit einem syncfs, einmal mit einem fsync je
 // Temporärdatei. Dazu die Zahl der Sicherungen eines Laufs, die Zeit darin
 // bei 10 ms je Sicherung und was das Speichern je Datei dafür bräuchte.
-// Größe über BESTAND_BENCH_KUNDEN und _ARTIKEL; von Hand laufen lassen mit
-// --benchmark_filter=ArtikelLoeschen.
+// Größe über BESTAND_BENCH_KUNDEN, _ARTIKEL und _TAGE; von Hand laufen
+// lassen mit --benchmark_filter=ArtikelLoeschen.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "bench/erzeuger.h"
+#include "bench/messung.h"
 #include "kasse/artikel_loeschen.h"
 #include "plattform/dateien.h"
 #include "support/dateisysteme.h"
@@ -26,25 +26,7 @@
 
 namespace {
 
-using Uhr = std::chrono::steady_clock;
-
 constexpr Datum kBis{30, 6, 2026};
-
-int Groesse(const char* name, int vorgabe) {
-  const char* wert = std::getenv(name);
-  return wert != nullptr && *wert != '\0' ? std::atoi(wert) : vorgabe;
-}
-
-double Sekunden(Uhr::time_point von) { return std::chrono::duration<double>(Uhr::now() - von).count(); }
-
-// Dieselbe Regel wie beim Löschen: verkauft und bis kBis ausgezahlt.
-bool Abgerechnet(const Artikel& a) {
-  const Datum z = a.zDatum();
-  if (z.Tag == 0 || a.vDatum().Tag == 0) return false;
-  if (z.Jahr != kBis.Jahr) return z.Jahr < kBis.Jahr;
-  if (z.Monat != kBis.Monat) return z.Monat < kBis.Monat;
-  return z.Tag <= kBis.Tag;
-}
 
 // Der Bestand mit einem Dateisystem, das die Sicherungen zählt.
 struct Messbestand {
@@ -59,16 +41,10 @@ struct Messbestand {
   int ordnerFd = -1;
 
   Messbestand() {
-    Erzeugerwahl w;
-    w.kunden = Groesse("BESTAND_BENCH_KUNDEN", 2000);
-    w.artikel = Groesse("BESTAND_BENCH_ARTIKEL", 100);
-    w.tage = 300;
-    w.samen = 7;
-    w.beginn = D(1, 1, 2026);
-    erzeugt = BestandErzeugen(w);
+    erzeugt = BestandErzeugen(Messwahl());
     for (const auto& ek : erzeugt)
       bereinigt.push_back(Artikel::kGroesse * static_cast<std::size_t>(std::count_if(
-                              ek.artikel.begin(), ek.artikel.end(), [](const Artikel& a) { return !Abgerechnet(a); })));
+                              ek.artikel.begin(), ek.artikel.end(), [](const Artikel& a) { return !Abgerechnet(a, kBis); })));
     ordnerFd = ::open(u.ordner.Pfad().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dateien.Oeffnen() != kOk || ordnerFd < 0) std::abort();
   }
@@ -91,8 +67,9 @@ Messbestand& Messung() {
   return m;
 }
 
-// Liest die ganze Datei in puffer; Rückgabe: gelesene Bytes.
-std::size_t RohLesen(const std::string& pfad, std::string& puffer) {
+// Liest die ganze Datei in puffer (anders als RohLesen behält der Puffer
+// sie ganz, für das Zurückschreiben); Rückgabe: gelesene Bytes.
+std::size_t GanzLesen(const std::string& pfad, std::string& puffer) {
   const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) std::abort();
   if (puffer.size() < (1u << 20)) puffer.resize(1u << 20);
@@ -116,8 +93,8 @@ double Boden(Messbestand& m, Sicherung art) {
   std::vector<std::string> temps;
   const auto t = Uhr::now();
   for (std::size_t i = 0; i < m.erzeugt.size(); ++i) {
-    benchmark::DoNotOptimize(RohLesen(kunden, puffer));
-    RohLesen(m.Pfad(m.erzeugt[i].kunde.Artikeldatei().Bytes()), puffer);
+    benchmark::DoNotOptimize(GanzLesen(kunden, puffer));
+    GanzLesen(m.Pfad(m.erzeugt[i].kunde.Artikeldatei().Bytes()), puffer);
     temps.push_back(".boden-" + std::to_string(i));
     const int fd = ::openat(m.ordnerFd, temps.back().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0 || ::write(fd, puffer.data(), m.bereinigt[i]) != static_cast<ssize_t>(m.bereinigt[i])) std::abort();
@@ -157,7 +134,7 @@ double EinzelnLoeschen(Messbestand& m) {
     const std::string datei = b.KundeIn(platz).Artikeldatei().Bytes();
     b.ArtikelLaden(datei);
     for (int a = 1; a < b.ArtikelEnde();)
-      if (Abgerechnet(b.ArtikelIn(a)))
+      if (Abgerechnet(b.ArtikelIn(a), kBis))
         b.ArtikelEntfernen(a);
       else
         ++a;

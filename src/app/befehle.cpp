@@ -81,21 +81,12 @@ int Melden(const Befehlsumgebung& u, const Befehlsfehler& f) {
   return f.code;
 }
 
-bool GleichOhneGross(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto klein = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (klein(a[i]) != klein(b[i])) return false;
-  }
-  return true;
-}
-
 // Eine Datei, die das Programm im Datenordner benutzt: die eigenen Namen
 // und jede Artikeldatei, die ein Kunde nennt.
 bool DateiDesDatenordners(std::string_view name, const Bestandsabzug& abzug) {
   if (!ArtikeldateiNameZulaessig(name)) return true;
   for (const Kunde& k : abzug.kunden)
-    if (GleichOhneGross(name, k.Artikeldatei().Bytes())) return true;
+    if (GleicherName(name, k.Artikeldatei().Bytes())) return true;
   return false;
 }
 

@@ -8,26 +8,26 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <ctime>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/befehle.h"
-#include "app/menuetexte.h"
 #include "app/hauptprogramm.h"
-#include "ui/programm.h"
-#include "store/bestand.h"
+#include "app/menuetexte.h"
 #include "plattform/ausgabe.h"
-#include "plattform/dateien.h"
-#include "plattform/ordner_dateisystem.h"
-#include "store/fehler.h"
 #include "plattform/cp437.h"
+#include "plattform/dateien.h"
 #include "plattform/drucker.h"
 #include "plattform/fehlerausgabe.h"
 #include "plattform/kalender.h"
-#include "ui/konsole.h"
+#include "plattform/ordner_dateisystem.h"
 #include "plattform/terminal.h"
+#include "store/bestand.h"
+#include "store/fehler.h"
+#include "ui/konsole.h"
+#include "ui/programm.h"
 
 namespace {
 

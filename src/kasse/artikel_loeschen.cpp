@@ -26,8 +26,8 @@ int TeilAbfragen(Programm& p, int zeile, int breite, int kleinster, int groesste
   return wert;
 }
 
-// Verkauft und ausgezahlt, und zwar am Stichtag oder früher; nur das
-// Auszahlungsdatum wird verglichen (Jahr, Monat, Tag).
+}  // namespace
+
 bool Abgerechnet(const Artikel& a, Datum bis) {
   const Datum z = a.zDatum();
   if (z.Tag == 0 || a.vDatum().Tag == 0) return false;
@@ -35,8 +35,6 @@ bool Abgerechnet(const Artikel& a, Datum bis) {
   if (z.Monat != bis.Monat) return z.Monat < bis.Monat;
   return z.Tag <= bis.Tag;
 }
-
-}  // namespace
 
 void ArtikelLoeschen(Programm& p) {
   Konsole& k = p.konsole;
