@@ -33,12 +33,11 @@ int SaetzeAus(const std::string& bytes, int grenze, Nummer nummer, std::vector<S
   return kOk;
 }
 
-// Die Datei unter ihrem Namen im Ordner (Schreibweise aufgelöst wie beim
+// Die Datei unter ihrem Namen im Ordner (echt: schon aufgelöst wie beim
 // Programm), ohne etwas anzulegen.
-int Lesen(Dateien& daten, std::string_view name, GeleseneDatei& datei) {
+int Lesen(Dateien& daten, const std::string& echt, GeleseneDatei& datei) {
   datei = GeleseneDatei{};
-  if (!BloserName(name)) return kPfadNichtGefunden;
-  datei.name = daten.Aufloesen(name);
+  datei.name = echt;
   const int code = daten.NurLesen(datei.name, datei.bytes, datei.angaben);
   if (code != kOk) datei.name.clear();
   return code;
@@ -48,7 +47,7 @@ int Lesen(Dateien& daten, std::string_view name, GeleseneDatei& datei) {
 
 int KundenAbziehen(Dateien& daten, Bestandsabzug& abzug) {
   abzug = Bestandsabzug{};
-  int code = Lesen(daten, kKundendatei, abzug.kundendatei);
+  int code = Lesen(daten, daten.Aufloesen(kKundendatei), abzug.kundendatei);
   if (code == kOk)
     code = SaetzeAus(abzug.kundendatei.bytes, kMaxKunden,
                      [](const Kunde& k) { return k.Kundennummer(); }, abzug.kunden);
@@ -102,7 +101,9 @@ int BestandAbziehen(Dateien& daten, Bestandsabzug& abzug, Artikelsaetze saetze) 
     if (code == kOk) code = ArtikelAbziehen(daten, abzug, saetze);
     if (code != kOk) return code;
     GeleseneDatei danach;
-    if (Lesen(daten, kKundendatei, danach) == kOk && danach.bytes == abzug.kundendatei.bytes) return kOk;
+    if (Lesen(daten, daten.Aufloesen(kKundendatei), danach) == kOk &&
+        danach.bytes == abzug.kundendatei.bytes)
+      return kOk;
   }
   // Ersetzt das Programm die Datei bei jedem Versuch, gilt der letzte Stand.
   return code;
