@@ -2,7 +2,6 @@
 // Regeln des Ladens, jede Artikeldatei einmal.
 #include "store/bestandsabzug.h"
 
-#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string_view>
@@ -14,14 +13,13 @@ namespace {
 
 constexpr std::string_view kKundendatei = "Kunden.dat";
 
-// Die Sätze einer Datei wie beim Laden: höchstens grenze; ein
-// unvollständiger letzter Satz vor der Grenze ist ein Lesefehler; die
-// Tabelle endet am ersten Satz mit Nummer 0.
+// Die Sätze einer Datei wie beim Laden (SatzAnzahl); die Tabelle endet am
+// ersten Satz mit Nummer 0.
 template <class Satz, class Nummer>
 int SaetzeAus(const std::string& bytes, int grenze, Nummer nummer, std::vector<Satz>& saetze) {
   const std::size_t groesse = Satz::kGroesse;
-  const std::size_t anzahl = std::min(bytes.size() / groesse, static_cast<std::size_t>(grenze));
-  if (anzahl < static_cast<std::size_t>(grenze) && bytes.size() % groesse != 0) return kLesefehler;
+  std::size_t anzahl = 0;
+  if (const int code = SatzAnzahl(bytes.size(), groesse, grenze, anzahl)) return code;
   saetze.clear();
   saetze.reserve(anzahl);
   for (std::size_t i = 0; i < anzahl; ++i) {
