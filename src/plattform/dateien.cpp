@@ -27,8 +27,6 @@ bool BloserName(std::string_view name) {
   return true;
 }
 
-bool GleicherName(std::string_view a, std::string_view b) { return GleichOhneGross(a, b); }
-
 bool ArtikeldateiNameZulaessig(std::string_view name) {
   if (!BloserName(name)) return false;
   for (std::string_view eigen : {"Kunden.dat", "rechen.dat", "LPT1"})

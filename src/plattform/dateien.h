@@ -22,9 +22,6 @@ bool BloserName(std::string_view name);
 // "LPT1", in jeder Schreibweise): so darf ein Artikeldatei-Name aus
 // "Kunden.dat" heißen.
 bool ArtikeldateiNameZulaessig(std::string_view name);
-// true, wenn beide Namen dieselbe Datei meinen können: gleich bis auf die
-// Schreibweise der ASCII-Buchstaben (so löst Aufloesen auf).
-bool GleicherName(std::string_view a, std::string_view b);
 
 class Dateien {
  public:

@@ -22,7 +22,7 @@ int Stapel::Vormerken(std::string_view name, std::string_view inhalt) {
 
 bool Stapel::Enthaelt(std::string_view name) const {
   for (const Eintrag& e : eintraege_)
-    if (GleicherName(e.name, name) || GleicherName(e.echt, name)) return true;
+    if (GleichOhneGross(e.name, name) || GleichOhneGross(e.echt, name)) return true;
   return false;
 }
 

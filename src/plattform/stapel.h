@@ -38,7 +38,8 @@ class Stapel {
   bool Leer() const { return eintraege_.empty(); }
   // Die Vorgemerkten belegen die Grenze oder mehr.
   bool Voll() const { return belegt_ >= grenze_; }
-  // Eine vorgemerkte Datei könnte name sein (GleicherName).
+  // Eine vorgemerkte Datei könnte name sein: gleich bis auf die
+  // Schreibweise der Buchstaben A–Z (GleichOhneGross, so löst Aufloesen auf).
   bool Enthaelt(std::string_view name) const;
 
   // Macht den Stapel dauerhaft: Inhalt aller Temporärdateien mit einem

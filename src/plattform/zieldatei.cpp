@@ -1,4 +1,5 @@
-// Atomares Schreiben an einen beliebigen Pfad, Nachlesen und Entfernen.
+// Atomares Schreiben an einen beliebigen Pfad, Nachlesen und Entfernen:
+// die Schritte des Dateisystems (OrdnerDateisystem) auf dem Ordner des Ziels.
 #include "plattform/zieldatei.h"
 
 #include <fcntl.h>
@@ -6,22 +7,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 
-#include "plattform/ausgabe.h"
-#include "plattform/dateisystem.h"
+#include "plattform/dateien.h"
+#include "plattform/ordner_dateisystem.h"
 
 namespace {
 
-std::atomic<unsigned> zaehler{0};
-
 // Öffnen des Zielordners: ein fehlender Ordner ist ein fehlender Pfad.
-int OrdnerOeffnen(const std::string& ordner, int& fd) {
-  fd = ::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) return kOk;
-  if (errno == ENOENT) return kPfadNichtGefunden;
-  return FehlercodeOeffnen(errno);
+int OrdnerOeffnen(OrdnerDateisystem& fs) {
+  const int code = fs.OrdnerOeffnen();
+  return code == kNichtGefunden ? kPfadNichtGefunden : code;
 }
 
 // Beendende Signale warten, solange die Temporärdatei besteht; danach
@@ -62,91 +58,61 @@ Zielpfad ZielpfadTeilen(const std::string& pfad) {
 }
 
 int ZielordnerPruefen(const std::string& ordner) {
-  int fd = -1;
-  const int code = OrdnerOeffnen(ordner, fd);
-  if (fd >= 0) ::close(fd);
-  return code;
+  OrdnerDateisystem fs(ordner);
+  return OrdnerOeffnen(fs);
 }
 
 int ZieldateiSchreiben(const Zielpfad& ziel, std::string_view inhalt) {
-  int dfd = -1;
-  if (const int code = OrdnerOeffnen(ziel.ordner, dfd)) return code;
-  const char* name = ziel.name.c_str();
-  int code = kOk;
-  mode_t rechte = NeueRechte();
-  struct stat alt {};
-  if (ziel.name.empty() || ziel.name == "." || ziel.name == "..") {
-    code = kZugriffVerweigert;
-  } else if (::fstatat(dfd, name, &alt, 0) == 0) {
-    // Nur eine gewöhnliche Datei wird ersetzt (nie ein Gerät wie
-    // /dev/stdout), und nur, wenn sie beschrieben werden darf.
-    if (!S_ISREG(alt.st_mode)) {
-      code = kZugriffVerweigert;
-    } else if (::faccessat(dfd, name, W_OK, AT_EACCESS) != 0) {
-      code = FehlercodeOeffnen(errno);
-    } else {
-      rechte = alt.st_mode & 07777;
-    }
-  } else if (errno != ENOENT) {
-    code = FehlercodeOeffnen(errno);
-  }
-  if (code != kOk) {
-    ::close(dfd);
+  OrdnerDateisystem fs(ziel.ordner);
+  if (const int code = OrdnerOeffnen(fs)) return code;
+  if (ziel.name.empty() || ziel.name == "." || ziel.name == "..") return kZugriffVerweigert;
+  // Die neue Datei erhält Besitzer und Rechte der alten; ohne alte die
+  // gewöhnlichen Rechte.
+  Dateiangaben alt;
+  int code = fs.Status(ziel.name, Verweis::kFolgen, alt);
+  if (code == kNichtGefunden) {
+    alt = Dateiangaben{};
+    alt.rechte = NeueRechte();
+    alt.besitzer = ::geteuid();
+    alt.gruppe = ::getegid();
+  } else if (code != kOk) {
     return code;
+  } else if (!alt.gewoehnlich) {
+    // Nur eine gewöhnliche Datei wird ersetzt (nie ein Gerät wie /dev/stdout).
+    return kZugriffVerweigert;
+  } else if (::faccessat(AT_FDCWD, ziel.Pfad().c_str(), W_OK, AT_EACCESS) != 0) {
+    // Eine schreibgeschützte Datei wird nicht über rename hinweg ersetzt.
+    return FehlercodeOeffnen(errno);
   }
 
   SignaleAufschieben aufgeschoben;
   std::string temp;
   int t = -1;
-  for (int i = 0; i < 100 && t < 0; ++i) {
-    temp = "." + ziel.name + "." + std::to_string(::getpid()) + "-" +
-           std::to_string(zaehler.fetch_add(1)) + ".neu";
-    t = ::openat(dfd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
-    if (t < 0 && errno != EEXIST) break;
-  }
-  if (t < 0) {
-    code = errno == EEXIST ? kZugriffVerweigert : FehlercodeOeffnen(errno);
-    ::close(dfd);
+  if ((code = fs.TempAnlegen(temp, t)) != kOk) return code;
+  fs.RechteUebernehmen(t, alt);
+  code = fs.Schreiben(t, inhalt);
+  if (code == kOk) code = fs.Sichern(t);
+  const int zu = fs.Schliessen(t);
+  if (code == kOk) code = zu;
+  if (code == kOk) code = fs.Umbenennen(temp, ziel.name);
+  if (code != kOk) {
+    fs.Loeschen(temp);
     return code;
   }
-  if (const int err = AllesSchreiben(t, inhalt)) code = err < 0 ? kSchreibfehler : FehlercodeSchreiben(err);
-  if (code == kOk && ::fchmod(t, rechte) != 0) code = FehlercodeOeffnen(errno);
-  if (code == kOk && ::fsync(t) != 0 && errno != EINVAL) code = FehlercodeSchreiben(errno);
-  // close meldet auf manchen Dateisystemen erst hier einen vollen Datenträger.
-  if (::close(t) != 0 && errno != EINTR && code == kOk) code = FehlercodeSchreiben(errno);
-  if (code == kOk && ::renameat(dfd, temp.c_str(), dfd, name) != 0) code = FehlercodeOeffnen(errno);
-  if (code != kOk) {
-    ::unlinkat(dfd, temp.c_str(), 0);
-  } else if (::fsync(dfd) != 0 && errno != EINVAL) {
-    code = FehlercodeSchreiben(errno);
-  }
-  ::close(dfd);
-  return code;
+  return fs.OrdnerSichern();
 }
 
 int ZieldateiLesen(const Zielpfad& ziel, std::string& inhalt) {
-  inhalt.clear();
-  const int fd = ::open(ziel.Pfad().c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return FehlercodeOeffnen(errno);
-  int code = kOk;
-  char puffer[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd, puffer, sizeof puffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      code = kLesefehler;
-      break;
-    }
-    if (n == 0) break;
-    inhalt.append(puffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return code;
+  OrdnerDateisystem fs(ziel.ordner);
+  Dateien dateien(fs);
+  Dateiangaben angaben;
+  return dateien.NurLesen(ziel.name, inhalt, angaben);
 }
 
 int ZieldateiEntfernen(const Zielpfad& ziel) {
-  if (::unlink(ziel.Pfad().c_str()) != 0) return FehlercodeOeffnen(errno);
-  return kOk;
+  OrdnerDateisystem fs(ziel.ordner);
+  if (const int code = OrdnerOeffnen(fs)) return code;
+  return fs.Loeschen(ziel.name);
 }
 
 bool ZielordnerIst(const Zielpfad& ziel, const std::string& ordner) {

@@ -21,8 +21,8 @@ int ZielordnerPruefen(const std::string& ordner);
 
 // Schreibt inhalt als ordner/name: Temporärdatei im selben Ordner, fsync,
 // rename, fsync des Ordners. Solange die Temporärdatei besteht, warten
-// SIGINT, SIGTERM, SIGHUP und SIGQUIT. Rechte: die der alten Datei, sonst
-// 0666 ohne die umask. Fehlercode: 3 Ordner fehlt oder ist keiner, 4,
+// SIGINT, SIGTERM, SIGHUP und SIGQUIT. Besitzer und Rechte: die der alten
+// Datei, soweit das Dateisystem es erlaubt, sonst 0666 ohne die umask. Fehlercode: 3 Ordner fehlt oder ist keiner, 4,
 // 5 kein Zugriff, das Ziel ist keine gewöhnliche Datei oder schreibgeschützt,
 // 101 Schreiben nicht möglich (voll, zu groß, E/A-Fehler). Bei einem Fehler
 // ist die Temporärdatei entfernt und eine alte Datei unverändert.

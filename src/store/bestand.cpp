@@ -130,15 +130,21 @@ int SaetzeLaden(Dateien& d, std::string_view name, std::vector<Satz>& tabelle, i
   char* ziel = reinterpret_cast<char*>(tabelle.data());
   std::size_t gelesen = 0;
   if (int code = d.Laden(name, ziel, voll + 1, gelesen)) return code;
-  const std::size_t anzahl = std::min(gelesen / groesse, static_cast<std::size_t>(grenze));
+  std::size_t anzahl = 0;
+  const int code = SatzAnzahl(gelesen, groesse, grenze, anzahl);
   // Nur der Endesatz hinter dem letzten Satz muss frisch sein; er überdeckt
   // auch ein unvollständiges Satzende und das Prüfbyte.
   if (anzahl < tabelle.size()) std::memset(ziel + anzahl * groesse, 0, groesse);
-  if (gelesen <= voll && gelesen % groesse != 0) return kLesefehler;
-  return kOk;
+  return code;
 }
 
 }  // namespace
+
+int SatzAnzahl(std::size_t laenge, std::size_t groesse, int grenze, std::size_t& anzahl) {
+  anzahl = std::min(laenge / groesse, static_cast<std::size_t>(grenze));
+  if (anzahl < static_cast<std::size_t>(grenze) && laenge % groesse != 0) return kLesefehler;
+  return kOk;
+}
 
 Bestand::Bestand(Dateien& dateien, Kalender& kalender)
     : dateien_(dateien),

@@ -19,6 +19,12 @@ class Stapel;
 inline constexpr int kMaxKunden = 2000;
 inline constexpr int kMaxArtikel = 999;
 
+// Wie viele Sätze zu groesse Bytes eine Datei von laenge Bytes der Tabelle
+// gibt: höchstens grenze. Endet sie vor der Grenze mit einem
+// unvollständigen Satz, ist das ein Lesefehler; anzahl gilt auch dann.
+// Fehlercode.
+int SatzAnzahl(std::size_t laenge, std::size_t groesse, int grenze, std::size_t& anzahl);
+
 class Bestand {
  public:
   Bestand(Dateien& dateien, Kalender& kalender);

@@ -2,7 +2,6 @@
 // Regeln des Ladens, jede Artikeldatei einmal.
 #include "store/bestandsabzug.h"
 
-#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string_view>
@@ -14,14 +13,13 @@ namespace {
 
 constexpr std::string_view kKundendatei = "Kunden.dat";
 
-// Die Sätze einer Datei wie beim Laden: höchstens grenze; ein
-// unvollständiger letzter Satz vor der Grenze ist ein Lesefehler; die
-// Tabelle endet am ersten Satz mit Nummer 0.
+// Die Sätze einer Datei wie beim Laden (SatzAnzahl); die Tabelle endet am
+// ersten Satz mit Nummer 0.
 template <class Satz, class Nummer>
 int SaetzeAus(const std::string& bytes, int grenze, Nummer nummer, std::vector<Satz>& saetze) {
   const std::size_t groesse = Satz::kGroesse;
-  const std::size_t anzahl = std::min(bytes.size() / groesse, static_cast<std::size_t>(grenze));
-  if (anzahl < static_cast<std::size_t>(grenze) && bytes.size() % groesse != 0) return kLesefehler;
+  std::size_t anzahl = 0;
+  if (const int code = SatzAnzahl(bytes.size(), groesse, grenze, anzahl)) return code;
   saetze.clear();
   saetze.reserve(anzahl);
   for (std::size_t i = 0; i < anzahl; ++i) {
@@ -33,12 +31,11 @@ int SaetzeAus(const std::string& bytes, int grenze, Nummer nummer, std::vector<S
   return kOk;
 }
 
-// Die Datei unter ihrem Namen im Ordner (Schreibweise aufgelöst wie beim
+// Die Datei unter ihrem Namen im Ordner (echt: schon aufgelöst wie beim
 // Programm), ohne etwas anzulegen.
-int Lesen(Dateien& daten, std::string_view name, GeleseneDatei& datei) {
+int Lesen(Dateien& daten, const std::string& echt, GeleseneDatei& datei) {
   datei = GeleseneDatei{};
-  if (!BloserName(name)) return kPfadNichtGefunden;
-  datei.name = daten.Aufloesen(name);
+  datei.name = echt;
   const int code = daten.NurLesen(datei.name, datei.bytes, datei.angaben);
   if (code != kOk) datei.name.clear();
   return code;
@@ -48,7 +45,7 @@ int Lesen(Dateien& daten, std::string_view name, GeleseneDatei& datei) {
 
 int KundenAbziehen(Dateien& daten, Bestandsabzug& abzug) {
   abzug = Bestandsabzug{};
-  int code = Lesen(daten, kKundendatei, abzug.kundendatei);
+  int code = Lesen(daten, daten.Aufloesen(kKundendatei), abzug.kundendatei);
   if (code == kOk)
     code = SaetzeAus(abzug.kundendatei.bytes, kMaxKunden,
                      [](const Kunde& k) { return k.Kundennummer(); }, abzug.kunden);
@@ -102,7 +99,9 @@ int BestandAbziehen(Dateien& daten, Bestandsabzug& abzug, Artikelsaetze saetze) 
     if (code == kOk) code = ArtikelAbziehen(daten, abzug, saetze);
     if (code != kOk) return code;
     GeleseneDatei danach;
-    if (Lesen(daten, kKundendatei, danach) == kOk && danach.bytes == abzug.kundendatei.bytes) return kOk;
+    if (Lesen(daten, daten.Aufloesen(kKundendatei), danach) == kOk &&
+        danach.bytes == abzug.kundendatei.bytes)
+      return kOk;
   }
   // Ersetzt das Programm die Datei bei jedem Versuch, gilt der letzte Stand.
   return code;
