@@ -86,7 +86,7 @@ int Melden(const Befehlsumgebung& u, const Befehlsfehler& f) {
 bool DateiDesDatenordners(std::string_view name, const Bestandsabzug& abzug) {
   if (!ArtikeldateiNameZulaessig(name)) return true;
   for (const Kunde& k : abzug.kunden)
-    if (GleicherName(name, k.Artikeldatei().Bytes())) return true;
+    if (GleichOhneGross(name, k.Artikeldatei().Bytes())) return true;
   return false;
 }
 
