@@ -58,9 +58,24 @@ locale_pruefen() {
     echo "Hinweis: de_DE.UTF-8 ließ sich nicht erzeugen; der Locale-Test prüft nur das C-Locale." >&2
 }
 
-# Bauen: bauen <Ordner> [cmake-Optionen …]
-bauen() {
+# Einrichten: einrichten <Ordner> [cmake-Optionen …]
+einrichten() {
   ordner=$1; shift
   cmake -S "$QUELLEN" -B "$ordner" "$@" >/dev/null || exit 1
-  cmake --build "$ordner" -j"$(nproc 2>/dev/null || echo 2)" || exit 1
+}
+
+# Bauen: bauen <Ordner> [cmake-Optionen …] (alle Ziele)
+bauen() {
+  einrichten "$@"
+  ziele_bauen "$1"
+}
+
+# Nur diese Ziele bauen: ziele_bauen <Ordner> [Ziel …] (ohne Ziel: alle)
+ziele_bauen() {
+  ordner=$1; shift
+  if [ $# -gt 0 ]; then
+    cmake --build "$ordner" -j"$(nproc 2>/dev/null || echo 2)" --target "$@" || exit 1
+  else
+    cmake --build "$ordner" -j"$(nproc 2>/dev/null || echo 2)" || exit 1
+  fi
 }

@@ -102,27 +102,12 @@ TEST(Absturz, JedeDateiHaeltIhrenStandVorOderNach) {
 
     for (const Art& art : arten) {
       SCOPED_TRACE(art.name);
-      int getoetet = 0;
-      for (int n = 1;; ++n) {
-        SCOPED_TRACE("n = " + std::to_string(n));
-        TempOrdner o;
-        Kopieren(vorher, o);
-        const int ergebnis =
-            KindLaufen(o.Pfad().string(), ablauf.tasten, [&](Dateisystem& echt, const Lauf& lauf) {
-              ToetendesDateisystem fs(echt, art.tod, n);
-              return lauf(fs);
-            });
-        if (ergebnis == 0) {
-          // Ohne Tod bis zum Ende: dasselbe wie der Lauf ohne Tod.
-          EXPECT_EQ(OrdnerAbbilden(o.Pfad().string()), nachher);
-          break;
-        }
-        ASSERT_EQ(ergebnis, -SIGKILL);
-        ++getoetet;
-        StandPruefen(ablauf, vorher, nachher, o, art.tod != Tod::VorOperation);
-        if (HasFailure()) return;
-      }
-      EXPECT_GT(getoetet, 0);
+      AusfaelleLaufen(ablauf, vorher, nachher, -SIGKILL, art.tod != Tod::VorOperation,
+                      [&](int n, Dateisystem& echt, const Lauf& lauf) {
+                        ToetendesDateisystem fs(echt, art.tod, n);
+                        return lauf(fs);
+                      });
+      if (HasFailure()) return;
     }
   }
 }

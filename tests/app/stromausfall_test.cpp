@@ -26,30 +26,16 @@ TEST_P(StromausfallAblauf, JedeDateiHaeltIhrenStandVorOderNach) {
   Ordnerabbild vorher, nachher;
   ASSERT_NO_FATAL_FAILURE(OhneAusfallLaufen(ablauf, vorher, nachher));
 
-  int ausfaelle = 0;
-  for (int n = 1;; ++n) {
-    SCOPED_TRACE("Stromausfall vor Schritt " + std::to_string(n));
-    TempOrdner o;
-    Kopieren(vorher, o);
-    const int ergebnis =
-        KindLaufen(o.Pfad().string(), ablauf.tasten, [&](Dateisystem& echt, const Lauf& lauf) {
-          StromausfallDateisystem fs(echt);
-          fs.EndeBei(n, Ende::kStromausfall, kAusgefallen);
-          const int code = lauf(fs);
-          fs.Stromausfall();
-          return code;
-        });
-    if (ergebnis == 0) {
-      EXPECT_EQ(Unterschiede(OrdnerAbbilden(o.Pfad().string()), nachher), "")
-          << "Ausfall nach dem Ende: das Gespeicherte war nicht dauerhaft";
-      break;
-    }
-    ASSERT_EQ(ergebnis, kAusgefallen);
-    ++ausfaelle;
-    StandPruefen(ablauf, vorher, nachher, o, false);
-    if (HasFailure()) return;
-  }
-  EXPECT_GT(ausfaelle, 0);
+  // Läuft der Ablauf durch, fällt der Strom gleich danach aus: das
+  // Gespeicherte muss es überstehen.
+  AusfaelleLaufen(ablauf, vorher, nachher, kAusgefallen, false,
+                  [](int n, Dateisystem& echt, const Lauf& lauf) {
+                    StromausfallDateisystem fs(echt);
+                    fs.EndeBei(n, Ende::kStromausfall, kAusgefallen);
+                    const int code = lauf(fs);
+                    fs.Stromausfall();
+                    return code;
+                  });
 }
 
 // Der Name des Ablaufs als Testname: "Kunde löschen" → "Kunde_loeschen".

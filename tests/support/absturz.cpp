@@ -161,6 +161,29 @@ void OhneAusfallLaufen(const Ablauf& ablauf, Ordnerabbild& vorher, Ordnerabbild&
   ASSERT_NE(vorher, nachher) << "der Ablauf speichert nichts";
 }
 
+void AusfaelleLaufen(const Ablauf& ablauf, const Ordnerabbild& vorher, const Ordnerabbild& nachher,
+                     int ausfallErgebnis, bool tempErwartet, const Ausfall& ausfall) {
+  int ausfaelle = 0;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("n = " + std::to_string(n));
+    TempOrdner o;
+    Kopieren(vorher, o);
+    const int ergebnis =
+        KindLaufen(o.Pfad().string(), ablauf.tasten,
+                   [&](Dateisystem& echt, const Lauf& lauf) { return ausfall(n, echt, lauf); });
+    if (ergebnis == 0) {
+      EXPECT_EQ(Unterschiede(OrdnerAbbilden(o.Pfad().string()), nachher), "")
+          << "ohne Ausfall bis zum Ende: der Ordner muss wie nach dem Lauf ohne Ausfall stehen";
+      break;
+    }
+    ASSERT_EQ(ergebnis, ausfallErgebnis);
+    ++ausfaelle;
+    StandPruefen(ablauf, vorher, nachher, o, tempErwartet);
+    if (::testing::Test::HasFailure()) return;
+  }
+  EXPECT_GT(ausfaelle, 0);
+}
+
 void StandPruefen(const Ablauf& ablauf, const Ordnerabbild& vorher, const Ordnerabbild& nachher,
                   const TempOrdner& o, bool tempErwartet) {
   // Neustart wie das Programm: unter der Sperre die eigenen Temporärdateien weg.

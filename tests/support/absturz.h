@@ -67,3 +67,13 @@ void OhneAusfallLaufen(const Ablauf& ablauf, Ordnerabbild& vorher, Ordnerabbild&
 // der Reihe nach, die Invarianten gelten und das Programm lädt alles.
 void StandPruefen(const Ablauf& ablauf, const Ordnerabbild& vorher, const Ordnerabbild& nachher,
                   const TempOrdner& o, bool tempErwartet);
+
+// Die Läufe mit Ausfall: n = 1, 2, … je auf einer frischen Kopie von
+// vorher im Kind, das mit ausfall(n, echt, lauf) sein Dateisystem baut und
+// an der n-ten Stelle ausfällt. Jeder ausgefallene Lauf endet mit
+// ausfallErgebnis und besteht StandPruefen; der erste, der durchkommt,
+// hinterlässt den Ordner genau wie nachher und beendet die Reihe. Wenigstens
+// einer muss ausfallen.
+using Ausfall = std::function<int(int n, Dateisystem& echt, const Lauf& lauf)>;
+void AusfaelleLaufen(const Ablauf& ablauf, const Ordnerabbild& vorher, const Ordnerabbild& nachher,
+                     int ausfallErgebnis, bool tempErwartet, const Ausfall& ausfall);
