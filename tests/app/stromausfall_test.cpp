@@ -1,23 +1,19 @@
 // Stromausfall: ein Kindprozess führt einen Bedienablauf, der speichert, über
 // dem Dateisystem mit Stromausfall aus; vor seinem n-ten Schritt, n = 1, 2,
-// …, fällt der Strom aus: alles, was nicht gesichert war, ist fort. Danach
-// hält jede Datei ihren Stand vor oder nach dem Ablauf, wie nach einem
-// getöteten Prozess. Läuft der Ablauf durch, fällt der Strom gleich danach
-// aus, und alles Gespeicherte muss das überstehen: dann steht der Ordner
-// genau wie nach dem Ablauf.
+// …, fällt der Strom aus: was nicht gesichert war, kann fort sein, und
+// jeder Ausgang, den das Modell dafür kennt, wird geprüft. Danach hält jede
+// Datei ihren Stand vor oder nach dem Ablauf, wie nach einem getöteten
+// Prozess. Läuft der Ablauf durch, fällt der Strom gleich danach aus, und
+// alles Gespeicherte muss das überstehen: dann steht der Ordner in jedem
+// Ausgang genau wie nach dem Ablauf.
 #include <gtest/gtest.h>
 
 #include <string>
-#include <string_view>
-#include <utility>
 
 #include "support/absturz.h"
 #include "support/stromausfall_dateisystem.h"
 
 namespace {
-
-// So endet das Kind beim Stromausfall.
-constexpr int kAusgefallen = 77;
 
 class StromausfallAblauf : public ::testing::TestWithParam<Ablauf> {};
 
@@ -25,29 +21,11 @@ TEST_P(StromausfallAblauf, JedeDateiHaeltIhrenStandVorOderNach) {
   const Ablauf& ablauf = GetParam();
   Ordnerabbild vorher, nachher;
   ASSERT_NO_FATAL_FAILURE(OhneAusfallLaufen(ablauf, vorher, nachher));
-
-  // Läuft der Ablauf durch, fällt der Strom gleich danach aus: das
-  // Gespeicherte muss es überstehen.
-  AusfaelleLaufen(ablauf, vorher, nachher, kAusgefallen, false,
-                  [](int n, Dateisystem& echt, const Lauf& lauf) {
-                    StromausfallDateisystem fs(echt);
-                    fs.EndeBei(n, Ende::kStromausfall, kAusgefallen);
-                    const int code = lauf(fs);
-                    fs.Stromausfall();
-                    return code;
-                  });
+  AusfaelleLaufen(ablauf, vorher, nachher, Ende::kStromausfall);
 }
 
-// Der Name des Ablaufs als Testname: "Kunde löschen" → "Kunde_loeschen".
-std::string Testname(const ::testing::TestParamInfo<Ablauf>& info) {
-  std::string name = info.param.name;
-  const std::pair<std::string_view, std::string_view> ersatz[] = {
-      {" ", "_"}, {"ä", "ae"}, {"ö", "oe"}, {"ü", "ue"}, {"ß", "ss"}};
-  for (const auto& [von, zu] : ersatz)
-    for (std::size_t i; (i = name.find(von)) != std::string::npos;) name.replace(i, von.size(), zu);
-  return name;
-}
+std::string Name(const ::testing::TestParamInfo<Ablauf>& info) { return Testname(info.param); }
 
-INSTANTIATE_TEST_SUITE_P(Stromausfall, StromausfallAblauf, ::testing::ValuesIn(Ablaeufe()), Testname);
+INSTANTIATE_TEST_SUITE_P(Stromausfall, StromausfallAblauf, ::testing::ValuesIn(Ablaeufe()), Name);
 
 }  // namespace
