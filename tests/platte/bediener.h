@@ -18,13 +18,13 @@ class Bediener {
   int Pid() const { return pid_; }
   // Wartet, bis das Programm auf eine Taste wartet; false, wenn es endet
   // oder die Zeit abläuft.
-  [[nodiscard]] bool Bereit(std::chrono::milliseconds dauer = std::chrono::seconds(60));
+  [[nodiscard]] bool Bereit(std::chrono::milliseconds dauer = std::chrono::seconds(20));
   // Wartet das Programm eben jetzt auf eine Taste?
   bool WartetJetzt() const;
   // Schickt eine Taste und wartet, bis das Programm sie gelesen hat; false,
   // wenn es das nicht tut.
   [[nodiscard]] bool Senden(std::string_view bytes,
-                            std::chrono::milliseconds dauer = std::chrono::seconds(60));
+                            std::chrono::milliseconds dauer = std::chrono::seconds(20));
   // Hält das Programm an (SIGSTOP), bis es steht; Weiter lässt es laufen.
   [[nodiscard]] bool Anhalten();
   void Weiter();

@@ -144,6 +144,7 @@ class PlattenTest : public ::testing::Test {
   // Start, Datum bestätigen, Esc: die Temporärdateien sind fort, sonst ist
   // alles wie vorher.
   std::string Neustart(const fs::path& ordner, const Ordnerabbild& vorher) {
+    if (!fs::is_directory(ordner)) return "der Datenordner fehlt";
     Tmux t(Start(ordner));
     Bediener b(t);
     if (!b.Senden("\r") || !b.Senden("\x1b")) return "der Neustart kommt nicht ins Hauptmenü";
@@ -329,9 +330,17 @@ TEST_F(PlattenTest, BereinigungHinterlaesstJedeDateiAltOderBereinigt) {
         for (;;) {
           std::this_thread::sleep_for(schritt);
           if (b.WartetJetzt()) break;
+          // Läuft weiter, auch wenn das Abziehen scheitert.
+          struct Fortsetzen {
+            Bediener& b;
+            ~Fortsetzen() { b.Weiter(); }
+          };
           ASSERT_TRUE(b.Anhalten());
-          const Stand s = Abziehen();
-          b.Weiter();
+          Stand s;
+          {
+            Fortsetzen weiter{b};
+            s = Abziehen();
+          }
           if (eingegriffen_) return;
           const std::string wann = "angehalten " + std::to_string(++halte);
           notieren(wann, AltOderNeu(s.daten, vorher, nachher));
