@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -112,7 +113,43 @@ std::string EigenerNamensraum() {
   return ergebnis;
 }
 
+std::string NamensraumVon(const std::string& pid) {
+  std::error_code fehler;
+  const fs::path ziel = fs::read_symlink(fs::path("/proc") / pid / "ns" / "mnt", fehler);
+  return fehler ? std::string() : ziel.string();
+}
+
 }  // namespace
+
+fs::path Arbeitsordner() {
+  const fs::path basis = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+  std::string vorlage = (basis / ("bestand-platte-" + std::to_string(::getpid()) + "-XXXXXX")).string();
+  if (::mkdtemp(vorlage.data()) == nullptr) throw std::runtime_error("kein Arbeitsordner in " + basis.string());
+  std::ofstream(fs::path(vorlage) / "namensraum") << NamensraumVon("self");
+  return vorlage;
+}
+
+void FruehereAufraeumen() {
+  // Ein früherer Lauf, der mitten im Fall starb, lässt seinen Namensraum
+  // samt Einhängungen und Loop-Geräten leben, solange noch ein Prozess darin
+  // ist (sein tmux, das Programm): die enden jetzt, dann ist alles frei.
+  const fs::path basis = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+  std::error_code fehler;
+  for (const auto& e : fs::directory_iterator(basis, fehler)) {
+    const std::string name = e.path().filename().string();
+    const std::string vorsilbe = "bestand-platte-";
+    if (name.rfind(vorsilbe, 0) != 0) continue;
+    const std::string pid = name.substr(vorsilbe.size(), name.find('-', vorsilbe.size()) - vorsilbe.size());
+    const std::string raum = Lesen(e.path() / "namensraum");
+    if (raum.empty() || NamensraumVon(pid) == raum) continue;  // lebt noch
+    for (const auto& p : fs::directory_iterator("/proc", fehler)) {
+      const std::string nummer = p.path().filename().string();
+      if (nummer.find_first_not_of("0123456789") == std::string::npos && NamensraumVon(nummer) == raum)
+        ::kill(std::atoi(nummer.c_str()), SIGKILL);
+    }
+    fs::remove_all(e.path(), fehler);
+  }
+}
 
 bool ImCi() {
   const char* ci = std::getenv("CI");
@@ -124,6 +161,8 @@ std::string PlattenHindernis() {
   if (::access("/dev/loop-control", F_OK) != 0) return "kein /dev/loop-control: keine Loop-Geräte";
   for (const char* w : {"mkfs.ext4", "mount", "umount"})
     if (Werkzeug(w).empty()) return std::string(w) + " fehlt (Pakete e2fsprogs, mount)";
+  static const bool aufgeraeumt = (FruehereAufraeumen(), true);
+  (void)aufgeraeumt;
   if (std::string n = EigenerNamensraum(); !n.empty()) return n;
   const fs::path vm = "/proc/sys/vm";
   const long long takt = Zahl(vm / "dirty_writeback_centisecs");

@@ -19,6 +19,13 @@
 // beim ersten Aufruf den eigenen Mount-Namensraum ein.
 std::string PlattenHindernis();
 
+// Ein eigener Arbeitsordner für Abbilder und Kopien (im Speicher, wo es
+// geht); er trägt die Nummer des Prozesses und seinen Namensraum, damit ein
+// späterer Lauf aufräumt, was ein abgebrochener hinterließ.
+std::filesystem::path Arbeitsordner();
+// Räumt ab, was frühere, abgebrochene Läufe hinterließen.
+void FruehereAufraeumen();
+
 // Im CI (CI=true) ist ein Hindernis ein Fehler, sonst ein Grund zum
 // Überspringen.
 bool ImCi();

@@ -74,10 +74,7 @@ class PlattenTest : public ::testing::Test {
       if (ImCi()) FAIL() << "keine echte Platte im CI: " << grund;
       GTEST_SKIP() << "keine echte Platte: " << grund;
     }
-    std::string vorlage = (fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
-                          "bestand-platte-XXXXXX";
-    if (::mkdtemp(vorlage.data()) == nullptr) FAIL() << "kein Arbeitsordner";
-    arbeit_ = vorlage;
+    arbeit_ = Arbeitsordner();
     try {
       waechter_ = std::make_unique<Waechter>(arbeit_);
       platte_ = std::make_unique<Platte>(arbeit_ / "platte.img", arbeit_ / "platte", 64);
