@@ -60,26 +60,26 @@ TEST(DatenordnerPruefen, ZuWenigPlatzEndetMit101OhneEtwasZuBeruehren) {
     const char* name;
     std::uint64_t frei;
     std::uint64_t block;
-    Fehlerregel regel;  // code kOk: keine
+    Dateiaufruf scheitert;  // jeder solche Aufruf scheitert mit fehler (kOk: keiner)
+    int fehler;
     int code;
-    std::string zeile;  // leer: der Start geht weiter
+    const char* zeile;  // leer: der Start geht weiter
   };
-  const Fehlerregel keine{Dateiaufruf::kFreierPlatz, kOk, ""};
   const Fall faelle[] = {
-      {"randvoll", 0, 4096, keine, kSchreibfehler,
+      {"randvoll", 0, 4096, Dateiaufruf::kFreierPlatz, kOk, kSchreibfehler,
        "bestand: Auf dem Datenträger des Datenordners sind nur 0 KB frei, ein Speichern braucht bis "
        "zu 4148 KB (Fehler 101), so ginge eine Eingabe verloren. Bitte Platz schaffen.\n"},
-      {"ein Block zu wenig", kBedarf4k - 4096, 4096, keine, kSchreibfehler,
+      {"ein Block zu wenig", kBedarf4k - 4096, 4096, Dateiaufruf::kFreierPlatz, kOk, kSchreibfehler,
        "bestand: Auf dem Datenträger des Datenordners sind nur 4144 KB frei, ein Speichern braucht bis "
        "zu 4148 KB (Fehler 101), so ginge eine Eingabe verloren. Bitte Platz schaffen.\n"},
-      {"genau genug", kBedarf4k, 4096, keine, kOk, ""},
-      {"große Blöcke", 8 << 20, 65536, keine, kSchreibfehler,
+      {"genau genug", kBedarf4k, 4096, Dateiaufruf::kFreierPlatz, kOk, kOk, ""},
+      {"große Blöcke", 8 << 20, 65536, Dateiaufruf::kFreierPlatz, kOk, kSchreibfehler,
        "bestand: Auf dem Datenträger des Datenordners sind nur 8192 KB frei, ein Speichern braucht bis "
        "zu 65536 KB (Fehler 101), so ginge eine Eingabe verloren. Bitte Platz schaffen.\n"},
       // Ein Dateisystem ohne die Abfrage hält den Start nicht auf.
-      {"Abfrage scheitert", 0, 4096, {Dateiaufruf::kFreierPlatz, kZugriffVerweigert, ""}, kOk, ""},
+      {"Abfrage scheitert", 0, 4096, Dateiaufruf::kFreierPlatz, kZugriffVerweigert, kOk, ""},
       // Die Probe zuerst, mit ihrer Zeile wie bisher.
-      {"Probe scheitert", 0, 4096, {Dateiaufruf::kTempAnlegen, kSchreibfehler, "", 1, 0}, kSchreibfehler,
+      {"Probe scheitert", 0, 4096, Dateiaufruf::kTempAnlegen, kSchreibfehler, kSchreibfehler,
        "bestand: Im Datenordner lässt sich keine neue Datei anlegen (Fehler 101), so ginge jede "
        "Speicherung verloren. Der Datenträger ist voll.\n"},
   };
@@ -91,14 +91,14 @@ TEST(DatenordnerPruefen, ZuWenigPlatzEndetMit101OhneEtwasZuBeruehren) {
     const Ordnerabbild vorher = o.Abbild();
     OrdnerDateisystem echt(o.Pfad().string());
     KnapperPlatz fs(echt, f.frei, f.block);
-    if (f.regel.code != kOk) fs.Regel(f.regel);
+    if (f.fehler != kOk) fs.Regel({f.scheitert, f.fehler, "", 1, 0});
     Dateien d(fs);
     ASSERT_TRUE(d.Sperren());
     std::string meldung = "alt";
     EXPECT_EQ(DatenordnerPruefen(d, meldung), f.code);
     EXPECT_EQ(meldung, f.zeile);
     EXPECT_EQ(o.Abbild(), vorher) << "keine Datei verändert, keine übrig";
-    EXPECT_EQ(fs.Aufrufe(Dateiaufruf::kFreierPlatz), f.regel.aufruf == Dateiaufruf::kTempAnlegen ? 0 : 1);
+    EXPECT_EQ(fs.Aufrufe(Dateiaufruf::kFreierPlatz), f.scheitert == Dateiaufruf::kTempAnlegen ? 0 : 1);
   }
 }
 
