@@ -1,6 +1,7 @@
 // Das Terminal an einem Pseudoterminal im Kindprozess: Auflegen und Signale
 // beenden es beim Tastenlesen durch das Signal, prompt und ohne Kreiseln;
-// Warten verschluckt kein Signal; die Betriebsart ist danach zurück.
+// Warten verschluckt kein Signal; die Betriebsart ist danach zurück. Die
+// Signale erfragt es beim Signaldienst, auch bei einem Ersatz.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -22,6 +23,7 @@
 #include "ui/konsole.h"
 #include "plattform/notausgang.h"
 #include "plattform/terminal.h"
+#include "support/probesignale.h"
 
 namespace {
 
@@ -293,6 +295,55 @@ TEST(TerminalNotausgang, SignalGehtGetipptenTastenVorUndSetztDieBetriebsartZurue
     EXPECT_EQ(nachher.c_cc[VMIN], frisch.c_cc[VMIN]);
     EXPECT_EQ(nachher.c_cc[VTIME], frisch.c_cc[VTIME]);
   }
+}
+
+// Am Ersatz des Signaldienstes: das Terminal richtet Notausgang und
+// Größenwechsel dort ein und nimmt beides beim Ende zurück; ein dort
+// zugestelltes Signal kürzt die Pause ab und endet beim Tastenlesen mit
+// Notsicherung und zurückgesetzter Betriebsart.
+TEST(TerminalNotausgang, FragtDenSignaldienst) {
+  Probesignale ersatz;
+  // Das Ende kehrt zurück: der Notausgang endet dann mit 128 + Signal.
+  ersatz.beiEnde = [](int) {};
+  TerminalKind kind(
+      [&ersatz](Terminal& t, int meldung) {
+        Melden(meldung, ersatz.NotsignaleAbgefangen() && ersatz.GroessenwechselAbgefangen() ? "eingerichtet"
+                                                                                          : "nicht eingerichtet");
+        NotSicherung s([meldung] { Melden(meldung, "Sicherung"); });
+        ersatz.Zustellen(SIGWINCH);
+        t.Warten(50);
+        Melden(meldung, "bereit");
+        ersatz.Zustellen(SIGINT);
+        t.Warten(20000);
+        Melden(meldung, "nach Warten");
+        t.TasteLesen();
+        Melden(meldung, "Taste");
+      },
+      false);
+  ASSERT_TRUE(kind.Gestartet());
+  ASSERT_TRUE(kind.BisMeldung("bereit")) << kind.meldungen;
+  const int slave = kind.SlaveOffenHalten();
+  ASSERT_GE(slave, 0);
+  const Ende e = kind.Abwarten();
+  ASSERT_TRUE(e.beendet);
+  EXPECT_EQ(Status(e.status), "Exit " + std::to_string(128 + SIGTERM));
+  EXPECT_EQ(kind.meldungen, "eingerichtet\nbereit\nnach Warten\nSicherung\n");
+  EXPECT_LT(e.sekunden, 5.0) << "die Pause von 20 s lief ab";
+  termios nachher{};
+  ASSERT_EQ(::tcgetattr(slave, &nachher), 0);
+  EXPECT_NE(nachher.c_lflag & ICANON, 0u) << "die Betriebsart ist zurück";
+
+  // Beim gewöhnlichen Ende nimmt das Terminal beides zurück.
+  Probesignale zweiter;
+  TerminalKind ende(
+      [&zweiter](Terminal& t, int meldung) {
+        t.Beenden();
+        Melden(meldung, zweiter.NotsignaleAbgefangen() || zweiter.GroessenwechselAbgefangen() ? "noch eingerichtet"
+                                                                                            : "zurück");
+      },
+      false);
+  ASSERT_TRUE(ende.Gestartet());
+  ASSERT_TRUE(ende.BisMeldung("zurück")) << ende.meldungen;
 }
 
 }  // namespace
