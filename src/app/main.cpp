@@ -7,7 +7,6 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,7 +70,7 @@ int main(int argc, char** argv) {
   const Befehl befehl = BefehlLesen(std::vector<std::string>(argv + 1, argv + argc));
   if (befehl.art != Befehlsart::Programm) {
     Befehlsumgebung umgebung;
-    umgebung.jetzt = std::time(nullptr);
+    umgebung.jetzt = UhrLesen();
     return BefehlAusfuehren(befehl, umgebung);
   }
 
