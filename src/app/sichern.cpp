@@ -58,8 +58,8 @@ bool DateiPacken(archive* a, const GeleseneDatei& d) {
 std::string SicherungsName(std::time_t zeit) {
   const Ortszeit t = OrtszeitVon(zeit);
   char name[64];
-  std::snprintf(name, sizeof name, "bestand-%04d%02d%02d-%02d%02d%02d.tar.gz", t.jahr, t.monat, t.tag, t.stunde,
-                t.minute, t.sekunde);
+  std::snprintf(name, sizeof name, "bestand-%04d%02d%02d-%02d%02d%02d.tar.gz", t.jahr, t.monat, t.tag,
+                t.stunde, t.minute, t.sekunde);
   return name;
 }
 

@@ -207,7 +207,8 @@ void KindSignaleVermerken() {
   ::close(rohr[1]);
   std::string status;
   char puffer[4096];
-  for (ssize_t n; (n = ::read(rohr[0], puffer, sizeof puffer)) > 0;) status.append(puffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = ::read(rohr[0], puffer, sizeof puffer)) > 0;)
+    status.append(puffer, static_cast<std::size_t>(n));
   ::waitpid(pid, nullptr, 0);
   const unsigned long long ignoriert = Maske(status, "SigIgn"), gesperrt = Maske(status, "SigBlk");
   Vermerk("gesperrt " + std::to_string(gesperrt));

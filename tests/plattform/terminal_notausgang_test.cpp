@@ -302,48 +302,50 @@ TEST(TerminalNotausgang, SignalGehtGetipptenTastenVorUndSetztDieBetriebsartZurue
 // zugestelltes Signal kürzt die Pause ab und endet beim Tastenlesen mit
 // Notsicherung und zurückgesetzter Betriebsart.
 TEST(TerminalNotausgang, FragtDenSignaldienst) {
+  {
+    Probesignale ersatz;
+    // Das Ende kehrt zurück: der Notausgang endet dann mit 128 + Signal.
+    ersatz.beiEnde = [](int) {};
+    TerminalKind kind(
+        [&ersatz](Terminal& t, int meldung) {
+          const bool beides = ersatz.NotsignaleAbgefangen() && ersatz.GroessenwechselAbgefangen();
+          Melden(meldung, beides ? "eingerichtet" : "nicht eingerichtet");
+          NotSicherung s([meldung] { Melden(meldung, "Sicherung"); });
+          ersatz.Zustellen(SIGWINCH);
+          t.Warten(50);
+          Melden(meldung, "bereit");
+          ersatz.Zustellen(SIGINT);
+          t.Warten(20000);
+          Melden(meldung, "nach Warten");
+          t.TasteLesen();
+          Melden(meldung, "Taste");
+        },
+        false);
+    ASSERT_TRUE(kind.Gestartet());
+    ASSERT_TRUE(kind.BisMeldung("bereit")) << kind.meldungen;
+    const int slave = kind.SlaveOffenHalten();
+    ASSERT_GE(slave, 0);
+    const Ende e = kind.Abwarten();
+    ASSERT_TRUE(e.beendet);
+    EXPECT_EQ(Status(e.status), "Exit " + std::to_string(128 + SIGTERM));
+    EXPECT_EQ(kind.meldungen, "eingerichtet\nbereit\nnach Warten\nSicherung\n");
+    EXPECT_LT(e.sekunden, 5.0) << "die Pause von 20 s lief ab";
+    termios nachher{};
+    ASSERT_EQ(::tcgetattr(slave, &nachher), 0);
+    EXPECT_NE(nachher.c_lflag & ICANON, 0u) << "die Betriebsart ist zurück";
+  }
+
+  // Beim gewöhnlichen Ende nimmt das Terminal beides zurück.
   Probesignale ersatz;
-  // Das Ende kehrt zurück: der Notausgang endet dann mit 128 + Signal.
-  ersatz.beiEnde = [](int) {};
   TerminalKind kind(
       [&ersatz](Terminal& t, int meldung) {
-        Melden(meldung, ersatz.NotsignaleAbgefangen() && ersatz.GroessenwechselAbgefangen() ? "eingerichtet"
-                                                                                          : "nicht eingerichtet");
-        NotSicherung s([meldung] { Melden(meldung, "Sicherung"); });
-        ersatz.Zustellen(SIGWINCH);
-        t.Warten(50);
-        Melden(meldung, "bereit");
-        ersatz.Zustellen(SIGINT);
-        t.Warten(20000);
-        Melden(meldung, "nach Warten");
-        t.TasteLesen();
-        Melden(meldung, "Taste");
+        t.Beenden();
+        const bool eines = ersatz.NotsignaleAbgefangen() || ersatz.GroessenwechselAbgefangen();
+        Melden(meldung, eines ? "noch eingerichtet" : "zurück");
       },
       false);
   ASSERT_TRUE(kind.Gestartet());
-  ASSERT_TRUE(kind.BisMeldung("bereit")) << kind.meldungen;
-  const int slave = kind.SlaveOffenHalten();
-  ASSERT_GE(slave, 0);
-  const Ende e = kind.Abwarten();
-  ASSERT_TRUE(e.beendet);
-  EXPECT_EQ(Status(e.status), "Exit " + std::to_string(128 + SIGTERM));
-  EXPECT_EQ(kind.meldungen, "eingerichtet\nbereit\nnach Warten\nSicherung\n");
-  EXPECT_LT(e.sekunden, 5.0) << "die Pause von 20 s lief ab";
-  termios nachher{};
-  ASSERT_EQ(::tcgetattr(slave, &nachher), 0);
-  EXPECT_NE(nachher.c_lflag & ICANON, 0u) << "die Betriebsart ist zurück";
-
-  // Beim gewöhnlichen Ende nimmt das Terminal beides zurück.
-  Probesignale zweiter;
-  TerminalKind ende(
-      [&zweiter](Terminal& t, int meldung) {
-        t.Beenden();
-        Melden(meldung, zweiter.NotsignaleAbgefangen() || zweiter.GroessenwechselAbgefangen() ? "noch eingerichtet"
-                                                                                            : "zurück");
-      },
-      false);
-  ASSERT_TRUE(ende.Gestartet());
-  ASSERT_TRUE(ende.BisMeldung("zurück")) << ende.meldungen;
+  ASSERT_TRUE(kind.BisMeldung("zurück")) << kind.meldungen;
 }
 
 }  // namespace
