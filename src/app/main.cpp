@@ -2,13 +2,11 @@
 // sonst prüft es Terminal und Datenordner, richtet Konsole, Terminal,
 // Drucker, Kalender und Bestand ein und startet den Ablauf.
 #include <langinfo.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +22,7 @@
 #include "plattform/fehlerausgabe.h"
 #include "plattform/kalender.h"
 #include "plattform/ordner_dateisystem.h"
+#include "plattform/signale.h"
 #include "plattform/terminal.h"
 #include "store/bestand.h"
 #include "store/fehler.h"
@@ -57,12 +56,13 @@ void ZeichensatzEinstellen() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Signale& signale = Signaldienst();
   // Eine zu große Datei ist ein Schreibfehler der Dateischicht, kein Signal.
-  signal(SIGXFSZ, SIG_IGN);
+  signale.DateigroesseAlsFehler();
   const Befehl befehl = BefehlLesen(std::vector<std::string>(argv + 1, argv + argc));
   if (befehl.art != Befehlsart::Programm) {
     Befehlsumgebung umgebung;
-    umgebung.jetzt = std::time(nullptr);
+    umgebung.jetzt = UhrLesen();
     return BefehlAusfuehren(befehl, umgebung);
   }
 
@@ -95,12 +95,12 @@ int main(int argc, char** argv) {
   }
 
   Konsole konsole;
-  Terminal terminal(konsole);
+  Terminal terminal(konsole, signale);
   if (!terminal.Starten()) {
     AllesSchreiben(STDERR_FILENO, "bestand: das Terminal lässt sich nicht einrichten.\n");
     return 1;
   }
-  SystemDrucker drucker(dateien);
+  SystemDrucker drucker(dateien, signale);
   Kalender kalender;
   Bestand bestand(dateien, kalender);
   Programm p{konsole, terminal, drucker, kalender, bestand, Menuetexte()};
