@@ -21,6 +21,7 @@
 #include "bench/messung.h"
 #include "kasse/artikel_loeschen.h"
 #include "plattform/dateien.h"
+#include "regeln/abgerechnet.h"
 #include "support/dateisysteme.h"
 #include "support/umgebung.h"
 

@@ -3,13 +3,13 @@
 // dieses Tages schreibt und den nächsten Verkaufstag findet.
 #include "kasse/abrechnung.h"
 
-#include "kasse/abrechnungsauswahl.h"
 #include "kasse/abrechnungsdruck.h"
 #include "plattform/cp437.h"
 #include "plattform/tastatur.h"
 #include "ui/felder.h"
 #include "ui/programm.h"
 #include "plattform/notausgang.h"
+#include "regeln/abrechnungsauswahl.h"
 #include "ui/rahmen.h"
 
 namespace {
