@@ -132,7 +132,7 @@ double EinzelnLoeschen(Messbestand& m) {
   const auto t = Uhr::now();
   for (int platz = 1; b.KundeIn(platz).Kundennummer() != 0; ++platz) {
     b.DatenNeuLaden();
-    const std::string datei = b.KundeIn(platz).Artikeldatei().Bytes();
+    const Cp437Text datei = b.KundeIn(platz).Artikeldatei();
     b.ArtikelLaden(datei);
     for (int a = 1; a < b.ArtikelEnde();)
       if (Abgerechnet(b.ArtikelIn(a), kBis))

@@ -42,7 +42,7 @@ void Artikelliste(Programm& p, char listenart, char tabellentyp, long double bet
   // Alle Änderungen der Liste liegen bis zum Verlassen nur im Speicher.
   auto speichern = [&p] {
     Bestand& b = p.bestand;
-    b.ArtikelSpeichern(b.KundeIn(b.AktuellerKunde).Artikeldatei().Bytes());
+    b.ArtikelSpeichern(b.KundeIn(b.AktuellerKunde).Artikeldatei());
   };
   // Ein Signal speichert die Tabelle wie Esc: ihre Änderungen sind bestätigt.
   NotSicherung notSicherung(speichern);

@@ -51,7 +51,7 @@ bool ZeitraumAbfragen(Programm& p, Datum& von, Datum& bis) {
 // Nach den Durchläufen: Kunden neu, die Artikel des gewählten Kunden.
 void BestandWiederherstellen(Bestand& b) {
   b.DatenNeuLaden();
-  if (b.AktuellerKunde != 0) b.ArtikelLaden(b.KundeIn(b.AktuellerKunde).Artikeldatei().Bytes());
+  if (b.AktuellerKunde != 0) b.ArtikelLaden(b.KundeIn(b.AktuellerKunde).Artikeldatei());
 }
 
 // Die Durchläufe; false, wenn eine Zeile nicht geschrieben werden konnte.
@@ -83,7 +83,7 @@ bool Durchlaeufe(Programm& p, Datum von, Datum bis, long double& einnahmen,
       }
       // Nach DatenNeuLaden steht derselbe Kunde auf demselben Platz.
       const Kunde& kunde = b.KundeIn(platz);
-      b.ArtikelLaden(kunde.Artikeldatei().Bytes());
+      b.ArtikelLaden(kunde.Artikeldatei());
       for (int a = 1;; ++a) {
         const Artikel& artikel = b.ArtikelIn(a);
         if (artikel.Nr() == 0) break;

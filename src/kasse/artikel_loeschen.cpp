@@ -50,7 +50,7 @@ void ArtikelLoeschen(Programm& p) {
   for (int platz = 1; b.KundeIn(platz).Kundennummer() != 0; ++platz) {
     // Neu geladen steht derselbe Kunde auf demselben Platz.
     b.DatenNeuLaden();
-    const std::string datei = b.KundeIn(platz).Artikeldatei().Bytes();
+    const Cp437Text datei = b.KundeIn(platz).Artikeldatei();
     b.ArtikelLaden(datei);
     int ende = b.ArtikelEnde();
     for (int a = 1; a < ende;) {
@@ -74,7 +74,7 @@ void ArtikelLoeschen(Programm& p) {
     }
   }
   b.VormerkungenFestschreiben();
-  if (b.AktuellerKunde != 0) b.ArtikelLaden(b.KundeIn(b.AktuellerKunde).Artikeldatei().Bytes());
+  if (b.AktuellerKunde != 0) b.ArtikelLaden(b.KundeIn(b.AktuellerKunde).Artikeldatei());
 
   p.tastatur.TastenpufferLeeren();
   k.Hintergrundfarbe(1);
