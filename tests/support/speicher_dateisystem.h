@@ -56,6 +56,8 @@ class SpeicherDateisystem : public Dateisystem {
   int Eintraege(std::vector<std::string>& namen) override;
   int OrdnerSichern() override;
   int DateisystemSichern() override;
+  // Ein voller Datenträger ist nicht im Modell: unbegrenzt frei.
+  int FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) override;
   bool Sperren() override;
   void Pause(int) override {}
 
