@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "app/befehle.h"
@@ -37,7 +36,7 @@ Terminal* gTerminal = nullptr;
 // Programmabbruch wegen eines Dateifehlers: die Zeile auf den Bildschirm,
 // der stehen bleibt, und dieselbe Zeile auf stderr, wenn das nicht dieser
 // Bildschirm ist (eine Umleitung, ein Protokoll); Ende mit dem Fehlercode.
-void Abbruch(int code, std::string_view ort) {
+void Abbruch(int code, const Cp437Text& ort) {
   const Cp437Text zeile = FehlerZeile(code, ort);
   gKonsole->TextAusgeben(zeile);
   gKonsole->ZeilenEnde();
@@ -76,7 +75,7 @@ int main(int argc, char** argv) {
   OrdnerDateisystem ordner(".");
   Dateien dateien(ordner);
   if (const int code = dateien.Oeffnen(); code != kOk) {
-    AllesSchreiben(STDERR_FILENO, Cp437NachUtf8(FehlerZeile(code, "Datenordner")) + "\n");
+    AllesSchreiben(STDERR_FILENO, Cp437NachUtf8(FehlerZeile(code, CP437("Datenordner"))) + "\n");
     return code;
   }
   if (!dateien.Sperren()) {

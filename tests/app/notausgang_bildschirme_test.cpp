@@ -41,7 +41,7 @@ std::string gVermerke;
 
 void Vermerk(std::string_view text) { VermerkAnhaengen(gVermerke, text); }
 
-void EndeMitCode(int code, std::string_view) { ::_exit(code); }
+void EndeMitCode(int code, const Cp437Text&) { ::_exit(code); }
 
 // Der Signaldienst des Kindes (aus Lauf).
 Probesignale* gSignale = nullptr;
@@ -123,7 +123,7 @@ struct Lauf {
   void Waehlen(int platz) {
     bestand.DatenNeuLaden();
     bestand.AktuellerKunde = static_cast<std::int16_t>(platz);
-    bestand.ArtikelLaden(bestand.KundeIn(platz).Artikeldatei().Bytes());
+    bestand.ArtikelLaden(bestand.KundeIn(platz).Artikeldatei());
     protokoll.clear();
   }
   // Was die Dateischicht bis zum Ende las und speicherte (als äußerste

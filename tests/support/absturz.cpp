@@ -28,7 +28,7 @@
 
 namespace {
 
-void EndeMitCode(int code, std::string_view) { ::_exit(code); }
+void EndeMitCode(int code, const Cp437Text&) { ::_exit(code); }
 
 // Vom Start (Datum bestätigt) ins Kundenmenü und die Kundin dieser Nummer
 // wählen; das Kundenmenü steht danach auf Knopf 2.
@@ -258,7 +258,7 @@ void StandPruefen(const Ablauf& ablauf, const Ordnerabbild& vorher, const Ordner
   try {
     laden.bestand.DatenNeuLaden();
     for (int platz = 1; platz < laden.bestand.KundenEnde(); ++platz)
-      laden.bestand.ArtikelLaden(laden.bestand.KundeIn(platz).Artikeldatei().Bytes());
+      laden.bestand.ArtikelLaden(laden.bestand.KundeIn(platz).Artikeldatei());
   } catch (const AbbruchAusgeloest& a) {
     ADD_FAILURE() << "Neustart endet mit " << a.what();
   }
