@@ -40,7 +40,7 @@ TEST_P(AbsturzAblauf, JedeDateiHaeltIhrenStandVorOderNach) {
 
 // "Kunde_loeschen_vor_dem_rename"
 std::string Name(const ::testing::TestParamInfo<std::tuple<Ablauf, Tod>>& info) {
-  return Testname(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+  return AblaufBezeichner(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Absturz, AbsturzAblauf,

@@ -24,8 +24,8 @@ TEST_P(StromausfallAblauf, JedeDateiHaeltIhrenStandVorOderNach) {
   AusfaelleLaufen(ablauf, vorher, nachher, Ende::kStromausfall);
 }
 
-std::string Name(const ::testing::TestParamInfo<Ablauf>& info) { return Testname(info.param); }
+std::string Testname(const ::testing::TestParamInfo<Ablauf>& info) { return AblaufBezeichner(info.param); }
 
-INSTANTIATE_TEST_SUITE_P(Stromausfall, StromausfallAblauf, ::testing::ValuesIn(Ablaeufe()), Name);
+INSTANTIATE_TEST_SUITE_P(Stromausfall, StromausfallAblauf, ::testing::ValuesIn(Ablaeufe()), Testname);
 
 }  // namespace

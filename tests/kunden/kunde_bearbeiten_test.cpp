@@ -283,7 +283,7 @@ TEST(KundennummerAendern, AbbruchZwischenDenSchrittenLaesstAlleArtikelAufDerPlat
     const std::string evas = u.ordner.Lesen("9.dat");
     u.bestand.DatenNeuLaden();
     u.bestand.AktuellerKunde = 2;
-    u.bestand.ArtikelLaden("5.dat");
+    u.bestand.ArtikelLaden(CP437("5.dat"));
     u.dateisystem.EndeBei(n, Ende::kFehler);
     u.tastatur.Text("7").Enter();
     bool abgebrochen = false;

@@ -16,9 +16,10 @@
 
 struct Ablauf {
   const char* name;
-  std::string tasten;
+  std::string tasten;  // Tastencodes für die Skripttastatur (aus schrift)
   const char* geloeschteKundin;  // Vorname der Kundin, deren Löschen läuft
   bool bereinigung;              // Artikel löschen: Kunden der Reihe nach
+  std::string schrift;           // die Tasten in der Schrift von Tastenfolge
 };
 
 // Jede Operation, die speichert: neuer Kunde, Nummernwechsel, Kunde
@@ -37,6 +38,8 @@ std::string Unterschiede(const Ordnerabbild& ist, const Ordnerabbild& soll);
 
 // Für die Namen parametrierter Tests: der Name des Ablaufs.
 void PrintTo(const Ablauf& ablauf, std::ostream* os);
+// Der Name als Bezeichner eines Tests: "Kunde löschen" → "Kunde_loeschen".
+std::string AblaufBezeichner(const Ablauf& ablauf);
 
 // Das Programm im Kind läuft über dem Dateisystem, das ihm ein Kindablauf
 // reicht: er bekommt das echte des Ordners, baut sein eigenes darüber, ruft
@@ -88,7 +91,3 @@ void StandPruefen(const Ablauf& ablauf, const Ordnerabbild& vorher, const Ordner
 // beendet die Reihe. Wenigstens einer muss ausfallen.
 void AusfaelleLaufen(const Ablauf& ablauf, const Ordnerabbild& vorher, const Ordnerabbild& nachher,
                      Ende art, Stelle stelle = Stelle::kSchritt);
-
-// Der Name eines Ablaufs als Teil eines Testnamens: "Kunde löschen" →
-// "Kunde_loeschen".
-std::string Testname(const Ablauf& ablauf);
