@@ -44,6 +44,7 @@ std::string Name(const ::testing::TestParamInfo<std::tuple<Ablauf, Tod>>& info) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Absturz, AbsturzAblauf,
-                         ::testing::Combine(::testing::ValuesIn(Ablaeufe()), ::testing::ValuesIn(kTode)), Name);
+                         ::testing::Combine(::testing::ValuesIn(Ablaeufe()), ::testing::ValuesIn(kTode)),
+                         Name);
 
 }  // namespace

@@ -207,7 +207,8 @@ void AusgaengeAblegen(std::vector<StromausfallDateisystem::Ausgang> ausgaenge,
   }
   for (std::size_t k = 0; k < eigene.size(); ++k) {
     const std::string name = std::to_string(k);
-    std::ofstream(ablage / (name + ".wie"), std::ios::binary) << (eigene[k].geordnet ? '+' : '-') << eigene[k].wie;
+    std::ofstream(ablage / (name + ".wie"), std::ios::binary)
+        << (eigene[k].geordnet ? '+' : '-') << eigene[k].wie;
     if (k == 0) continue;
     std::filesystem::create_directory(ablage / name);
     for (const auto& [datei, inhalt] : eigene[k].abbild)

@@ -39,10 +39,12 @@
 // Datei nie gesichert wurde (die leere Datei nach einem rename).
 //
 // Welche Teilmenge: jede. POSIX ordnet Ordnerschritte ohne OrdnerSichern
-// nicht, und ein Dateisystem ohne Journal schreibt sie, wie es will. Ein Dateisystem mit Journal schreibt die
-// Ordnerschritte eines Ordners in ihrer Folge; es lässt nur einen Anfang
-// der Folge überleben. Jeder Ausgang sagt darum, ob er auch so zu erreichen
-// ist (geordnet): was nur in dieser Folge gilt, prüft ein Test nur dort.
+// nicht, und ein Dateisystem ohne Journal schreibt sie, wie es will. Eines
+// mit Journal schreibt die Ordnerschritte eines Ordners in ihrer Folge und
+// lässt nur einen Anfang der Folge überleben. Jeder Ausgang sagt darum, ob
+// er auch so zu erreichen ist (geordnet): was nur in dieser Folge gilt
+// (etwa, dass die Bereinigung die Kundinnen der Reihe nach ändert), prüft
+// ein Test nur in geordneten Ausgängen, alles andere in jedem.
 //
 // Erkundet wird je Ausfall nicht jede Teilmenge, sondern, ohne Doppelte:
 //  1. alles zurück: kein offener Ordnerschritt, nur dauerhafter Inhalt;
@@ -59,12 +61,12 @@
 // Nicht im Modell: ein Gemisch aus altem und neuem Inhalt oder ein Teil
 // des neuen in einer Datei (was das Programm ersetzt, schreibt es in eine
 // frische Temporärdatei; wer sie vor dem Umbenennen nicht sichert, fällt
-// schon an der leeren auf); Schreiben
-// in eine Datei, die keinen Namen mehr hat (ihr jetziger Inhalt ist der
-// beim Verlust des letzten Namens); Verweise, Ordner und andere Dateiarten
-// im Datenordner (sie bleiben, wie sie sind) und Rechte. Der Inhalt wird
-// über das innere Dateisystem gelesen; das innere darf außer über dieses
-// nicht verändert werden, sobald der Ordner geöffnet ist.
+// schon an der leeren auf); Schreiben in eine Datei, die keinen Namen mehr
+// hat (ihr jetziger Inhalt bleibt der beim Verlust des letzten Namens);
+// Verweise, Ordner und andere Dateiarten im Datenordner (sie bleiben, wie
+// sie sind) und Rechte. Der Inhalt wird über das innere Dateisystem
+// gelesen; das innere darf außer über dieses nicht verändert werden,
+// sobald der Ordner geöffnet ist.
 #pragma once
 
 #include <cstdint>
