@@ -1,9 +1,6 @@
-// Die Testumgebung: Attrappen der Plattform und ein Temp-Ordner je Test.
+// Die Testumgebung: Attrappen der Plattform, der Datenordner im Speicher
+// oder echt, und der Programmkontext darüber.
 #include "support/umgebung.h"
-
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -75,21 +72,107 @@ std::vector<std::string> TextZeilen(const std::string& text, std::string_view tr
   return zeilen;
 }
 
-// ---- Umgebung ----
+// ---- Testdaten ----
 
-Umgebung::Umgebung(Datum heute)
-    : kalender([heute] { return heute; }),
-      dateisystem(ordner.Pfad().string()),
-      aufzeichnung(dateisystem),
-      dateien(aufzeichnung),
-      bestand(dateien, kalender),
-      p{konsole, tastatur, drucker, kalender, bestand, Menuetexte()},
-      protokoll(aufzeichnung.protokoll) {
-  FehlerBehandlungSetzen(&AbbruchWerfen);
-  if (dateien.Oeffnen() != 0) throw std::runtime_error("Dateien::Oeffnen");
+namespace {
+
+// Der Datenordner, wenn der Grund ein gegebenes Dateisystem ist.
+class OhneOrdner : public Datenordner {
+ public:
+  void Schreiben(const std::string&, std::string_view) const override { Fehlt(); }
+  std::string Lesen(const std::string&) const override { Fehlt(); }
+  bool Existiert(const std::string&) const override { Fehlt(); }
+  std::vector<std::string> Namen() const override { Fehlt(); }
+  Ordnerabbild Abbild() const override { Fehlt(); }
+  void Loeschen(const std::string&) const override { Fehlt(); }
+  void Umbenennen(const std::string&, const std::string&) const override { Fehlt(); }
+  const std::filesystem::path& Pfad() const override { Fehlt(); }
+
+ private:
+  [[noreturn]] static void Fehlt() {
+    throw std::logic_error("Testdaten über einem gegebenen Dateisystem: kein Datenordner anzusehen");
+  }
+};
+
+}  // namespace
+
+Testdaten::Grundlage Testdaten::Anlegen(const Aufbau& aufbau) {
+  Grundlage g;
+  switch (aufbau.art_) {
+    case Aufbau::Art::kSpeicher:
+      g.speicher = std::make_unique<SpeicherDateisystem>();
+      g.ordner = std::make_unique<Speicherordner>(*g.speicher);
+      g.dateisystem = g.speicher.get();
+      break;
+    case Aufbau::Art::kTemp:
+    case Aufbau::Art::kPfad:
+      if (aufbau.art_ == Aufbau::Art::kTemp)
+        g.ordner = std::make_unique<TempOrdner>();
+      else
+        g.ordner = std::make_unique<Pfadordner>(aufbau.pfad_);
+      g.echt = std::make_unique<OrdnerDateisystem>(g.ordner->Pfad().string());
+      g.dateisystem = g.echt.get();
+      break;
+    case Aufbau::Art::kGrund:
+      g.ordner = std::make_unique<OhneOrdner>();
+      g.dateisystem = aufbau.grund_;
+      break;
+  }
+  return g;
 }
 
-Umgebung::~Umgebung() { FehlerBehandlungSetzen(nullptr); }
+Dateisystem& Testdaten::Oberste() {
+  if (schichten_.empty()) return aufzeichnung;
+  return *schichten_.back();
+}
+
+Testdaten::Testdaten(const Aufbau& aufbau)
+    : behandlung_(aufbau.behandlung_),
+      grundlage_(Anlegen(aufbau)),
+      heute(aufbau.heute_),
+      ordner(*grundlage_.ordner),
+      aufzeichnung(*grundlage_.dateisystem),
+      schichten_([&] {
+        std::vector<std::unique_ptr<Dateisystem>> s;
+        for (const auto& bau : aufbau.schichten_) s.push_back(bau(s.empty() ? aufzeichnung : *s.back()));
+        return s;
+      }()),
+      kalender([h = aufbau.heute_] { return h; }),
+      dateien(Oberste()),
+      bestand(dateien, kalender),
+      protokoll(aufzeichnung.protokoll) {
+  aufzeichnung.aufzeichnen = aufbau.aufzeichnen_;
+  if (behandlung_ != nullptr) FehlerBehandlungSetzen(behandlung_);
+  if (aufbau.vorbereiten_) aufbau.vorbereiten_(ordner);
+  if (dateien.Oeffnen() != kOk) throw std::runtime_error("Dateien::Oeffnen");
+  if (aufbau.sperren_ && !dateien.Sperren()) throw std::runtime_error("Dateien::Sperren");
+}
+
+Testdaten::~Testdaten() {
+  if (behandlung_ != nullptr) FehlerBehandlungSetzen(nullptr);
+}
+
+// ---- Umgebung ----
+
+Umgebung::Umgebung(const Aufbau& aufbau) : Umgebung(*new Testdaten(aufbau), aufbau, true) {}
+
+Umgebung::Umgebung(Testdaten& d, const Aufbau& aufbau) : Umgebung(d, aufbau, false) {}
+
+Umgebung::Umgebung(Testdaten& d, const Aufbau& aufbau, bool eigene)
+    : eigene_(eigene ? &d : nullptr),
+      daten(d),
+      ordner(d.ordner),
+      aufzeichnung(d.aufzeichnung),
+      kalender(d.kalender),
+      dateien(d.dateien),
+      bestand(d.bestand),
+      p{konsole,
+        aufbau.tastatur_ != nullptr ? *aufbau.tastatur_ : tastatur,
+        aufbau.drucker_ != nullptr ? *aufbau.drucker_ : drucker,
+        kalender,
+        bestand,
+        Menuetexte()},
+      protokoll(d.protokoll) {}
 
 void Umgebung::Kunden(const std::vector<Kunde>& kunden) {
   ordner.Schreiben("Kunden.dat", KundenBytes(kunden));
