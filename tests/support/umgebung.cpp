@@ -148,6 +148,11 @@ Testdaten::Testdaten(const Aufbau& aufbau)
   if (aufbau.sperren_ && !dateien.Sperren()) throw std::runtime_error("Dateien::Sperren");
 }
 
+SpeicherDateisystem& Testdaten::Speicher() const {
+  if (!grundlage_.speicher) throw std::logic_error("Testdaten: der Datenordner liegt nicht im Speicher");
+  return *grundlage_.speicher;
+}
+
 Testdaten::~Testdaten() {
   if (behandlung_ != nullptr) FehlerBehandlungSetzen(nullptr);
 }

@@ -162,6 +162,8 @@ class Testdaten {
   Testdaten(const Testdaten&) = delete;
   Testdaten& operator=(const Testdaten&) = delete;
 
+  // Das Dateisystem des Datenordners im Speicher; wirft bei einem echten.
+  SpeicherDateisystem& Speicher() const;
   // Die oberste Schicht der Art T (siehe Aufbau::Schicht); wirft, wenn es
   // keine gibt.
   template <class T>
