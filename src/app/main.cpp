@@ -42,7 +42,7 @@ void Abbruch(int code, std::string_view ort) {
   gKonsole->TextAusgeben(zeile);
   gKonsole->ZeilenEnde();
   gTerminal->Zuruecksetzen();
-  if (!FehlerausgabeIstDerBildschirm()) AllesSchreiben(STDERR_FILENO, Cp437NachUtf8(zeile) + "\n");
+  if (!FehlerausgabeIstDerBildschirm()) UngeprueftSchreiben(STDERR_FILENO, Cp437NachUtf8(zeile) + "\n");
   _exit(code);
 }
 
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   }
 
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    AllesSchreiben(STDERR_FILENO, "bestand: kein Terminal – das Programm muss in einem Terminal laufen.\n");
+    UngeprueftSchreiben(STDERR_FILENO, "bestand: kein Terminal – das Programm muss in einem Terminal laufen.\n");
     return 1;
   }
   ZeichensatzEinstellen();
@@ -84,11 +84,11 @@ int main(int argc, char** argv) {
   OrdnerDateisystem ordner(".");
   Dateien dateien(ordner);
   if (const int code = dateien.Oeffnen(); code != kOk) {
-    AllesSchreiben(STDERR_FILENO, Cp437NachUtf8(FehlerZeile(code, "Datenordner")) + "\n");
+    UngeprueftSchreiben(STDERR_FILENO, Cp437NachUtf8(FehlerZeile(code, "Datenordner")) + "\n");
     return code;
   }
   if (!dateien.Sperren()) {
-    AllesSchreiben(STDERR_FILENO,
+    UngeprueftSchreiben(STDERR_FILENO,
                    "bestand: In diesem Ordner läuft bereits ein anderes bestand-Programm.\n");
     return 1;
   }
@@ -97,14 +97,14 @@ int main(int argc, char** argv) {
   // endet das Programm jetzt, bevor der Bediener etwas eingibt, das beim
   // ersten Speichern verloren ginge.
   if (const int code = dateien.AnlegenPruefen(); code != kOk) {
-    AllesSchreiben(STDERR_FILENO, AnlegenMeldung(code));
+    UngeprueftSchreiben(STDERR_FILENO, AnlegenMeldung(code));
     return code;
   }
 
   Konsole konsole;
   Terminal terminal(konsole);
   if (!terminal.Starten()) {
-    AllesSchreiben(STDERR_FILENO, "bestand: das Terminal lässt sich nicht einrichten.\n");
+    UngeprueftSchreiben(STDERR_FILENO, "bestand: das Terminal lässt sich nicht einrichten.\n");
     return 1;
   }
   SystemDrucker drucker(dateien);

@@ -37,6 +37,6 @@ void FehlerAbbruch(int code, std::string_view ort) {
     std::abort();
   }
   const std::string zeile = FehlerZeile(code, ort).Bytes() + "\n";
-  AllesSchreiben(STDERR_FILENO, zeile);
+  UngeprueftSchreiben(STDERR_FILENO, zeile);
   ::_exit(code);
 }

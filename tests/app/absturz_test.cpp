@@ -33,44 +33,44 @@ class ToetendesDateisystem : public DurchreichDateisystem {
   ToetendesDateisystem(Dateisystem& innen, Tod tod, int bei)
       : DurchreichDateisystem(innen), tod_(tod), bei_(bei) {}
 
-  int Oeffnen(std::string_view name, Oeffnung art, int& handle) override {
+  Fehlercode Oeffnen(std::string_view name, Oeffnung art, int& handle) override {
     Zaehlen();
     return DurchreichDateisystem::Oeffnen(name, art, handle);
   }
-  int TempAnlegen(std::string& name, int& handle) override {
+  Fehlercode TempAnlegen(std::string& name, int& handle) override {
     Zaehlen();
     return DurchreichDateisystem::TempAnlegen(name, handle);
   }
-  int Schreiben(int handle, std::string_view bytes) override {
+  Fehlercode Schreiben(int handle, std::string_view bytes) override {
     Zaehlen();
     if (tod_ == Tod::TempHalb && Temporaer(handle) && ++speichern_ == bei_) {
-      DurchreichDateisystem::Schreiben(handle, bytes.substr(0, bytes.size() / 2));
+      (void)DurchreichDateisystem::Schreiben(handle, bytes.substr(0, bytes.size() / 2));
       ::raise(SIGKILL);
     }
     return DurchreichDateisystem::Schreiben(handle, bytes);
   }
-  int Kuerzen(int handle, std::uint64_t laenge) override {
+  Fehlercode Kuerzen(int handle, std::uint64_t laenge) override {
     Zaehlen();
     return DurchreichDateisystem::Kuerzen(handle, laenge);
   }
-  int Sichern(int handle) override {
+  Fehlercode Sichern(int handle) override {
     Zaehlen();
     return DurchreichDateisystem::Sichern(handle);
   }
-  int Schliessen(int handle) override {
+  Fehlercode Schliessen(int handle) override {
     Zaehlen();
     return DurchreichDateisystem::Schliessen(handle);
   }
-  int Umbenennen(std::string_view alt, std::string_view neu) override {
+  Fehlercode Umbenennen(std::string_view alt, std::string_view neu) override {
     Zaehlen();
     if (tod_ == Tod::TempGanz && ++speichern_ == bei_) ::raise(SIGKILL);
     return DurchreichDateisystem::Umbenennen(alt, neu);
   }
-  int Loeschen(std::string_view name) override {
+  Fehlercode Loeschen(std::string_view name) override {
     Zaehlen();
     return DurchreichDateisystem::Loeschen(name);
   }
-  int OrdnerSichern() override {
+  Fehlercode OrdnerSichern() override {
     Zaehlen();
     return DurchreichDateisystem::OrdnerSichern();
   }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/befehle_hilfe.h"
+#include "plattform/senke.h"
 #include "support/saetze.h"
 #include "support/tmux.h"
 #include "support/umgebung.h"
@@ -109,8 +110,9 @@ TEST(Sichern, NameNachDerOrtszeit) {
 
 TEST(Sichern, PruefungErkenntJedeAbweichung) {
   GeleseneDatei k{"Kunden.dat", std::string(425, 'k'), {}}, a{"7.dat", std::string(108, 'a'), {}};
-  std::string archiv;
-  ASSERT_TRUE(SicherungPacken({&k, &a}, archiv));
+  TextSenke gepackt;
+  ASSERT_TRUE(SicherungPacken({&k, &a}, gepackt));
+  const std::string& archiv = gepackt.text;
   EXPECT_TRUE(SicherungStimmt(archiv, {&k, &a}));
 
   GeleseneDatei anders = a;

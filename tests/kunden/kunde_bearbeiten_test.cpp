@@ -261,11 +261,11 @@ class AbsturzDateisystem : public DurchreichDateisystem {
   using DurchreichDateisystem::DurchreichDateisystem;
   int absturzBei = 0;
   int aufrufe = 0;
-  int Umbenennen(std::string_view alt, std::string_view neu) override {
+  Fehlercode Umbenennen(std::string_view alt, std::string_view neu) override {
     Zaehlen();
     return DurchreichDateisystem::Umbenennen(alt, neu);
   }
-  int Loeschen(std::string_view name) override {
+  Fehlercode Loeschen(std::string_view name) override {
     Zaehlen();
     return DurchreichDateisystem::Loeschen(name);
   }

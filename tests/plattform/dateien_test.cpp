@@ -224,7 +224,7 @@ TEST_F(DateienTest, EinScheiternderSchrittDesSpeicherns) {
   struct Fall {
     const char* name;
     Dateiaufruf aufruf;
-    int code;
+    Fehlercode code;
     const char* danach;
   };
   const Fall faelle[] = {

@@ -59,7 +59,7 @@ TEST(StromausfallDateisystem, LaesstNurDasDauerhafteStehen) {
        [](Stand& s) {
          const int h = s.Oeffnen("a", Oeffnung::kAnhaengen);
          s.Schreiben(h, "+neu");
-         s.fs.Schliessen(h);
+         EXPECT_EQ(s.fs.Schliessen(h), kOk);
        },
        {{"a", "alt+neu"}, {"b", "bleibt"}}, unveraendert},
       {"gesichert Angehängtes bleibt",
@@ -67,7 +67,7 @@ TEST(StromausfallDateisystem, LaesstNurDasDauerhafteStehen) {
          const int h = s.Oeffnen("a", Oeffnung::kAnhaengen);
          s.Schreiben(h, "+neu");
          EXPECT_EQ(s.fs.Sichern(h), kOk);
-         s.fs.Schliessen(h);
+         EXPECT_EQ(s.fs.Schliessen(h), kOk);
        },
        {{"a", "alt+neu"}, {"b", "bleibt"}}, {{"a", "alt+neu"}, {"b", "bleibt"}}},
       {"nach dem Sichern Geschriebenes geht verloren",
@@ -83,7 +83,7 @@ TEST(StromausfallDateisystem, LaesstNurDasDauerhafteStehen) {
          const int h = s.Oeffnen("a", Oeffnung::kErsetzen);
          s.Schreiben(h, "neu");
          EXPECT_EQ(s.fs.Kuerzen(h, 1), kOk);
-         s.fs.Schliessen(h);
+         EXPECT_EQ(s.fs.Schliessen(h), kOk);
        },
        {{"a", "n"}, {"b", "bleibt"}}, unveraendert},
       {"neue Datei ohne OrdnerSichern ist fort, auch gesichert",
@@ -91,14 +91,14 @@ TEST(StromausfallDateisystem, LaesstNurDasDauerhafteStehen) {
          const int h = s.Oeffnen("c", Oeffnung::kErsetzen);
          s.Schreiben(h, "neu");
          EXPECT_EQ(s.fs.Sichern(h), kOk);
-         s.fs.Schliessen(h);
+         EXPECT_EQ(s.fs.Schliessen(h), kOk);
        },
        {{"a", "alt"}, {"b", "bleibt"}, {"c", "neu"}}, unveraendert},
       {"neue Datei nie gesichert, Ordner gesichert: leer",
        [](Stand& s) {
          const int h = s.Oeffnen("c", Oeffnung::kAnhaengen);
          s.Schreiben(h, "neu");
-         s.fs.Schliessen(h);
+         EXPECT_EQ(s.fs.Schliessen(h), kOk);
          EXPECT_EQ(s.fs.OrdnerSichern(), kOk);
        },
        {{"a", "alt"}, {"b", "bleibt"}, {"c", "neu"}}, {{"a", "alt"}, {"b", "bleibt"}, {"c", ""}}},
@@ -107,7 +107,7 @@ TEST(StromausfallDateisystem, LaesstNurDasDauerhafteStehen) {
          const int h = s.Temp();
          s.Schreiben(h, "neu");
          EXPECT_EQ(s.fs.Sichern(h), kOk);
-         s.fs.Schliessen(h);
+         EXPECT_EQ(s.fs.Schliessen(h), kOk);
          EXPECT_EQ(s.fs.Umbenennen(s.temp, "a"), kOk);
        },
        {{"a", "neu"}, {"b", "bleibt"}}, unveraendert},
@@ -117,7 +117,7 @@ TEST(StromausfallDateisystem, LaesstNurDasDauerhafteStehen) {
          s.Schreiben(h, "neu");
          EXPECT_EQ(s.fs.Umbenennen(s.temp, "a"), kOk);
          EXPECT_EQ(s.fs.Sichern(h), kOk);
-         s.fs.Schliessen(h);
+         EXPECT_EQ(s.fs.Schliessen(h), kOk);
          EXPECT_EQ(s.fs.OrdnerSichern(), kOk);
        },
        {{"a", "neu"}, {"b", "bleibt"}}, {{"a", "neu"}, {"b", "bleibt"}}},
@@ -125,7 +125,7 @@ TEST(StromausfallDateisystem, LaesstNurDasDauerhafteStehen) {
        [](Stand& s) {
          const int h = s.Temp();
          s.Schreiben(h, "neu");
-         s.fs.Schliessen(h);
+         EXPECT_EQ(s.fs.Schliessen(h), kOk);
          EXPECT_EQ(s.fs.Umbenennen(s.temp, "a"), kOk);
          EXPECT_EQ(s.fs.OrdnerSichern(), kOk);
        },
@@ -177,10 +177,9 @@ int KindEndet(const TempOrdner& ordner, Ende art) {
     fs.EndeBei(4, art, 42);
     int h = -1;
     if (fs.OrdnerOeffnen() != kOk || fs.Oeffnen("a", Oeffnung::kAnhaengen, h) != kOk) ::_exit(1);
-    fs.Schreiben(h, "+x");
-    fs.Schliessen(h);
+    if (fs.Schreiben(h, "+x") != kOk || fs.Schliessen(h) != kOk) ::_exit(1);
     if (fs.Schritte() != 3) ::_exit(2);
-    fs.Oeffnen("b", Oeffnung::kLesen, h);
+    (void)fs.Oeffnen("b", Oeffnung::kLesen, h);
     ::_exit(3);
   }
   int status = 0;

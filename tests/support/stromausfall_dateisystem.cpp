@@ -58,7 +58,7 @@ bool StromausfallDateisystem::InhaltLesen(const std::string& name, std::string& 
     if (n == 0) break;
     inhalt.append(puffer, n);
   }
-  innen_.Schliessen(h);
+  (void)innen_.Schliessen(h);
   return gut;
 }
 
@@ -80,7 +80,7 @@ void StromausfallDateisystem::Einlesen() {
 
 void StromausfallDateisystem::Stromausfall() {
   // Offene Handles gibt es nach dem Ausfall nicht mehr.
-  for (const auto& [handle, datei] : handles_) innen_.Schliessen(handle);
+  for (const auto& [handle, datei] : handles_) (void)innen_.Schliessen(handle);
   handles_.clear();
   for (const auto& [name, datei] : ordner_)
     if (!dauerhafterOrdner_.count(name) && innen_.Loeschen(name) != kOk)
@@ -98,15 +98,15 @@ void StromausfallDateisystem::Stromausfall() {
   dauerhafterInhalt_ = std::move(bleibt);
 }
 
-int StromausfallDateisystem::OrdnerOeffnen() {
-  const int code = FehlerDateisystem::OrdnerOeffnen();
+Fehlercode StromausfallDateisystem::OrdnerOeffnen() {
+  const Fehlercode code = FehlerDateisystem::OrdnerOeffnen();
   if (code == kOk && !eingelesen_) Einlesen();
   return code;
 }
 
-int StromausfallDateisystem::Oeffnen(std::string_view name, Oeffnung art, int& handle) {
+Fehlercode StromausfallDateisystem::Oeffnen(std::string_view name, Oeffnung art, int& handle) {
   Schritt();
-  const int code = FehlerDateisystem::Oeffnen(name, art, handle);
+  const Fehlercode code = FehlerDateisystem::Oeffnen(name, art, handle);
   if (code != kOk) return code;
   const std::string n(name);
   auto it = ordner_.find(n);
@@ -121,9 +121,9 @@ int StromausfallDateisystem::Oeffnen(std::string_view name, Oeffnung art, int& h
   return kOk;
 }
 
-int StromausfallDateisystem::TempAnlegen(std::string& name, int& handle) {
+Fehlercode StromausfallDateisystem::TempAnlegen(std::string& name, int& handle) {
   Schritt();
-  const int code = FehlerDateisystem::TempAnlegen(name, handle);
+  const Fehlercode code = FehlerDateisystem::TempAnlegen(name, handle);
   if (code != kOk) return code;
   const int datei = NeueDatei();
   ordner_[name] = datei;
@@ -131,19 +131,19 @@ int StromausfallDateisystem::TempAnlegen(std::string& name, int& handle) {
   return kOk;
 }
 
-int StromausfallDateisystem::Schreiben(int handle, std::string_view bytes) {
+Fehlercode StromausfallDateisystem::Schreiben(int handle, std::string_view bytes) {
   Schritt();
   return FehlerDateisystem::Schreiben(handle, bytes);
 }
 
-int StromausfallDateisystem::Kuerzen(int handle, std::uint64_t laenge) {
+Fehlercode StromausfallDateisystem::Kuerzen(int handle, std::uint64_t laenge) {
   Schritt();
   return FehlerDateisystem::Kuerzen(handle, laenge);
 }
 
-int StromausfallDateisystem::Sichern(int handle) {
+Fehlercode StromausfallDateisystem::Sichern(int handle) {
   Schritt();
-  const int code = FehlerDateisystem::Sichern(handle);
+  const Fehlercode code = FehlerDateisystem::Sichern(handle);
   const auto h = handles_.find(handle);
   if (code != kOk || h == handles_.end() || h->second < 0) return code;
   // Dauerhaft wird der Inhalt, den die Datei jetzt hat; gelesen unter einem
@@ -158,9 +158,9 @@ int StromausfallDateisystem::Sichern(int handle) {
   return kOk;
 }
 
-int StromausfallDateisystem::DateisystemSichern() {
+Fehlercode StromausfallDateisystem::DateisystemSichern() {
   Schritt();
-  const int code = FehlerDateisystem::DateisystemSichern();
+  const Fehlercode code = FehlerDateisystem::DateisystemSichern();
   if (code != kOk) return code;
   for (const auto& [name, datei] : ordner_) {
     std::string inhalt;
@@ -170,15 +170,15 @@ int StromausfallDateisystem::DateisystemSichern() {
   return kOk;
 }
 
-int StromausfallDateisystem::Schliessen(int handle) {
+Fehlercode StromausfallDateisystem::Schliessen(int handle) {
   Schritt();
   handles_.erase(handle);
   return FehlerDateisystem::Schliessen(handle);
 }
 
-int StromausfallDateisystem::Umbenennen(std::string_view alt, std::string_view neu) {
+Fehlercode StromausfallDateisystem::Umbenennen(std::string_view alt, std::string_view neu) {
   Schritt();
-  const int code = FehlerDateisystem::Umbenennen(alt, neu);
+  const Fehlercode code = FehlerDateisystem::Umbenennen(alt, neu);
   if (code != kOk) return code;
   const auto it = ordner_.find(std::string(alt));
   if (it == ordner_.end()) {
@@ -191,16 +191,16 @@ int StromausfallDateisystem::Umbenennen(std::string_view alt, std::string_view n
   return kOk;
 }
 
-int StromausfallDateisystem::Loeschen(std::string_view name) {
+Fehlercode StromausfallDateisystem::Loeschen(std::string_view name) {
   Schritt();
-  const int code = FehlerDateisystem::Loeschen(name);
+  const Fehlercode code = FehlerDateisystem::Loeschen(name);
   if (code == kOk) ordner_.erase(std::string(name));
   return code;
 }
 
-int StromausfallDateisystem::OrdnerSichern() {
+Fehlercode StromausfallDateisystem::OrdnerSichern() {
   Schritt();
-  const int code = FehlerDateisystem::OrdnerSichern();
+  const Fehlercode code = FehlerDateisystem::OrdnerSichern();
   if (code == kOk) dauerhafterOrdner_ = ordner_;
   return code;
 }
