@@ -16,6 +16,7 @@
 #include "app/befehle.h"
 #include "app/hauptprogramm.h"
 #include "app/menuetexte.h"
+#include "app/startpruefung.h"
 #include "plattform/ausgabe.h"
 #include "plattform/cp437.h"
 #include "plattform/dateien.h"
@@ -44,15 +45,6 @@ void Abbruch(int code, std::string_view ort) {
   gTerminal->Zuruecksetzen();
   if (!FehlerausgabeIstDerBildschirm()) UngeprueftSchreiben(STDERR_FILENO, Cp437NachUtf8(zeile) + "\n");
   _exit(code);
-}
-
-std::string AnlegenMeldung(int code) {
-  char nummer[16];
-  std::snprintf(nummer, sizeof nummer, "%03d", code);
-  const char* grund = code == kSchreibfehler ? "Der Datenträger ist voll."
-                                             : "Bitte die Rechte des Ordners prüfen.";
-  return std::string("bestand: Im Datenordner lässt sich keine neue Datei anlegen (Fehler ") + nummer +
-         "), so ginge jede Speicherung verloren. " + grund + "\n";
 }
 
 void ZeichensatzEinstellen() {
@@ -93,11 +85,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   dateien.TemporaereAufraeumen();
-  // Jedes Speichern legt eine Temporärdatei an. Verweigert der Ordner das,
-  // endet das Programm jetzt, bevor der Bediener etwas eingibt, das beim
-  // ersten Speichern verloren ginge.
-  if (const int code = dateien.AnlegenPruefen(); code != kOk) {
-    UngeprueftSchreiben(STDERR_FILENO, AnlegenMeldung(code));
+  // Jedes Speichern legt eine Temporärdatei an und braucht Platz. Fehlt
+  // das eine oder das andere, endet das Programm jetzt, bevor der Bediener
+  // etwas eingibt, das beim ersten Speichern verloren ginge.
+  std::string meldung;
+  if (const int code = DatenordnerPruefen(dateien, meldung); code != kOk) {
+    UngeprueftSchreiben(STDERR_FILENO, meldung);
     return code;
   }
 

@@ -85,6 +85,13 @@ Fehlercode Dateien::AnlegenPruefen() {
   return fs_.Loeschen(temp);
 }
 
+Fehlercode Dateien::FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) {
+  bytes = 0;
+  block = 0;
+  if (Fehlercode code = Bereit()) return code;
+  return fs_.FreierPlatz(bytes, block);
+}
+
 std::string Dateien::Aufloesen(std::string_view name) {
   if (!BloserName(name) || Bereit() != kOk) return std::string(name);
   return NameAufloesen(fs_, name);

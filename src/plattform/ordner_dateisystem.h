@@ -33,6 +33,7 @@ class OrdnerDateisystem : public Dateisystem {
   Fehlercode Eintraege(std::vector<std::string>& namen) override;
   Fehlercode OrdnerSichern() override;
   Fehlercode DateisystemSichern() override;
+  Fehlercode FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) override;
   bool Sperren() override;
   void Pause(int ms) override;
 

@@ -169,6 +169,15 @@ Fehlercode FehlerDateisystem::DateisystemSichern() {
   return DurchreichDateisystem::DateisystemSichern();
 }
 
+Fehlercode FehlerDateisystem::FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) {
+  if (Fehlercode code = Pruefen(Dateiaufruf::kFreierPlatz, {})) {
+    bytes = 0;
+    block = 0;
+    return code;
+  }
+  return DurchreichDateisystem::FreierPlatz(bytes, block);
+}
+
 void FehlerDateisystem::Pause(int) { ++pausen; }
 
 // ---- ZaehlDateisystem ----

@@ -58,6 +58,9 @@ class DurchreichDateisystem : public Dateisystem {
   Fehlercode Eintraege(std::vector<std::string>& namen) override { return innen_.Eintraege(namen); }
   Fehlercode OrdnerSichern() override { return innen_.OrdnerSichern(); }
   Fehlercode DateisystemSichern() override { return innen_.DateisystemSichern(); }
+  Fehlercode FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) override {
+    return innen_.FreierPlatz(bytes, block);
+  }
   bool Sperren() override { return innen_.Sperren(); }
   void Pause(int ms) override { innen_.Pause(ms); }
 
@@ -120,6 +123,7 @@ enum class Dateiaufruf {
   kEintraege,
   kOrdnerSichern,
   kDateisystemSichern,
+  kFreierPlatz,
 };
 
 // Der ab-te passende Aufruf nach dem Setzen der Regel (ab 1) und die
@@ -161,6 +165,7 @@ class FehlerDateisystem : public DurchreichDateisystem {
   Fehlercode Eintraege(std::vector<std::string>& namen) override;
   Fehlercode OrdnerSichern() override;
   Fehlercode DateisystemSichern() override;
+  Fehlercode FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) override;
   void Pause(int ms) override;
 
  private:

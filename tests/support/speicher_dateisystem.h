@@ -59,6 +59,8 @@ class SpeicherDateisystem : public Dateisystem {
   Fehlercode Eintraege(std::vector<std::string>& namen) override;
   Fehlercode OrdnerSichern() override;
   Fehlercode DateisystemSichern() override;
+  // Ein voller Datenträger ist nicht im Modell: unbegrenzt frei.
+  Fehlercode FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) override;
   bool Sperren() override;
   void Pause(int) override {}
 
