@@ -100,7 +100,7 @@ class FuzzLauf {
 
 struct Laufergebnis {
   bool abgebrochen = false;  // durch FehlerAbbruch beendet
-  Fehlercode code = 0;
+  int code = 0;
   std::string ort;
 };
 
