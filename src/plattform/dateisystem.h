@@ -1,7 +1,8 @@
-// Das Dateisystem des Datenordners: die einfachen Schritte, aus denen die
-// Dateischicht (plattform/dateien.h) Laden, atomares Speichern, Löschen und
-// die Sperre baut. Die echte Umsetzung ist OrdnerDateisystem; ein Test
-// setzt eine eigene dazwischen und ersetzt jeden Schritt einzeln.
+// Das Dateisystem eines Ordners (des Datenordners, des Ziels eines
+// Befehls): die einfachen Schritte, aus denen die Dateischicht
+// (plattform/dateien.h, plattform/ersetzung.h) Laden, atomares Ersetzen,
+// Löschen und die Sperre baut. Die echte Umsetzung ist OrdnerDateisystem;
+// ein Test setzt eine eigene dazwischen und ersetzt jeden Schritt einzeln.
 //
 // Jeder Name ist ein bloßer Name im Ordner (geprüft hat ihn der Aufrufer).
 // Ein Handle ist eine Zahl ab 0, die die Umsetzung vergibt; es gilt vom

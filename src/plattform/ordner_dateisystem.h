@@ -1,4 +1,4 @@
-// Das echte Dateisystem des Datenordners: jeder Name wird relativ zu einem
+// Das echte Dateisystem eines Ordners: jeder Name wird relativ zu einem
 // Verzeichnis-Handle geöffnet (openat), so bleibt jede Operation in dem
 // einen Ordner. Handles sind die Dateideskriptoren.
 #pragma once
@@ -9,7 +9,8 @@
 
 class OrdnerDateisystem : public Dateisystem {
  public:
-  // ordner: der Datenordner ("." im Programm, ein Temp-Ordner im Test).
+  // ordner: der Datenordner ("." im Programm, ein Temp-Ordner im Test) oder
+  // der Ordner des Ziels eines Befehls.
   explicit OrdnerDateisystem(std::string ordner);
   ~OrdnerDateisystem() override;  // schließt den Ordner, gibt die Sperre frei
   OrdnerDateisystem(const OrdnerDateisystem&) = delete;
