@@ -144,8 +144,8 @@ int Sichern(Dateien& daten, Dateisystem& ziel, const std::string& zielordner, st
   std::string inhalt;
   Dateiangaben angaben;
   if (zurueck.NurLesen(pfad.name, inhalt, angaben) != kOk || !SicherungStimmt(inhalt, dateien)) {
-    // Gemeldet wird der Vergleich; lässt sich das Archiv nicht entfernen,
-    // nennt die Meldung es doch als keine Sicherung.
+    // Die Meldung gilt dem Vergleich; ein Archiv, das sich nicht entfernen
+    // lässt, bleibt stehen.
     (void)ziel.Loeschen(pfad.name);
     fehler = {kSchreibfehler, pfad.Pfad(), Vorgang::Nachlesen};
     return kSchreibfehler;
