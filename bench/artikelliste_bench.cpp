@@ -12,8 +12,8 @@
 
 #include "ui/programm.h"
 #include "app/menuetexte.h"
-#include "artikel/artikelliste.h"
 #include "artikel/editor.h"
+#include "artikel/listenzustand.h"
 #include "artikel/tabelle.h"
 #include "store/bestand.h"
 #include "plattform/dateien.h"

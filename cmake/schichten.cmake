@@ -1,16 +1,18 @@
 # Prüft die Schichten der Quellen unter QUELLEN (cmake -DQUELLEN=… -P):
 # ein #include "ordner/…" darf nur in dieselbe oder eine tiefere Schicht
-# zeigen (app → kunden, artikel, kasse → ui → store → plattform), und curses
-# bindet allein das Terminal (plattform/terminal*) ein. Jeder Verstoß wird
-# mit Datei und Zeile genannt; dann endet das Skript mit einem Fehler.
+# zeigen (app → kunden, artikel, kasse → ui → regeln → store → plattform),
+# und curses bindet allein das Terminal (plattform/terminal*) ein. Jeder
+# Verstoß wird mit Datei und Zeile genannt; dann endet das Skript mit einem
+# Fehler.
 get_filename_component(QUELLEN "${QUELLEN}" ABSOLUTE)
 set(stufe_plattform 0)
 set(stufe_store 1)
-set(stufe_ui 2)
-set(stufe_kunden 3)
-set(stufe_artikel 3)
-set(stufe_kasse 3)
-set(stufe_app 4)
+set(stufe_regeln 2)
+set(stufe_ui 3)
+set(stufe_kunden 4)
+set(stufe_artikel 4)
+set(stufe_kasse 4)
+set(stufe_app 5)
 
 file(GLOB_RECURSE dateien RELATIVE ${QUELLEN} ${QUELLEN}/*.h ${QUELLEN}/*.cpp)
 set(verstoesse 0)

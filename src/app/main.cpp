@@ -2,15 +2,12 @@
 // sonst prüft es Terminal und Datenordner, richtet Konsole, Terminal,
 // Drucker, Kalender und Bestand ein und startet den Ablauf.
 #include <langinfo.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "app/befehle.h"
@@ -24,6 +21,7 @@
 #include "plattform/fehlerausgabe.h"
 #include "plattform/kalender.h"
 #include "plattform/ordner_dateisystem.h"
+#include "plattform/signale.h"
 #include "plattform/terminal.h"
 #include "store/bestand.h"
 #include "store/fehler.h"
@@ -38,7 +36,7 @@ Terminal* gTerminal = nullptr;
 // Programmabbruch wegen eines Dateifehlers: die Zeile auf den Bildschirm,
 // der stehen bleibt, und dieselbe Zeile auf stderr, wenn das nicht dieser
 // Bildschirm ist (eine Umleitung, ein Protokoll); Ende mit dem Fehlercode.
-void Abbruch(int code, std::string_view ort) {
+void Abbruch(int code, const Cp437Text& ort) {
   const Cp437Text zeile = FehlerZeile(code, ort);
   gKonsole->TextAusgeben(zeile);
   gKonsole->ZeilenEnde();
@@ -57,12 +55,13 @@ void ZeichensatzEinstellen() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Signale& signale = Signaldienst();
   // Eine zu große Datei ist ein Schreibfehler der Dateischicht, kein Signal.
-  signal(SIGXFSZ, SIG_IGN);
+  signale.DateigroesseAlsFehler();
   const Befehl befehl = BefehlLesen(std::vector<std::string>(argv + 1, argv + argc));
   if (befehl.art != Befehlsart::Programm) {
     Befehlsumgebung umgebung;
-    umgebung.jetzt = std::time(nullptr);
+    umgebung.jetzt = UhrLesen();
     return BefehlAusfuehren(befehl, umgebung);
   }
 
@@ -76,7 +75,7 @@ int main(int argc, char** argv) {
   OrdnerDateisystem ordner(".");
   Dateien dateien(ordner);
   if (const int code = dateien.Oeffnen(); code != kOk) {
-    UngeprueftSchreiben(STDERR_FILENO, Cp437NachUtf8(FehlerZeile(code, "Datenordner")) + "\n");
+    UngeprueftSchreiben(STDERR_FILENO, Cp437NachUtf8(FehlerZeile(code, CP437("Datenordner"))) + "\n");
     return code;
   }
   if (!dateien.Sperren()) {
@@ -95,12 +94,12 @@ int main(int argc, char** argv) {
   }
 
   Konsole konsole;
-  Terminal terminal(konsole);
+  Terminal terminal(konsole, signale);
   if (!terminal.Starten()) {
     UngeprueftSchreiben(STDERR_FILENO, "bestand: das Terminal lässt sich nicht einrichten.\n");
     return 1;
   }
-  SystemDrucker drucker(dateien);
+  SystemDrucker drucker(dateien, signale);
   Kalender kalender;
   Bestand bestand(dateien, kalender);
   Programm p{konsole, terminal, drucker, kalender, bestand, Menuetexte()};

@@ -1,28 +1,9 @@
 // Das atomare Ersetzen über die Schritte eines Dateisystems.
 #include "plattform/ersetzung.h"
 
-#include <signal.h>
-
 #include <vector>
 
 #include "plattform/dateien.h"
-
-// Beendende Signale warten, solange es besteht.
-class Ersetzung::SignaleAufschieben {
- public:
-  SignaleAufschieben() {
-    sigset_t s;
-    sigemptyset(&s);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&s, sig);
-    ::sigprocmask(SIG_BLOCK, &s, &alt_);
-  }
-  ~SignaleAufschieben() { ::sigprocmask(SIG_SETMASK, &alt_, nullptr); }
-  SignaleAufschieben(const SignaleAufschieben&) = delete;
-  SignaleAufschieben& operator=(const SignaleAufschieben&) = delete;
-
- private:
-  sigset_t alt_;
-};
 
 std::string NameAufloesen(Dateisystem& fs, std::string_view name) {
   std::string genau(name);
@@ -43,7 +24,8 @@ std::string NameAufloesen(Dateisystem& fs, std::string_view name) {
   return treffer == 1 ? gefunden : genau;
 }
 
-Ersetzung::Ersetzung(Dateisystem& fs, const Ersetzungsregeln& regeln) : fs_(fs), regeln_(regeln) {}
+Ersetzung::Ersetzung(Dateisystem& fs, const Ersetzungsregeln& regeln, Signale& signale)
+    : fs_(fs), regeln_(regeln), signale_(signale) {}
 
 Ersetzung::~Ersetzung() { Verwerfen(); }
 
@@ -85,7 +67,7 @@ Fehlercode Ersetzung::Anfangen(std::string_view name) {
   const bool rechteSetzen = vorhanden || regeln_.neueRechte != 0;
   if (!vorhanden && rechteSetzen) alt = fs_.NeueAngaben(regeln_.neueRechte);
 
-  if (regeln_.signaleAufschieben) aufgeschoben_ = std::make_unique<SignaleAufschieben>();
+  if (regeln_.signaleAufschieben) aufgeschoben_.emplace(signale_);
   std::string temp;
   int t = -1;
   if (Fehlercode code = Wiederholt(fs_, regeln_.versuche, [&] { return fs_.TempAnlegen(temp, t); })) {

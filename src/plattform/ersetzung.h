@@ -6,12 +6,13 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "plattform/dateisystem.h"
 #include "plattform/senke.h"
+#include "plattform/signale.h"
 
 // So oft wird ein Öffnen im Datenordner versucht, mit dieser Pause dazwischen.
 inline constexpr int kOeffnenVersuche = 5;
@@ -68,8 +69,8 @@ inline constexpr Ersetzungsregeln kZieldatei{false, Verweis::kFolgen, 1, 0666, t
 class Ersetzung : public Senke {
  public:
   // Das Dateisystem des Ordners, in dem das Ziel liegt (geöffnet), muss das
-  // Ersetzen überleben.
-  Ersetzung(Dateisystem& fs, const Ersetzungsregeln& regeln);
+  // Ersetzen überleben; signale schiebt auf, wenn die Regeln es wollen.
+  Ersetzung(Dateisystem& fs, const Ersetzungsregeln& regeln, Signale& signale = Signaldienst());
   ~Ersetzung() override;
   Ersetzung(const Ersetzung&) = delete;
   Ersetzung& operator=(const Ersetzung&) = delete;
@@ -95,8 +96,6 @@ class Ersetzung : public Senke {
   Fehlercode Fehler() const { return fehler_; }
 
  private:
-  class SignaleAufschieben;
-
   // Ein Versuch der Prüfung des Ziels.
   Fehlercode ZielPruefen(std::string_view name, Dateiangaben& alt, bool& vorhanden);
   // Schließt die Temporärdatei; sichern: vorher fsync.
@@ -104,9 +103,10 @@ class Ersetzung : public Senke {
 
   Dateisystem& fs_;
   const Ersetzungsregeln regeln_;
+  Signale& signale_;
   std::string ziel_;
   std::string temp_;  // leer: keine Temporärdatei
   int t_ = -1;        // ihr Handle, -1: geschlossen
   Fehlercode fehler_ = kOk;
-  std::unique_ptr<SignaleAufschieben> aufgeschoben_;
+  std::optional<Signale::Aufschub> aufgeschoben_;  // solange die Temporärdatei besteht
 };

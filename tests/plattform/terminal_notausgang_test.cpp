@@ -1,7 +1,8 @@
 // Das Terminal an einem Pseudoterminal im Kindprozess, auf jedem
 // Terminaltyp: Auflegen und Signale beenden es beim Tastenlesen durch das
 // Signal, prompt und ohne Kreiseln; Warten verschluckt kein Signal; die
-// Betriebsart ist danach zurück.
+// Betriebsart ist danach zurück. Die Signale erfragt es beim Signaldienst,
+// auch bei einem Ersatz.
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
@@ -16,6 +17,7 @@
 #include "ui/konsole.h"
 #include "plattform/notausgang.h"
 #include "plattform/terminal.h"
+#include "support/probesignale.h"
 #include "support/pseudoterminal.h"
 
 namespace {
@@ -160,5 +162,58 @@ TEST_P(TerminalNotausgang, SignalGehtGetipptenTastenVorUndSetztDieBetriebsartZur
 
 INSTANTIATE_TEST_SUITE_P(Terminaltypen, TerminalNotausgang, ::testing::ValuesIn(kTerminaltypen),
                          [](const auto& fall) { return Testname(fall.param); });
+
+// Am Ersatz des Signaldienstes: das Terminal richtet Notausgang und
+// Größenwechsel dort ein und nimmt beides beim Ende zurück; ein dort
+// zugestelltes Signal kürzt die Pause ab und endet beim Tastenlesen mit
+// Notsicherung und zurückgesetzter Betriebsart.
+TEST(TerminalNotausgang, FragtDenSignaldienst) {
+  {
+    Probesignale ersatz;
+    // Das Ende kehrt zurück: der Notausgang endet dann mit 128 + Signal.
+    ersatz.beiEnde = [](int) {};
+    TerminalKind kind(
+        "xterm-256color",
+        [&ersatz](Terminal& t, int meldung) {
+          const bool beides = ersatz.NotsignaleAbgefangen() && ersatz.GroessenwechselAbgefangen();
+          Melden(meldung, beides ? "eingerichtet" : "nicht eingerichtet");
+          NotSicherung s([meldung] { Melden(meldung, "Sicherung"); });
+          ersatz.Zustellen(SIGWINCH);
+          t.Warten(50);
+          Melden(meldung, "bereit");
+          ersatz.Zustellen(SIGINT);
+          t.Warten(20000);
+          Melden(meldung, "nach Warten");
+          t.TasteLesen();
+          Melden(meldung, "Taste");
+        },
+        false);
+    ASSERT_TRUE(kind.Gestartet());
+    ASSERT_TRUE(kind.BisMeldung("bereit")) << kind.meldungen;
+    const int slave = kind.SlaveOffenHalten();
+    ASSERT_GE(slave, 0);
+    const Kindende e = kind.Abwarten();
+    ASSERT_TRUE(e.beendet);
+    EXPECT_EQ(Status(e.status), "Exit " + std::to_string(128 + SIGTERM));
+    EXPECT_EQ(kind.meldungen, "eingerichtet\nbereit\nnach Warten\nSicherung\n");
+    EXPECT_LT(e.sekunden, 5.0) << "die Pause von 20 s lief ab";
+    termios nachher{};
+    ASSERT_EQ(::tcgetattr(slave, &nachher), 0);
+    EXPECT_NE(nachher.c_lflag & ICANON, 0u) << "die Betriebsart ist zurück";
+  }
+
+  // Beim gewöhnlichen Ende nimmt das Terminal beides zurück.
+  Probesignale ersatz;
+  TerminalKind kind(
+      "xterm-256color",
+      [&ersatz](Terminal& t, int meldung) {
+        t.Beenden();
+        const bool eines = ersatz.NotsignaleAbgefangen() || ersatz.GroessenwechselAbgefangen();
+        Melden(meldung, eines ? "noch eingerichtet" : "zurück");
+      },
+      false);
+  ASSERT_TRUE(kind.Gestartet());
+  ASSERT_TRUE(kind.BisMeldung("zurück")) << kind.meldungen;
+}
 
 }  // namespace

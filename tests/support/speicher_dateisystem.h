@@ -1,6 +1,6 @@
 // Ein Datenordner im Speicher: Namen → Bytes, Handles als Nummern, ohne
 // einen Systemaufruf. Für die Fuzz-Ziele, die so tausende Läufe in der
-// Sekunde schaffen, und für Tests, die keinen echten Ordner brauchen.
+// Sekunde schaffen; die Tests arbeiten auf einem echten Ordner.
 //
 // Es verhält sich, soweit die Dateischicht es nutzt, wie OrdnerDateisystem
 // (ein Test vergleicht beide Schritt für Schritt): fehlende Dateien geben 2,
