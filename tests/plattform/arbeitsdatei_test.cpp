@@ -87,6 +87,23 @@ TEST(Arbeitsdatei, AnlegenWirdWiederholt) {
   }
 }
 
+// Eine noch offene Arbeitsdatei eines früheren Laufs, deren Schließen
+// scheitert, hält das neue Anlegen nicht auf.
+TEST(Arbeitsdatei, NeuesAnlegenNachScheiterndemSchliessenDerAlten) {
+  TempOrdner o;
+  OrdnerDateisystem echt(o.Pfad().string());
+  FehlerDateisystem fs(echt);
+  Dateien d(fs);
+  ASSERT_EQ(d.ArbeitsdateiAnlegen("rechen.dat"), kOk);
+  ASSERT_EQ(d.ArbeitsdateiAnfuegen("alt\r\n"), kOk);
+  fs.Regel({Dateiaufruf::kSchliessen, kSchreibfehler, "rechen.dat"});
+  ASSERT_EQ(d.ArbeitsdateiAnlegen("rechen.dat"), kOk);
+  EXPECT_EQ(fs.Aufrufe(Dateiaufruf::kSchliessen, "rechen.dat"), 1);
+  ASSERT_EQ(d.ArbeitsdateiAnfuegen("neu\r\n"), kOk);
+  EXPECT_EQ(d.ArbeitsdateiSchliessen(), kOk);
+  EXPECT_EQ(o.Lesen("rechen.dat"), "neu\r\n");
+}
+
 namespace {
 
 // Solange halb gilt, schreibt jedes Schreiben nur die erste Hälfte und

@@ -135,6 +135,26 @@ TEST(Ersetzung, NachEinemFehlerNimmtSieNichtsMehrAn) {
   EXPECT_EQ(o.Namen(), std::vector<std::string>{"a.csv"});
 }
 
+// Lässt sich die Temporärdatei nach einem Fehler nicht entfernen, zählt
+// doch der Fehler, der zum Verwerfen führte; sie bleibt für das Aufräumen.
+TEST(Ersetzung, VerwerfenOhneEntfernen) {
+  TempOrdner o;
+  o.Schreiben("a.dat", "alt");
+  OrdnerDateisystem echt(o.Pfad().string());
+  FehlerDateisystem fs(echt);
+  ASSERT_EQ(fs.OrdnerOeffnen(), kOk);
+  fs.Regel({Dateiaufruf::kSichern, kSchreibfehler, ""});
+  fs.Regel({Dateiaufruf::kLoeschen, kZugriffVerweigert, ""});
+  fs.Regel({Dateiaufruf::kSchliessen, kZugriffVerweigert, ""});
+  Ersetzung e(fs, kDatendatei);
+  ASSERT_EQ(e.Anfangen("a.dat"), kOk);
+  ASSERT_EQ(e.Schreiben("neu"), kOk);
+  EXPECT_EQ(e.Abschliessen(), kSchreibfehler);
+  EXPECT_EQ(fs.Aufrufe(Dateiaufruf::kLoeschen), 1);
+  EXPECT_EQ(o.Lesen("a.dat"), "alt");
+  EXPECT_EQ(o.Namen().size(), 2u);
+}
+
 TEST(Ersetzung, SchreibgeschuetztesZielBleibt) {
   TempOrdner o;
   o.Schreiben("a.csv", "alt");
