@@ -52,8 +52,8 @@ struct Ersetzungsregeln {
   // Ohne alte Datei: die Rechte (vor der umask) der neuen, mit dem Prozess
   // als Besitzer; 0: die, mit denen die Temporärdatei entsteht.
   std::uint32_t neueRechte;
-  // Beendende Signale (SIGINT, SIGTERM, SIGHUP, SIGQUIT) warten, solange
-  // die Temporärdatei besteht; danach wirken sie, wie sie eingestellt sind.
+  // Beendende Signale warten, solange die Temporärdatei besteht
+  // (Signale::Aufschub); danach wirken sie, wie sie eingestellt sind.
   bool signaleAufschieben;
 };
 
@@ -63,9 +63,10 @@ inline constexpr Ersetzungsregeln kDatendatei{true, Verweis::kNichtFolgen, kOeff
 // Verweis, eine neue Datei 0666 ohne die umask, kein zweiter Versuch.
 inline constexpr Ersetzungsregeln kZieldatei{false, Verweis::kFolgen, 1, 0666, true};
 
-// Ein Ersetzen vom Anfangen bis zum Abschließen. Jeder Fehlercode lässt
-// das Ziel, wie es war, und entfernt die Temporärdatei; ebenso Verwerfen
-// und das Ende des Objekts vor dem Abschließen.
+// Ein Ersetzen vom Anfangen bis zum Abschließen. Jeder Fehlercode (bis
+// auf den des Sicherns des Ordners am Schluss) lässt das Ziel, wie es war,
+// und entfernt die Temporärdatei; ebenso Verwerfen und das Ende des
+// Objekts vor dem Abschließen.
 class Ersetzung : public Senke {
  public:
   // Das Dateisystem des Ordners, in dem das Ziel liegt (geöffnet), muss das
