@@ -87,7 +87,7 @@ class Dateisystem {
  public:
   virtual ~Dateisystem() = default;
 
-  // Öffnet den Datenordner selbst; ein zweiter Aufruf nach Erfolg tut
+  // Öffnet den Ordner selbst; ein zweiter Aufruf nach Erfolg tut
   // nichts. Fehlercode des Öffnens (2: kein solcher Ordner); dann gelingt
   // keine andere Operation.
   virtual Fehlercode OrdnerOeffnen() = 0;
