@@ -43,7 +43,12 @@ std::vector<std::string> Ablauf(const Datenordner& o, Dateisystem& fs) {
   });
   schritt("lesen", [&] { return o.Lesen("c.dat"); });
   schritt("fehlt lesen", [&] { return o.Lesen("d.dat"); });
-  schritt("existiert", [&] { return std::to_string(o.Existiert("b.dat")) + std::to_string(o.Existiert("B.dat")); });
+  schritt("existiert", [&] {
+    std::string s;
+    s += o.Existiert("b.dat") ? '1' : '0';
+    s += o.Existiert("B.dat") ? '1' : '0';
+    return s;
+  });
   schritt("kein bloßer Name", [&] {
     o.Schreiben("../x.dat", "x");
     return std::string("geschrieben");
@@ -68,7 +73,9 @@ std::vector<std::string> Ablauf(const Datenordner& o, Dateisystem& fs) {
   });
   schritt("löschen", [&] {
     o.Loeschen("b.dat");
-    return namen() + std::to_string(o.Existiert("b.dat"));
+    std::string s = namen();
+    s += o.Existiert("b.dat") ? '1' : '0';
+    return s;
   });
   schritt("fehlt löschen", [&] {
     o.Loeschen("b.dat");
