@@ -1,9 +1,10 @@
 # Gemeinsame Schritte der beiden Befehle der Schnellstarts: fehlende
 # Pakete nachinstallieren (als root) oder benennen, dann bauen.
 
+# Weitere Befehle als Argumente "befehl:paket" (etwa für das Paket).
 pakete_pruefen() {
   fehlend=""
-  for paar in "cmake:cmake" "g++:g++" "pkg-config:pkg-config" "tmux:tmux"; do
+  for paar in "cmake:cmake" "g++:g++" "pkg-config:pkg-config" "tmux:tmux" "$@"; do
     befehl=${paar%%:*}; paket=${paar##*:}
     command -v "$befehl" >/dev/null 2>&1 || fehlend="$fehlend $paket"
   done
