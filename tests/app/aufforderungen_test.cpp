@@ -33,8 +33,8 @@ TEST(Aufforderungen, WasKeineTasteIstBeantwortetJede) {
     // was die Aufforderung damit öffnen soll.
     std::function<void(Umgebung&)> bis;
     std::function<void(Programm&)> bildschirm;
-    std::function<void(Umgebung&)> danach = [](Umgebung&) {};
-    std::function<void(Umgebung&)> ergebnis = [](Umgebung&) {};
+    std::function<void(Umgebung&)> danach = nullptr;
+    std::function<void(Umgebung&)> ergebnis = nullptr;
   };
   const Fall faelle[] = {
       {"Auszahlung ohne Kunde", [](Umgebung& u) { MitKundin(u, 0); }, KundeAuszahlen},
@@ -57,7 +57,7 @@ TEST(Aufforderungen, WasKeineTasteIstBeantwortetJede) {
          MitKundin(u, 0);
          u.tastatur.Text("1.12.2026").Enter().Text("31.12.2026").Enter();
        },
-       Abrechnung, [](Umgebung&) {}, [](Umgebung& u) { EXPECT_EQ(u.drucker.auftraege.size(), 1u); }},
+       Abrechnung, nullptr, [](Umgebung& u) { EXPECT_EQ(u.drucker.auftraege.size(), 1u); }},
       {"Abrechnung nicht gedruckt",
        [](Umgebung& u) {
          MitKundin(u, 0);
@@ -77,11 +77,11 @@ TEST(Aufforderungen, WasKeineTasteIstBeantwortetJede) {
     Umgebung u;
     f.bis(u);
     u.tastatur.KeineTaste();
-    f.danach(u);
+    if (f.danach) f.danach(u);
     // Läse die Aufforderung darüber hinweg, wartete sie auf eine weitere
     // Taste (SkriptLeer).
     EXPECT_NO_THROW(f.bildschirm(u.p));
     EXPECT_EQ(u.tastatur.Uebrig(), 0u);
-    f.ergebnis(u);
+    if (f.ergebnis) f.ergebnis(u);
   }
 }
