@@ -93,7 +93,7 @@ bool Brauchbar() {
 void ModusZuruecksetzen() {
   if (!gAktiv) return;
   gAktiv = false;
-  AllesSchreiben(gAusgabe, std::string_view(gRuecksetzen, gRuecksetzenLaenge));
+  UngeprueftSchreiben(gAusgabe, std::string_view(gRuecksetzen, gRuecksetzenLaenge));
   tcsetattr(gEingabe, TCSANOW, &gUrsprung);
 }
 
@@ -153,7 +153,7 @@ bool Terminal::Starten() {
   refresh();
   if (const std::string zurueck = Gesendet(tigetstr("rmcup")); !zurueck.empty()) {
     std::fflush(stdout);
-    AllesSchreiben(gAusgabe, zurueck);
+    UngeprueftSchreiben(gAusgabe, zurueck);
   }
   for (const BeschriebeneTaste& t : kBeschriebeneTasten)
     if (const char* folge = tigetstr(t.faehigkeit); Gueltig(folge)) dekoder_.FolgeLernen(folge, t.scan);
@@ -397,7 +397,7 @@ void Terminal::Zuruecksetzen() {
   // Ohne endwin: das löschte die unterste Zeile. Der Bildschirm mit der
   // Fehlerzeile bleibt, nur die Betriebsart wird zurückgesetzt.
   gAktiv = false;
-  AllesSchreiben(gAusgabe, std::string_view(gRuecksetzen, gRuecksetzenLaenge));
+  UngeprueftSchreiben(gAusgabe, std::string_view(gRuecksetzen, gRuecksetzenLaenge));
   tcsetattr(gEingabe, TCSADRAIN, &gUrsprung);
   SignaleZurueck(signale_);
   aktiv_ = false;
@@ -414,7 +414,7 @@ void Terminal::Ende(bool zeichnen) {
   if (GrossGenug() && Gueltig(cursor_address)) {
     const int cs = std::clamp(quelle_.Bild().cursorSpalte, 1, Bildstand::kSpalten);
     const int cz = std::clamp(quelle_.Bild().cursorZeile, 1, Bildstand::kZeilen);
-    AllesSchreiben(gAusgabe, Gesendet(tiparm(cursor_address, cz - 1, cs - 1)));
+    UngeprueftSchreiben(gAusgabe, Gesendet(tiparm(cursor_address, cz - 1, cs - 1)));
   }
   tcsetattr(gEingabe, TCSADRAIN, &gUrsprung);
   SignaleZurueck(signale_);

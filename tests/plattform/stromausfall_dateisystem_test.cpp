@@ -87,7 +87,7 @@ TEST(StromausfallDateisystem, ZeigtJedenUngesichertenSchrittBleibendUndZurueckge
        [](Stand& s) {
          const int h = s.Oeffnen("a", Oeffnung::kAnhaengen);
          s.Schreiben(h, "+neu");
-         s.fs.Schliessen(h);
+         EXPECT_EQ(s.fs.Schliessen(h), kOk);
        },
        {{"a", "alt+neu"}, {"b", "bleibt"}},
        {{ab}, {{{"a", "alt+neu"}, {"b", "bleibt"}}}}},
@@ -96,7 +96,7 @@ TEST(StromausfallDateisystem, ZeigtJedenUngesichertenSchrittBleibendUndZurueckge
          const int h = s.Oeffnen("a", Oeffnung::kAnhaengen);
          s.Schreiben(h, "+neu");
          EXPECT_EQ(s.fs.Sichern(h), kOk);
-         s.fs.Schliessen(h);
+         EXPECT_EQ(s.fs.Schliessen(h), kOk);
        },
        {{"a", "alt+neu"}, {"b", "bleibt"}},
        {{{{"a", "alt+neu"}, {"b", "bleibt"}}}}},
@@ -114,12 +114,12 @@ TEST(StromausfallDateisystem, ZeigtJedenUngesichertenSchrittBleibendUndZurueckge
          const int h = s.Oeffnen("a", Oeffnung::kErsetzen);
          s.Schreiben(h, "neu");
          EXPECT_EQ(s.fs.Kuerzen(h, 1), kOk);
-         s.fs.Schliessen(h);
+         EXPECT_EQ(s.fs.Schliessen(h), kOk);
        },
        {{"a", "n"}, {"b", "bleibt"}},
        {{ab}, {{{"a", "n"}, {"b", "bleibt"}}}}},
       {"ersetzend geöffnet, nichts geschrieben: alt oder leer",
-       [](Stand& s) { s.fs.Schliessen(s.Oeffnen("a", Oeffnung::kErsetzen)); },
+       [](Stand& s) { EXPECT_EQ(s.fs.Schliessen(s.Oeffnen("a", Oeffnung::kErsetzen)), kOk); },
        {{"a", ""}, {"b", "bleibt"}},
        {{ab}, {{{"a", ""}, {"b", "bleibt"}}}}},
       {"neu angelegt und gesichert, ohne OrdnerSichern: fort oder da",
@@ -127,7 +127,7 @@ TEST(StromausfallDateisystem, ZeigtJedenUngesichertenSchrittBleibendUndZurueckge
          const int h = s.Oeffnen("c", Oeffnung::kErsetzen);
          s.Schreiben(h, "neu");
          EXPECT_EQ(s.fs.Sichern(h), kOk);
-         s.fs.Schliessen(h);
+         EXPECT_EQ(s.fs.Schliessen(h), kOk);
        },
        {{"a", "alt"}, {"b", "bleibt"}, {"c", "neu"}},
        {{ab}, {{{"a", "alt"}, {"b", "bleibt"}, {"c", "neu"}}}}},
@@ -135,7 +135,7 @@ TEST(StromausfallDateisystem, ZeigtJedenUngesichertenSchrittBleibendUndZurueckge
        [](Stand& s) {
          const int h = s.Oeffnen("c", Oeffnung::kErsetzen);
          s.Schreiben(h, "neu");
-         s.fs.Schliessen(h);
+         EXPECT_EQ(s.fs.Schliessen(h), kOk);
        },
        {{"a", "alt"}, {"b", "bleibt"}, {"c", "neu"}},
        {{ab}, {{{"a", "alt"}, {"b", "bleibt"}, {"c", ""}}}, {{{"a", "alt"}, {"b", "bleibt"}, {"c", "neu"}}}}},
@@ -143,7 +143,7 @@ TEST(StromausfallDateisystem, ZeigtJedenUngesichertenSchrittBleibendUndZurueckge
        [](Stand& s) {
          const int h = s.Oeffnen("c", Oeffnung::kAnhaengen);
          s.Schreiben(h, "neu");
-         s.fs.Schliessen(h);
+         EXPECT_EQ(s.fs.Schliessen(h), kOk);
          EXPECT_EQ(s.fs.OrdnerSichern(), kOk);
        },
        {{"a", "alt"}, {"b", "bleibt"}, {"c", "neu"}},
@@ -175,7 +175,7 @@ TEST(StromausfallDateisystem, ZeigtJedenUngesichertenSchrittBleibendUndZurueckge
          s.Schreiben(h, "neu");
          EXPECT_EQ(s.fs.Umbenennen(s.temp, "a"), kOk);
          EXPECT_EQ(s.fs.Sichern(h), kOk);
-         s.fs.Schliessen(h);
+         EXPECT_EQ(s.fs.Schliessen(h), kOk);
          EXPECT_EQ(s.fs.OrdnerSichern(), kOk);
        },
        {{"a", "neu"}, {"b", "bleibt"}},
@@ -192,7 +192,7 @@ TEST(StromausfallDateisystem, ZeigtJedenUngesichertenSchrittBleibendUndZurueckge
        [](Stand& s) {
          const int h = s.Oeffnen("a", Oeffnung::kErsetzen);
          s.Schreiben(h, "neu");
-         s.fs.Schliessen(h);
+         EXPECT_EQ(s.fs.Schliessen(h), kOk);
          s.TempMit("T", true);
          EXPECT_EQ(s.fs.Umbenennen(s.temp, "a"), kOk);
        },
@@ -290,7 +290,7 @@ TEST(StromausfallDateisystem, StehtNachDemAusfallWieDerGewaehlteAusgang) {
 // die Mischungen.
 std::vector<StromausfallDateisystem::Ausgang> SechsGeloescht() {
   Stand s;
-  for (const char* name : {"c", "d", "e", "f"}) s.fs.Schliessen(s.Oeffnen(name, Oeffnung::kLeerAnlegen));
+  for (const char* name : {"c", "d", "e", "f"}) EXPECT_EQ(s.fs.Schliessen(s.Oeffnen(name, Oeffnung::kLeerAnlegen)), kOk);
   EXPECT_EQ(s.fs.OrdnerSichern(), kOk);
   for (const char* name : {"a", "b", "c", "d", "e", "f"}) EXPECT_EQ(s.fs.Loeschen(name), kOk);
   return s.fs.Ausgaenge();
@@ -325,12 +325,10 @@ int KindEndet(const TempOrdner& ordner, int n, Ende art, Stelle stelle) {
     int h = -1;
     std::string temp;
     if (fs.OrdnerOeffnen() != kOk || fs.Oeffnen("a", Oeffnung::kAnhaengen, h) != kOk) ::_exit(1);
-    fs.Schreiben(h, "+x");
-    fs.Schliessen(h);
+    if (fs.Schreiben(h, "+x") != kOk || fs.Schliessen(h) != kOk) ::_exit(1);
     if (fs.Schritte() != 3 || fs.TempAnlegen(temp, h) != kOk) ::_exit(2);
-    fs.Schreiben(h, "123456");
-    fs.Schliessen(h);
-    fs.Umbenennen(temp, "b");
+    if (fs.Schreiben(h, "123456") != kOk || fs.Schliessen(h) != kOk || fs.Umbenennen(temp, "b") != kOk)
+      ::_exit(4);
     ::_exit(3);
   }
   int status = 0;
@@ -377,12 +375,12 @@ TEST(StromausfallDateisystem, EinFehlerKommtVorDemGewaehltenSchrittUndEinmal) {
   s.fs.EndeBei(2, Ende::kFehler);
   s.Schreiben(h, "+x");
   int b = -1;
-  EXPECT_THROW(s.fs.Oeffnen("b", Oeffnung::kErsetzen, b), Schrittfehler);
+  EXPECT_THROW((void)s.fs.Oeffnen("b", Oeffnung::kErsetzen, b), Schrittfehler);
   EXPECT_EQ(s.ordner.Lesen("b"), "bleibt") << "der Schritt hat nichts getan";
   b = s.Oeffnen("b", Oeffnung::kErsetzen);
   EXPECT_EQ(s.ordner.Lesen("b"), "");
-  s.fs.Schliessen(b);
-  s.fs.Schliessen(h);
+  EXPECT_EQ(s.fs.Schliessen(b), kOk);
+  EXPECT_EQ(s.fs.Schliessen(h), kOk);
 }
 
 }  // namespace

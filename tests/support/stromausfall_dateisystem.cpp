@@ -86,7 +86,7 @@ bool StromausfallDateisystem::InhaltLesen(const std::string& name, std::string& 
     if (n == 0) break;
     inhalt.append(puffer, n);
   }
-  innen_.Schliessen(h);
+  (void)innen_.Schliessen(h);
   return gut;
 }
 
@@ -213,7 +213,7 @@ void StromausfallDateisystem::Stromausfall() {
 
 void StromausfallDateisystem::Stromausfall(const Ausgang& ausgang) {
   // Offene Handles gibt es nach dem Ausfall nicht mehr.
-  for (const auto& [handle, datei] : handles_) innen_.Schliessen(handle);
+  for (const auto& [handle, datei] : handles_) (void)innen_.Schliessen(handle);
   handles_.clear();
   for (const auto& [name, datei] : ordner_)
     if (!ausgang.abbild.count(name) && innen_.Loeschen(name) != kOk) Versagt("nicht zu löschen: " + name);
@@ -226,15 +226,15 @@ void StromausfallDateisystem::Stromausfall(const Ausgang& ausgang) {
   Zuruecksetzen(ausgang.abbild);
 }
 
-int StromausfallDateisystem::OrdnerOeffnen() {
-  const int code = FehlerDateisystem::OrdnerOeffnen();
+Fehlercode StromausfallDateisystem::OrdnerOeffnen() {
+  const Fehlercode code = FehlerDateisystem::OrdnerOeffnen();
   if (code == kOk && !eingelesen_) Einlesen();
   return code;
 }
 
-int StromausfallDateisystem::Oeffnen(std::string_view name, Oeffnung art, int& handle) {
+Fehlercode StromausfallDateisystem::Oeffnen(std::string_view name, Oeffnung art, int& handle) {
   Schritt();
-  const int code = FehlerDateisystem::Oeffnen(name, art, handle);
+  const Fehlercode code = FehlerDateisystem::Oeffnen(name, art, handle);
   if (code != kOk) return code;
   const std::string n(name);
   auto it = ordner_.find(n);
@@ -252,9 +252,9 @@ int StromausfallDateisystem::Oeffnen(std::string_view name, Oeffnung art, int& h
   return kOk;
 }
 
-int StromausfallDateisystem::TempAnlegen(std::string& name, int& handle) {
+Fehlercode StromausfallDateisystem::TempAnlegen(std::string& name, int& handle) {
   Schritt();
-  const int code = FehlerDateisystem::TempAnlegen(name, handle);
+  const Fehlercode code = FehlerDateisystem::TempAnlegen(name, handle);
   if (code != kOk) return code;
   const int datei = NeueDatei();
   ordner_[name] = datei;
@@ -263,28 +263,28 @@ int StromausfallDateisystem::TempAnlegen(std::string& name, int& handle) {
   return kOk;
 }
 
-int StromausfallDateisystem::Schreiben(int handle, std::string_view bytes) {
+Fehlercode StromausfallDateisystem::Schreiben(int handle, std::string_view bytes) {
   Schritt();
   if (NameVon(handle).rfind(kTempPraefix, 0) == 0 && Faellig(Stelle::kTempHalb)) {
     (void)FehlerDateisystem::Schreiben(handle, bytes.substr(0, bytes.size() / 2));
     Veraendert(handle);
     Enden();
   }
-  const int code = FehlerDateisystem::Schreiben(handle, bytes);
+  const Fehlercode code = FehlerDateisystem::Schreiben(handle, bytes);
   Veraendert(handle);  // auch gescheitert kann ein Teil geschrieben sein
   return code;
 }
 
-int StromausfallDateisystem::Kuerzen(int handle, std::uint64_t laenge) {
+Fehlercode StromausfallDateisystem::Kuerzen(int handle, std::uint64_t laenge) {
   Schritt();
-  const int code = FehlerDateisystem::Kuerzen(handle, laenge);
+  const Fehlercode code = FehlerDateisystem::Kuerzen(handle, laenge);
   Veraendert(handle);
   return code;
 }
 
-int StromausfallDateisystem::Sichern(int handle) {
+Fehlercode StromausfallDateisystem::Sichern(int handle) {
   Schritt();
-  const int code = FehlerDateisystem::Sichern(handle);
+  const Fehlercode code = FehlerDateisystem::Sichern(handle);
   const auto h = handles_.find(handle);
   if (code != kOk || h == handles_.end() || h->second < 0) return code;
   const int datei = h->second;
@@ -295,9 +295,9 @@ int StromausfallDateisystem::Sichern(int handle) {
   return kOk;
 }
 
-int StromausfallDateisystem::DateisystemSichern() {
+Fehlercode StromausfallDateisystem::DateisystemSichern() {
   Schritt();
-  const int code = FehlerDateisystem::DateisystemSichern();
+  const Fehlercode code = FehlerDateisystem::DateisystemSichern();
   if (code != kOk) return code;
   for (const int datei : veraendert_) dauerhafterInhalt_[datei] = JetzigerInhalt(datei);
   veraendert_.clear();
@@ -305,18 +305,18 @@ int StromausfallDateisystem::DateisystemSichern() {
   return kOk;
 }
 
-int StromausfallDateisystem::Schliessen(int handle) {
+Fehlercode StromausfallDateisystem::Schliessen(int handle) {
   Schritt();
   handles_.erase(handle);
   return FehlerDateisystem::Schliessen(handle);
 }
 
-int StromausfallDateisystem::Umbenennen(std::string_view alt, std::string_view neu) {
+Fehlercode StromausfallDateisystem::Umbenennen(std::string_view alt, std::string_view neu) {
   Schritt();
   if (Faellig(Stelle::kUmbenennen)) Enden();
   const std::string a(alt), n(neu);
   if (a != n) NamenVerlieren(n);
-  const int code = FehlerDateisystem::Umbenennen(alt, neu);
+  const Fehlercode code = FehlerDateisystem::Umbenennen(alt, neu);
   if (code != kOk) return code;
   const auto it = ordner_.find(a);
   const int datei = it == ordner_.end() ? -1 : it->second;  // -1: kein Name des Modells mehr
@@ -329,20 +329,20 @@ int StromausfallDateisystem::Umbenennen(std::string_view alt, std::string_view n
   return kOk;
 }
 
-int StromausfallDateisystem::Loeschen(std::string_view name) {
+Fehlercode StromausfallDateisystem::Loeschen(std::string_view name) {
   Schritt();
   const std::string n(name);
   NamenVerlieren(n);
-  const int code = FehlerDateisystem::Loeschen(name);
+  const Fehlercode code = FehlerDateisystem::Loeschen(name);
   if (code != kOk) return code;
   ordner_.erase(n);
   offen_.push_back({"Löschen " + n, n, -1, {}});
   return kOk;
 }
 
-int StromausfallDateisystem::OrdnerSichern() {
+Fehlercode StromausfallDateisystem::OrdnerSichern() {
   Schritt();
-  const int code = FehlerDateisystem::OrdnerSichern();
+  const Fehlercode code = FehlerDateisystem::OrdnerSichern();
   if (code != kOk) return code;
   dauerhafterOrdner_ = ordner_;
   offen_.clear();

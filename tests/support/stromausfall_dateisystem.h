@@ -133,17 +133,17 @@ class StromausfallDateisystem : public FehlerDateisystem {
   void Stromausfall();
   void Stromausfall(const Ausgang& ausgang);
 
-  int OrdnerOeffnen() override;
-  int Oeffnen(std::string_view name, Oeffnung art, int& handle) override;
-  int TempAnlegen(std::string& name, int& handle) override;
-  int Schreiben(int handle, std::string_view bytes) override;
-  int Kuerzen(int handle, std::uint64_t laenge) override;
-  int Sichern(int handle) override;
-  int Schliessen(int handle) override;
-  int Umbenennen(std::string_view alt, std::string_view neu) override;
-  int Loeschen(std::string_view name) override;
-  int OrdnerSichern() override;
-  int DateisystemSichern() override;
+  Fehlercode OrdnerOeffnen() override;
+  Fehlercode Oeffnen(std::string_view name, Oeffnung art, int& handle) override;
+  Fehlercode TempAnlegen(std::string& name, int& handle) override;
+  Fehlercode Schreiben(int handle, std::string_view bytes) override;
+  Fehlercode Kuerzen(int handle, std::uint64_t laenge) override;
+  Fehlercode Sichern(int handle) override;
+  Fehlercode Schliessen(int handle) override;
+  Fehlercode Umbenennen(std::string_view alt, std::string_view neu) override;
+  Fehlercode Loeschen(std::string_view name) override;
+  Fehlercode OrdnerSichern() override;
+  Fehlercode DateisystemSichern() override;
 
  private:
   // Ein Ordnerschritt seit dem letzten OrdnerSichern: name zeigt danach
