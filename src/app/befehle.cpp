@@ -11,9 +11,11 @@
 #include "plattform/cp437.h"
 #include "plattform/dateien.h"
 #include "plattform/ersetzung.h"
+#include "plattform/kalender.h"
 #include "plattform/ordner_dateisystem.h"
 #include "plattform/senke.h"
 #include "plattform/zieldatei.h"
+#include "regeln/artikelstand.h"
 #include "regeln/datum.h"
 #include "regeln/zeitraum.h"
 #include "store/bestandsabzug.h"
@@ -39,7 +41,29 @@ bool DatumLesen(std::string text, Datum& d) {
   return DatumAusText(CP437(text), d);
 }
 
-// export ART [VON BIS] [-o DATEI], die Option an beliebiger Stelle.
+// Eine Zahl von Tagen: nur Ziffern, mindestens eine; eine zu große
+// bleibt groß (kein Artikel liegt so lange).
+bool TageLesen(const std::string& text, long& tage) {
+  if (text.empty()) return false;
+  tage = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    if (tage < 100000000) tage = tage * 10 + (c - '0');
+  }
+  return true;
+}
+
+// Ein Stichtag: ein Datum, das es im Kalender gibt.
+Befehl StichtagLesen(Befehl b, const std::string& text) {
+  Datum d;
+  if (!DatumLesen(text, d)) return Falsch("„" + text + "“ ist kein gültiges Datum (T.M.JJJJ).");
+  if (!KalenderDatum(d)) return Falsch("„" + text + "“ ist kein Tag des Kalenders.");
+  b.stichtag = d;
+  return b;
+}
+
+// export ART [VON BIS | STICHTAG] [-o DATEI] [--ab TAGE], die Optionen an
+// beliebiger Stelle.
 Befehl ExportLesen(const std::vector<std::string>& a) {
   Befehl b;
   std::vector<std::string> werte;
@@ -49,6 +73,12 @@ Befehl ExportLesen(const std::vector<std::string>& a) {
       if (i + 1 >= a.size() || a[i + 1].empty()) return Falsch("nach -o fehlt der Dateiname.");
       b.inDatei = true;
       b.ausgabe = a[++i];
+    } else if (a[i] == "--ab") {
+      if (b.ab) return Falsch("--ab ist doppelt angegeben.");
+      if (i + 1 >= a.size()) return Falsch("nach --ab fehlt die Zahl der Tage.");
+      long tage = 0;
+      if (!TageLesen(a[++i], tage)) return Falsch("„" + a[i] + "“ ist keine Zahl von Tagen (nur Ziffern).");
+      b.ab = tage;
     } else if (a[i].size() > 1 && a[i][0] == '-') {
       return Falsch("unbekannte Option „" + a[i] + "“.");
     } else {
@@ -57,6 +87,13 @@ Befehl ExportLesen(const std::vector<std::string>& a) {
   }
   if (werte.empty()) return Falsch("export braucht kunden, artikel oder abrechnung.");
   const std::string& art = werte[0];
+  if (art == "konten" || art == "liegezeit") {
+    b.art = art == "konten" ? Befehlsart::ExportKonten : Befehlsart::ExportLiegezeit;
+    if (b.ab && b.art != Befehlsart::ExportLiegezeit) return Falsch("--ab gibt es nur bei export liegezeit.");
+    if (werte.size() > 2) return Falsch("zu viele Argumente.");
+    return werte.size() == 2 ? StichtagLesen(b, werte[1]) : b;
+  }
+  if (b.ab) return Falsch("--ab gibt es nur bei export liegezeit.");
   const std::size_t erwartet = art == "abrechnung" ? 3 : 1;
   if (art == "kunden") b.art = Befehlsart::ExportKunden;
   else if (art == "artikel") b.art = Befehlsart::ExportArtikel;
@@ -95,6 +132,11 @@ bool DateiDesDatenordners(std::string_view name, const Bestandsabzug& abzug) {
   return false;
 }
 
+// Der Stichtag des Befehls, ohne Angabe das heutige Datum der Uhr.
+Datum Stichtag(const Befehl& b, const Befehlsumgebung& u) {
+  return b.stichtag ? *b.stichtag : Kalender::DatumAm(u.jetzt);
+}
+
 int Ausfuhr(const Befehl& b, const Befehlsumgebung& u) {
   const std::unique_ptr<Dateisystem> fs = u.dateisystem(u.datenordner);
   Dateien daten(*fs);
@@ -108,6 +150,8 @@ int Ausfuhr(const Befehl& b, const Befehlsumgebung& u) {
   switch (b.art) {
     case Befehlsart::ExportKunden: csv = KundenCsv(abzug); break;
     case Befehlsart::ExportArtikel: csv = ArtikelCsv(abzug); break;
+    case Befehlsart::ExportKonten: csv = KontenCsv(abzug, Stichtag(b, u)); break;
+    case Befehlsart::ExportLiegezeit: csv = LiegezeitCsv(abzug, Stichtag(b, u), b.ab); break;
     default: csv = AbrechnungCsv(abzug, b.von, b.bis); break;
   }
   if (!b.inDatei) {
@@ -153,12 +197,17 @@ std::string Aufruftext() {
          "  bestand export artikel [-o DATEI]           alle Artikel aller Kunden als CSV\n"
          "  bestand export abrechnung VON BIS [-o DATEI]\n"
          "                                              die Zeilen der Abrechnung VON bis BIS (T.M.JJJJ)\n"
+         "  bestand export konten [STICHTAG] [-o DATEI]\n"
+         "                                              je Kunde: im Laden, offen (geschuldet), am STICHTAG\n"
+         "  bestand export liegezeit [STICHTAG] [--ab TAGE] [-o DATEI]\n"
+         "                                              die Artikel im Laden, die am längsten liegen zuerst;\n"
+         "                                              mit --ab nur die ab TAGE Tagen (und unbekannte)\n"
          "  bestand sichern ZIELORDNER                  Sicherung als bestand-JJJJMMTT-hhmmss.tar.gz\n"
          "  bestand --help | -h                         dieser Text\n"
          "  bestand --version                           die Version\n"
          "Die Befehle lesen den Datenordner (den aktuellen Ordner) nur und laufen auch,\n"
          "während das Programm an der Kasse läuft. Ohne -o geht die CSV-Datei auf die\n"
-         "Standardausgabe.\n";
+         "Standardausgabe. STICHTAG ist T.M.JJJJ, ohne ihn gilt das heutige Datum.\n";
 }
 
 std::unique_ptr<Dateisystem> OrdnerDateisystemFuer(const std::string& ordner) {

@@ -7,19 +7,23 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "plattform/dateisystem.h"
 #include "store/datensatz.h"
 
-enum class Befehlsart { Programm, Hilfe, Version, ExportKunden, ExportArtikel, ExportAbrechnung, Sichern, Falsch };
+enum class Befehlsart { Programm, Hilfe, Version, ExportKunden, ExportArtikel, ExportAbrechnung, ExportKonten,
+                        ExportLiegezeit, Sichern, Falsch };
 
 struct Befehl {
   Befehlsart art = Befehlsart::Programm;
   bool inDatei = false;    // -o DATEI gegeben
   std::string ausgabe;     // DATEI nach -o
   Datum von, bis;          // export abrechnung
+  std::optional<Datum> stichtag;  // export konten, liegezeit; ohne: heute
+  std::optional<long> ab;         // export liegezeit --ab TAGE
   std::string zielordner;  // sichern
   std::string fehler;      // bei Falsch: was an der Befehlszeile nicht stimmt
 };
@@ -40,7 +44,7 @@ struct Befehlsumgebung {
   std::string datenordner = ".";
   int aus = 1;  // Standardausgabe
   int err = 2;  // Standardfehlerausgabe
-  std::time_t jetzt = 0;  // für den Namen der Sicherung
+  std::time_t jetzt = 0;  // für den Namen der Sicherung und den heutigen Stichtag
   // Woher ein Befehl das Dateisystem des Datenordners und das des Ordners
   // seines Ziels nimmt; ein Test setzt hier eines mit Fehlern oder
   // Stromausfall ein.

@@ -33,6 +33,9 @@ TEST(Befehlszeile, GueltigeAufrufe) {
       {"abrechnung", {"export", "abrechnung", "1.3.2026", "31.3.2026"}, Befehlsart::ExportAbrechnung, false, ""},
       {"abrechnung -o zwischen den Daten", {"export", "abrechnung", "1.3.2026", "-o", "m.csv", "31.3.2026"},
        Befehlsart::ExportAbrechnung, true, "m.csv"},
+      {"konten ohne Stichtag", {"export", "konten"}, Befehlsart::ExportKonten, false, ""},
+      {"liegezeit mit allem", {"export", "--ab", "30", "liegezeit", "-o", "l.csv", "29.2.2028"},
+       Befehlsart::ExportLiegezeit, true, "l.csv"},
       {"sichern", {"sichern", "/media/stick"}, Befehlsart::Sichern, false, ""},
   };
   for (const Fall& f : faelle) {
@@ -46,6 +49,12 @@ TEST(Befehlszeile, GueltigeAufrufe) {
   EXPECT_EQ(a.von, D(5, 3, 2026));
   EXPECT_EQ(a.bis, D(5, 3, 2026));
   EXPECT_EQ(BefehlLesen({"sichern", "ziel"}).zielordner, "ziel");
+  const Befehl k = BefehlLesen({"export", "konten"});
+  EXPECT_FALSE(k.stichtag.has_value());
+  EXPECT_FALSE(k.ab.has_value());
+  const Befehl l = BefehlLesen({"export", "liegezeit", "1,12,2026", "--ab", "007"});
+  EXPECT_EQ(l.stichtag, D(1, 12, 2026));
+  EXPECT_EQ(l.ab, 7);
 }
 
 TEST(Befehlszeile, FalscheAufrufeGebenDenAufruftextUndStatus64) {
@@ -71,6 +80,17 @@ TEST(Befehlszeile, FalscheAufrufeGebenDenAufruftextUndStatus64) {
       {"Buchstaben", {"export", "abrechnung", "1.März.2026", "1.4.2026"}, "„1.März.2026“ ist kein gültiges Datum (T.M.JJJJ)."},
       {"drei Punkte", {"export", "abrechnung", "1.3.2026.", "1.4.2026"}, "„1.3.2026.“ ist kein gültiges Datum (T.M.JJJJ)."},
       {"Bis vor Von", {"export", "abrechnung", "6.7.2026", "5.7.2026"}, "Der angegebene Zeitraum ist ungültig."},
+      {"konten mit zwei Tagen", {"export", "konten", "1.3.2026", "2.3.2026"}, "zu viele Argumente."},
+      {"Stichtag ohne Jahr", {"export", "konten", "1.3."}, "„1.3.“ ist kein gültiges Datum (T.M.JJJJ)."},
+      {"Stichtag 30.2.", {"export", "liegezeit", "30.2.2026"}, "„30.2.2026“ ist kein Tag des Kalenders."},
+      {"Stichtag 29.2. ohne Schaltjahr", {"export", "konten", "29.2.2100"}, "„29.2.2100“ ist kein Tag des Kalenders."},
+      {"--ab negativ", {"export", "liegezeit", "--ab", "-3"}, "„-3“ ist keine Zahl von Tagen (nur Ziffern)."},
+      {"--ab mit Buchstaben", {"export", "liegezeit", "--ab", "30T"}, "„30T“ ist keine Zahl von Tagen (nur Ziffern)."},
+      {"--ab leer", {"export", "liegezeit", "--ab", ""}, "„“ ist keine Zahl von Tagen (nur Ziffern)."},
+      {"--ab ohne Zahl", {"export", "liegezeit", "--ab"}, "nach --ab fehlt die Zahl der Tage."},
+      {"--ab doppelt", {"export", "liegezeit", "--ab", "1", "--ab", "2"}, "--ab ist doppelt angegeben."},
+      {"--ab bei konten", {"export", "konten", "--ab", "30"}, "--ab gibt es nur bei export liegezeit."},
+      {"--ab bei artikel", {"export", "artikel", "--ab", "30"}, "--ab gibt es nur bei export liegezeit."},
       {"sichern ohne Ziel", {"sichern"}, "sichern braucht genau einen ZIELORDNER."},
       {"sichern mit zwei", {"sichern", "a", "b"}, "sichern braucht genau einen ZIELORDNER."},
   };
@@ -97,7 +117,8 @@ TEST(Befehlszeile, HilfeUndVersionAufStdout) {
   }
   const std::string text = Aufruftext();
   for (const char* teil : {"export kunden [-o DATEI]", "export artikel [-o DATEI]",
-                           "export abrechnung VON BIS [-o DATEI]", "sichern ZIELORDNER", "--version"})
+                           "export abrechnung VON BIS [-o DATEI]", "export konten [STICHTAG] [-o DATEI]",
+                           "export liegezeit [STICHTAG] [--ab TAGE] [-o DATEI]", "sichern ZIELORDNER", "--version"})
     EXPECT_NE(text.find(teil), std::string::npos) << teil;
   const befehlstest::Lauf v = Aufrufen({"--version"}, daten.Pfad());
   EXPECT_EQ(v.status, 0);

@@ -1,0 +1,60 @@
+// Die Liegezeiten an einem Stichtag als CSV: jeder Artikel im Laden, die
+// am längsten liegenden zuerst.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "app/csv.h"
+#include "app/export.h"
+#include "regeln/artikelstand.h"
+
+namespace {
+
+// Eine Zeile vor dem Ordnen, knapp gehalten: bei 2000 × 999 Artikeln
+// sind es zwei Millionen.
+struct Liegend {
+  std::int32_t tage;  // kUnbekannt: ohne Liegezeit
+  std::int16_t kundennummer;
+  std::int16_t nr;
+  std::uint16_t kunde;
+  std::uint16_t artikel;
+};
+
+constexpr std::int32_t kUnbekannt = std::numeric_limits<std::int32_t>::min();
+
+// Die längste Liegezeit zuerst, die unbekannten zuletzt; dann nach
+// Kundennummer und Nr (stabil: sonst in der Folge der Dateien).
+bool Vor(const Liegend& a, const Liegend& b) {
+  if (a.tage != b.tage) return a.tage > b.tage;
+  if (a.kundennummer != b.kundennummer) return a.kundennummer < b.kundennummer;
+  return a.nr < b.nr;
+}
+
+}  // namespace
+
+std::string LiegezeitCsv(const Bestandsabzug& abzug, Datum stichtag, std::optional<long> ab) {
+  std::vector<Liegend> zeilen;
+  for (std::size_t k = 0; k < abzug.kunden.size() && k < abzug.artikel.size(); ++k)
+    for (std::size_t i = 0; i < abzug.artikel[k].size(); ++i) {
+      const Artikel& a = abzug.artikel[k][i];
+      if (!ImLaden(a, stichtag)) continue;
+      const std::optional<long> tage = Liegetage(a, stichtag);
+      if (tage && ab && *tage < *ab) continue;
+      // Zwei Kalenderdaten mit 16-Bit-Jahren liegen keine 2^31 Tage
+      // auseinander.
+      zeilen.push_back({tage ? static_cast<std::int32_t>(*tage) : kUnbekannt, abzug.kunden[k].Kundennummer(),
+                        a.Nr(), static_cast<std::uint16_t>(k), static_cast<std::uint16_t>(i)});
+    }
+  std::stable_sort(zeilen.begin(), zeilen.end(), Vor);
+
+  CsvDatei csv;
+  csv.Zeile({"Kundennummer", "Name", "Nr", "Bezeichnung", "wo", "eDatum", "Tage", "ePreis", "vPreis"});
+  for (const Liegend& z : zeilen) {
+    const Kunde& kunde = abzug.kunden[z.kunde];
+    const Artikel& a = abzug.artikel[z.kunde][z.artikel];
+    csv.Zeile({CsvZahl(z.kundennummer), CsvText(kunde.Name()), CsvZahl(z.nr), CsvText(a.Bezeichnung()),
+               CsvText(a.wo()), CsvDatum(a.eDatum()), z.tage == kUnbekannt ? "" : CsvZahl(z.tage),
+               CsvBetrag(a.ePreis()), CsvBetrag(a.vPreis())});
+  }
+  return csv.Nehmen();
+}
