@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/befehlsfehler.h"
+#include "app/bericht.h"
 #include "app/export.h"
 #include "app/sichern.h"
 #include "plattform/ausgabe.h"
@@ -109,6 +110,35 @@ Befehl ExportLesen(const std::vector<std::string>& a) {
   return b;
 }
 
+// bericht VON BIS [-o DATEI]: beide Tage des Kalenders, VON nicht nach BIS.
+Befehl BerichtLesen(const std::vector<std::string>& a) {
+  Befehl b;
+  b.art = Befehlsart::Bericht;
+  std::vector<std::string> werte;
+  for (std::size_t i = 1; i < a.size(); ++i) {
+    if (a[i] == "-o") {
+      if (b.inDatei) return Falsch("-o ist doppelt angegeben.");
+      if (i + 1 >= a.size() || a[i + 1].empty()) return Falsch("nach -o fehlt der Dateiname.");
+      b.inDatei = true;
+      b.ausgabe = a[++i];
+    } else if (a[i] == "--format" || a[i].rfind("--format=", 0) == 0) {
+      return Falsch("bericht schreibt nur HTML und nimmt kein --format.");
+    } else if (a[i].size() > 1 && a[i][0] == '-') {
+      return Falsch("unbekannte Option „" + a[i] + "“.");
+    } else {
+      werte.push_back(a[i]);
+    }
+  }
+  if (werte.size() != 2) return Falsch("bericht braucht VON und BIS.");
+  Datum* tage[] = {&b.von, &b.bis};
+  for (int i = 0; i < 2; ++i) {
+    if (!DatumLesen(werte[i], *tage[i])) return Falsch("„" + werte[i] + "“ ist kein gültiges Datum (T.M.JJJJ).");
+    if (!KalenderDatum(*tage[i])) return Falsch("„" + werte[i] + "“ ist kein Tag des Kalenders.");
+  }
+  if (!ZeitraumGueltig(b.von, b.bis)) return Falsch("Der angegebene Zeitraum ist ungültig.");
+  return b;
+}
+
 int Melden(const Befehlsumgebung& u, const Befehlsfehler& f) {
   UngeprueftSchreiben(u.err, Fehlerzeile(f) + "\n");
   return f.code;
@@ -152,6 +182,7 @@ int Ausfuhr(const Befehl& b, const Befehlsumgebung& u) {
     case Befehlsart::ExportArtikel: csv = ArtikelCsv(abzug); break;
     case Befehlsart::ExportKonten: csv = KontenCsv(abzug, Stichtag(b, u)); break;
     case Befehlsart::ExportLiegezeit: csv = LiegezeitCsv(abzug, Stichtag(b, u), b.ab); break;
+    case Befehlsart::Bericht: csv = BerichtHtml(abzug, BerichtErrechnen(abzug, b.von, b.bis)); break;
     default: csv = AbrechnungCsv(abzug, b.von, b.bis); break;
   }
   if (!b.inDatei) {
@@ -181,6 +212,7 @@ Befehl BefehlLesen(const std::vector<std::string>& a) {
     return b;
   }
   if (a[0] == "export") return ExportLesen(a);
+  if (a[0] == "bericht") return BerichtLesen(a);
   if (a[0] == "sichern") {
     if (a.size() != 2 || a[1].empty()) return Falsch("sichern braucht genau einen ZIELORDNER.");
     b.art = Befehlsart::Sichern;
@@ -202,12 +234,14 @@ std::string Aufruftext() {
          "  bestand export liegezeit [STICHTAG] [--ab TAGE] [-o DATEI]\n"
          "                                              die Artikel im Laden, die am längsten liegen zuerst;\n"
          "                                              mit --ab nur die ab TAGE Tagen (und unbekannte)\n"
+         "  bestand bericht VON BIS [-o DATEI]          die Übersicht VON bis BIS als eine HTML-Seite\n"
+         "                                              (Summen, Bilder je Monat, Liegezeit, beste Kunden)\n"
          "  bestand sichern ZIELORDNER                  Sicherung als bestand-JJJJMMTT-hhmmss.tar.gz\n"
          "  bestand --help | -h                         dieser Text\n"
          "  bestand --version                           die Version\n"
          "Die Befehle lesen den Datenordner (den aktuellen Ordner) nur und laufen auch,\n"
-         "während das Programm an der Kasse läuft. Ohne -o geht die CSV-Datei auf die\n"
-         "Standardausgabe. STICHTAG ist T.M.JJJJ, ohne ihn gilt das heutige Datum.\n";
+         "während das Programm an der Kasse läuft. Ohne -o geht die CSV-Datei (die\n"
+         "HTML-Seite) auf die Standardausgabe. STICHTAG ist T.M.JJJJ, ohne ihn gilt das heutige Datum.\n";
 }
 
 std::unique_ptr<Dateisystem> OrdnerDateisystemFuer(const std::string& ordner) {
