@@ -59,6 +59,22 @@ locale_pruefen() {
     echo "Hinweis: de_DE.UTF-8 ließ sich nicht erzeugen; der Locale-Test prüft nur das C-Locale." >&2
 }
 
+# Der Browser für den Test der Übersicht (Paket chromium): als root
+# nachinstalliert, sonst nur genannt; ohne ihn überspringt der Test sich
+# (in CI, CI=true, scheitert er).
+browser_pruefen() {
+  command -v chromium >/dev/null 2>&1 && return 0
+  if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
+    echo "Installiere: chromium"
+    { DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq chromium >/dev/null; } || {
+      echo "Installation fehlgeschlagen: chromium" >&2; exit 1; }
+  else
+    echo "Hinweis: kein chromium; der Test der Übersicht im Browser wird übersprungen." >&2
+    echo "  sudo apt-get install chromium" >&2
+  fi
+}
+
 # Einrichten: einrichten <Ordner> [cmake-Optionen …]
 einrichten() {
   ordner=$1; shift
