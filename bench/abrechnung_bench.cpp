@@ -121,7 +121,7 @@ void BM_AbrechnungMonatNurLaden(benchmark::State& state) {
         } else {
           b.ArtikelFreigeben();
         }
-        b.ArtikelLaden(b.KundeIn(platz).Artikeldatei().Bytes());
+        b.ArtikelLaden(b.KundeIn(platz).Artikeldatei());
       }
     }
     b.DatenNeuLaden();
@@ -157,7 +157,7 @@ void BM_AbrechnungBausteine(benchmark::State& state) {
     for (const auto& ek : m.bestand) benchmark::DoNotOptimize(m.u.dateien.Existiert(ek.kunde.Artikeldatei().Bytes()));
     existiert = std::min(existiert, Sekunden(t) / n);
     t = Uhr::now();
-    for (const auto& ek : m.bestand) b.ArtikelLaden(ek.kunde.Artikeldatei().Bytes());
+    for (const auto& ek : m.bestand) b.ArtikelLaden(ek.kunde.Artikeldatei());
     laden = std::min(laden, Sekunden(t) / n);
     t = Uhr::now();
     for (int i = 0; i < n; ++i) b.ArtikelFreigeben();
@@ -166,7 +166,7 @@ void BM_AbrechnungBausteine(benchmark::State& state) {
     for (int i = 0; i < 20; ++i) b.DatenNeuLaden();
     neuLaden = std::min(neuLaden, Sekunden(t) / 20);
     AbrechnungKopf(m.u.p, D(1, 1, 2026), D(31, 12, 2026));
-    b.ArtikelLaden(m.bestand.front().kunde.Artikeldatei().Bytes());
+    b.ArtikelLaden(m.bestand.front().kunde.Artikeldatei());
     t = Uhr::now();
     for (int i = 0; i < n; ++i) AbrechnungZeile(m.u.p, 1, b.ArtikelIn(1));
     zeile = std::min(zeile, Sekunden(t) / n);

@@ -21,6 +21,7 @@
 #include "bench/messung.h"
 #include "kasse/artikel_loeschen.h"
 #include "plattform/dateien.h"
+#include "regeln/abgerechnet.h"
 #include "support/dateisysteme.h"
 #include "support/umgebung.h"
 
@@ -131,7 +132,7 @@ double EinzelnLoeschen(Messbestand& m) {
   const auto t = Uhr::now();
   for (int platz = 1; b.KundeIn(platz).Kundennummer() != 0; ++platz) {
     b.DatenNeuLaden();
-    const std::string datei = b.KundeIn(platz).Artikeldatei().Bytes();
+    const Cp437Text datei = b.KundeIn(platz).Artikeldatei();
     b.ArtikelLaden(datei);
     for (int a = 1; a < b.ArtikelEnde();)
       if (Abgerechnet(b.ArtikelIn(a), kBis))

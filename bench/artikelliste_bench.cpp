@@ -1,17 +1,19 @@
 // Messungen der Artikelliste mit 999 Artikeln: eine Taste samt Neuzeichnen
-// in der Konsole im Speicher, und wie viele Bytes ein Terminal für einen
-// Cursorschritt und einen Seitenwechsel bekäme, verglichen mit einem
-// ganzen Bild.
+// in der Konsole im Speicher, und wie viele Bytes das Terminal des
+// Programms für einen Cursorschritt und einen Seitenwechsel sendet,
+// verglichen mit dem ersten ganzen Bild, je Terminaltyp.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ui/programm.h"
 #include "app/menuetexte.h"
-#include "artikel/artikelliste.h"
 #include "artikel/editor.h"
+#include "artikel/listenzustand.h"
 #include "artikel/tabelle.h"
 #include "store/bestand.h"
 #include "plattform/dateien.h"
@@ -23,6 +25,8 @@
 #include "ui/konsole.h"
 #include "ui/rahmen.h"
 #include "plattform/tastatur.h"
+#include "plattform/terminal.h"
+#include "support/pseudoterminal.h"
 
 namespace {
 
@@ -122,33 +126,65 @@ void BM_SeitenwechselMitNeuzeichnen(benchmark::State& state) {
 BENCHMARK(BM_CursorschrittMitNeuzeichnen)->Args({1, 0})->Args({500, 0})->Args({983, 0})->Args({650, 1});
 BENCHMARK(BM_SeitenwechselMitNeuzeichnen)->Args({1, 0})->Args({500, 0})->Args({950, 0})->Args({600, 1});
 
-// Bytes für ein Terminal mit 16 Farben: eine Taste samt Neuzeichnen gegen
-// ein ganzes Bild der Liste. Die Zeit umfasst den Bildvergleich.
+// Die Bytes, die das Terminal (curses nach terminfo) einem Terminal des
+// Typs kTerminaltypen[Argument] schickt: eine Taste samt Neuzeichnen gegen
+// das erste ganze Bild der Liste. Das Terminal läuft in einem Kind an
+// einem Pseudoterminal und zeichnet wie im Programm vor jedem Tastenlesen;
+// die Zeit umfasst den Weg über das Pseudoterminal.
 void Bytes(benchmark::State& state, const std::vector<std::uint8_t>& folge) {
-  static Laden l;
-  l.Oeffnen('b', 'a', 500);
-  l.tastatur.Folge(folge);
-  const Faehigkeiten terminal;
-  const std::size_t vollbild = Steuerfolge(nullptr, l.konsole.Bild(), terminal).size();
+  const char* term = kTerminaltypen[state.range(0)];
+  state.SetLabel(term);
+  Pseudoterminal kind(term, [&folge](int meldung) {
+    Laden l;
+    Terminal t(l.konsole);
+    if (!t.Starten()) ::_exit(90);
+    Markieren();
+    l.Oeffnen('b', 'a', 500);
+    l.tastatur.Folge(folge);
+    while (true) {
+      // Zeichnet, was der Schritt davor geändert hat, und wartet auf die
+      // Taste, die den nächsten freigibt.
+      t.TasteLesen();
+      Markieren();
+      const Bildstand vorher = l.konsole.Bild();
+      l.Taste();
+      Melden(meldung, std::to_string(GeaenderteZellen(&vorher, l.konsole.Bild()).size()));
+    }
+  });
+  const auto Schritt = [&kind]() -> std::optional<std::string> {
+    if (!kind.Tippen("x")) return std::nullopt;
+    return kind.BisMarke();
+  };
+  const std::optional<std::string> start = kind.BisMarke();
+  const std::optional<std::string> vollbild = start ? Schritt() : std::nullopt;
+  if (!vollbild || !kind.NaechsteMeldung()) {
+    state.SkipWithError("das Terminal am Pseudoterminal meldet sich nicht");
+    return;
+  }
   std::size_t summe = 0, schritte = 0, zellen = 0;
   for (auto _ : state) {
-    const Bildstand vorher = l.konsole.Bild();
-    l.Taste();
-    const Bildstand& nachher = l.konsole.Bild();
-    summe += Steuerfolge(&vorher, nachher, terminal).size();
-    zellen += GeaenderteZellen(&vorher, nachher).size();
+    const std::optional<std::string> gesendet = Schritt();
+    const std::optional<std::string> geaendert = kind.NaechsteMeldung();
+    if (!gesendet || !geaendert) {
+      state.SkipWithError("das Terminal am Pseudoterminal antwortet nicht mehr");
+      break;
+    }
+    summe += gesendet->size();
+    zellen += std::stoul(*geaendert);
     ++schritte;
   }
+  if (schritte == 0) return;
   const double bytes = static_cast<double>(summe) / static_cast<double>(schritte);
   state.counters["Bytes"] = bytes;
   state.counters["Zellen"] = static_cast<double>(zellen) / static_cast<double>(schritte);
-  state.counters["Vollbild"] = static_cast<double>(vollbild);
-  state.counters["Anteil%"] = 100.0 * bytes / static_cast<double>(vollbild);
+  state.counters["Vollbild"] = static_cast<double>(vollbild->size());
+  state.counters["Start"] = static_cast<double>(start->size());
+  state.counters["Anteil%"] = 100.0 * bytes / static_cast<double>(vollbild->size());
 }
 
 void BM_BytesCursorschritt(benchmark::State& state) { Bytes(state, kRunterHoch); }
 void BM_BytesSeitenwechsel(benchmark::State& state) { Bytes(state, kSeiteRunterHoch); }
-BENCHMARK(BM_BytesCursorschritt);
-BENCHMARK(BM_BytesSeitenwechsel);
+BENCHMARK(BM_BytesCursorschritt)->DenseRange(0, std::size(kTerminaltypen) - 1);
+BENCHMARK(BM_BytesSeitenwechsel)->DenseRange(0, std::size(kTerminaltypen) - 1);
 
 }  // namespace

@@ -7,7 +7,7 @@
 # Schicht: ihren Namen an ihre Stelle in der Liste setzen und den Ordner
 # src/<name> anlegen; umfasst sie mehrere Ordner, stehen diese in
 # BESTAND_ORDNER_<name>.
-set(BESTAND_SCHICHTEN plattform store ui bildschirme app)
+set(BESTAND_SCHICHTEN plattform store regeln ui bildschirme app)
 set(BESTAND_ORDNER_bildschirme kunden artikel kasse)
 
 # Curses bindet allein das Terminal ein: die Dateien plattform/terminal*

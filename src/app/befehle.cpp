@@ -7,14 +7,14 @@
 #include "app/befehlsfehler.h"
 #include "app/export.h"
 #include "app/sichern.h"
-#include "kasse/abrechnungsauswahl.h"
 #include "plattform/ausgabe.h"
 #include "plattform/cp437.h"
 #include "plattform/dateien.h"
 #include "plattform/ordner_dateisystem.h"
 #include "plattform/zieldatei.h"
+#include "regeln/datum.h"
+#include "regeln/zeitraum.h"
 #include "store/bestandsabzug.h"
-#include "ui/felder.h"
 
 #ifndef BESTAND_VERSION
 #define BESTAND_VERSION "?"

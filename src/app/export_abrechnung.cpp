@@ -2,7 +2,7 @@
 // Folge wie der Bildschirm, doch jede Datei nur einmal gelesen.
 #include "app/csv.h"
 #include "app/export.h"
-#include "kasse/abrechnungsauswahl.h"
+#include "regeln/abrechnungsauswahl.h"
 
 std::string AbrechnungCsv(const Bestandsabzug& abzug, Datum von, Datum bis) {
   CsvDatei csv;

@@ -2,20 +2,18 @@
 // sonst prüft es Terminal und Datenordner, richtet Konsole, Terminal,
 // Drucker, Kalender und Bestand ein und startet den Ablauf.
 #include <langinfo.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "app/befehle.h"
 #include "app/hauptprogramm.h"
 #include "app/menuetexte.h"
+#include "app/startpruefung.h"
 #include "plattform/ausgabe.h"
 #include "plattform/cp437.h"
 #include "plattform/dateien.h"
@@ -23,6 +21,7 @@
 #include "plattform/fehlerausgabe.h"
 #include "plattform/kalender.h"
 #include "plattform/ordner_dateisystem.h"
+#include "plattform/signale.h"
 #include "plattform/terminal.h"
 #include "store/bestand.h"
 #include "store/fehler.h"
@@ -37,22 +36,13 @@ Terminal* gTerminal = nullptr;
 // Programmabbruch wegen eines Dateifehlers: die Zeile auf den Bildschirm,
 // der stehen bleibt, und dieselbe Zeile auf stderr, wenn das nicht dieser
 // Bildschirm ist (eine Umleitung, ein Protokoll); Ende mit dem Fehlercode.
-void Abbruch(int code, std::string_view ort) {
+void Abbruch(int code, const Cp437Text& ort) {
   const Cp437Text zeile = FehlerZeile(code, ort);
   gKonsole->TextAusgeben(zeile);
   gKonsole->ZeilenEnde();
   gTerminal->Zuruecksetzen();
   if (!FehlerausgabeIstDerBildschirm()) AllesSchreiben(STDERR_FILENO, Cp437NachUtf8(zeile) + "\n");
   _exit(code);
-}
-
-std::string AnlegenMeldung(int code) {
-  char nummer[16];
-  std::snprintf(nummer, sizeof nummer, "%03d", code);
-  const char* grund = code == kSchreibfehler ? "Der Datenträger ist voll."
-                                             : "Bitte die Rechte des Ordners prüfen.";
-  return std::string("bestand: Im Datenordner lässt sich keine neue Datei anlegen (Fehler ") + nummer +
-         "), so ginge jede Speicherung verloren. " + grund + "\n";
 }
 
 void ZeichensatzEinstellen() {
@@ -65,12 +55,13 @@ void ZeichensatzEinstellen() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Signale& signale = Signaldienst();
   // Eine zu große Datei ist ein Schreibfehler der Dateischicht, kein Signal.
-  signal(SIGXFSZ, SIG_IGN);
+  signale.DateigroesseAlsFehler();
   const Befehl befehl = BefehlLesen(std::vector<std::string>(argv + 1, argv + argc));
   if (befehl.art != Befehlsart::Programm) {
     Befehlsumgebung umgebung;
-    umgebung.jetzt = std::time(nullptr);
+    umgebung.jetzt = UhrLesen();
     return BefehlAusfuehren(befehl, umgebung);
   }
 
@@ -84,7 +75,7 @@ int main(int argc, char** argv) {
   OrdnerDateisystem ordner(".");
   Dateien dateien(ordner);
   if (const int code = dateien.Oeffnen(); code != kOk) {
-    AllesSchreiben(STDERR_FILENO, Cp437NachUtf8(FehlerZeile(code, "Datenordner")) + "\n");
+    AllesSchreiben(STDERR_FILENO, Cp437NachUtf8(FehlerZeile(code, CP437("Datenordner"))) + "\n");
     return code;
   }
   if (!dateien.Sperren()) {
@@ -93,21 +84,22 @@ int main(int argc, char** argv) {
     return 1;
   }
   dateien.TemporaereAufraeumen();
-  // Jedes Speichern legt eine Temporärdatei an. Verweigert der Ordner das,
-  // endet das Programm jetzt, bevor der Bediener etwas eingibt, das beim
-  // ersten Speichern verloren ginge.
-  if (const int code = dateien.AnlegenPruefen(); code != kOk) {
-    AllesSchreiben(STDERR_FILENO, AnlegenMeldung(code));
+  // Jedes Speichern legt eine Temporärdatei an und braucht Platz. Fehlt
+  // das eine oder das andere, endet das Programm jetzt, bevor der Bediener
+  // etwas eingibt, das beim ersten Speichern verloren ginge.
+  std::string meldung;
+  if (const int code = DatenordnerPruefen(dateien, meldung); code != kOk) {
+    AllesSchreiben(STDERR_FILENO, meldung);
     return code;
   }
 
   Konsole konsole;
-  Terminal terminal(konsole);
+  Terminal terminal(konsole, signale);
   if (!terminal.Starten()) {
     AllesSchreiben(STDERR_FILENO, "bestand: das Terminal lässt sich nicht einrichten.\n");
     return 1;
   }
-  SystemDrucker drucker(dateien);
+  SystemDrucker drucker(dateien, signale);
   Kalender kalender;
   Bestand bestand(dateien, kalender);
   Programm p{konsole, terminal, drucker, kalender, bestand, Menuetexte()};

@@ -10,6 +10,7 @@
 
 #include "plattform/cp437.h"
 #include "plattform/dateien.h"
+#include "plattform/kalender.h"
 #include "plattform/zieldatei.h"
 #include "store/bestandsabzug.h"
 
@@ -55,11 +56,10 @@ bool DateiPacken(archive* a, const GeleseneDatei& d) {
 }  // namespace
 
 std::string SicherungsName(std::time_t zeit) {
-  std::tm t{};
-  localtime_r(&zeit, &t);
+  const Ortszeit t = OrtszeitVon(zeit);
   char name[64];
-  std::snprintf(name, sizeof name, "bestand-%04d%02d%02d-%02d%02d%02d.tar.gz", t.tm_year + 1900, t.tm_mon + 1,
-                t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+  std::snprintf(name, sizeof name, "bestand-%04d%02d%02d-%02d%02d%02d.tar.gz", t.jahr, t.monat, t.tag,
+                t.stunde, t.minute, t.sekunde);
   return name;
 }
 

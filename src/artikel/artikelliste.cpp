@@ -4,25 +4,12 @@
 
 #include "ui/programm.h"
 #include "artikel/editor.h"
+#include "artikel/listenzustand.h"
 #include "artikel/tabelle.h"
-#include "store/datensatz.h"
 #include "plattform/cp437.h"
 #include "plattform/notausgang.h"
 #include "ui/rahmen.h"
 #include "plattform/tastatur.h"
-
-bool ArtikelPasst(char tabellentyp, const Artikel& a) {
-  // Verkauft und ausgezahlt hängen allein am Tag-Byte (erstes Byte des Datums).
-  const bool verkauft = a.bytes[Artikel::kvDatum] != 0;
-  const bool ausgezahlt = a.bytes[Artikel::kzDatum] != 0;
-  switch (tabellentyp) {
-    case 'u': return !verkauft;
-    case 'v': return verkauft;
-    case 'n': return verkauft && !ausgezahlt;
-    case 'z': return verkauft && ausgezahlt;
-    default: return true;
-  }
-}
 
 namespace {
 // Die Überschrift der Liste nach dem Tabellentyp; vor "ESC" stehen zwei
@@ -55,7 +42,7 @@ void Artikelliste(Programm& p, char listenart, char tabellentyp, long double bet
   // Alle Änderungen der Liste liegen bis zum Verlassen nur im Speicher.
   auto speichern = [&p] {
     Bestand& b = p.bestand;
-    b.ArtikelSpeichern(b.KundeIn(b.AktuellerKunde).Artikeldatei().Bytes());
+    b.ArtikelSpeichern(b.KundeIn(b.AktuellerKunde).Artikeldatei());
   };
   // Ein Signal speichert die Tabelle wie Esc: ihre Änderungen sind bestätigt.
   NotSicherung notSicherung(speichern);

@@ -3,12 +3,13 @@
 #include "artikel/editor.h"
 
 #include "ui/programm.h"
-#include "artikel/artikelliste.h"
 #include "artikel/listendruck.h"
+#include "artikel/listenzustand.h"
 #include "artikel/tabelle.h"
 #include "ui/felder.h"
 #include "ui/rahmen.h"
 #include "plattform/tastatur.h"
+#include "regeln/artikelfilter.h"
 
 namespace {
 

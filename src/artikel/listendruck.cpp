@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "ui/programm.h"
-#include "artikel/artikelliste.h"
 #include "artikel/tabelle.h"
 #include "plattform/cp437.h"
+#include "regeln/artikelfilter.h"
 #include "ui/zahlformat.h"
 
 namespace {

@@ -3,8 +3,9 @@
 #include "artikel/tabelle.h"
 
 #include "ui/programm.h"
-#include "artikel/artikelliste.h"
+#include "artikel/listenzustand.h"
 #include "plattform/cp437.h"
+#include "regeln/artikelfilter.h"
 #include "ui/rahmen.h"
 #include "ui/zahlformat.h"
 

@@ -3,13 +3,13 @@
 // dieses Tages schreibt und den nächsten Verkaufstag findet.
 #include "kasse/abrechnung.h"
 
-#include "kasse/abrechnungsauswahl.h"
 #include "kasse/abrechnungsdruck.h"
 #include "plattform/cp437.h"
 #include "plattform/tastatur.h"
 #include "ui/felder.h"
 #include "ui/programm.h"
 #include "plattform/notausgang.h"
+#include "regeln/abrechnungsauswahl.h"
 #include "ui/rahmen.h"
 
 namespace {
@@ -51,7 +51,7 @@ bool ZeitraumAbfragen(Programm& p, Datum& von, Datum& bis) {
 // Nach den Durchläufen: Kunden neu, die Artikel des gewählten Kunden.
 void BestandWiederherstellen(Bestand& b) {
   b.DatenNeuLaden();
-  if (b.AktuellerKunde != 0) b.ArtikelLaden(b.KundeIn(b.AktuellerKunde).Artikeldatei().Bytes());
+  if (b.AktuellerKunde != 0) b.ArtikelLaden(b.KundeIn(b.AktuellerKunde).Artikeldatei());
 }
 
 // Die Durchläufe; false, wenn eine Zeile nicht geschrieben werden konnte.
@@ -83,7 +83,7 @@ bool Durchlaeufe(Programm& p, Datum von, Datum bis, long double& einnahmen,
       }
       // Nach DatenNeuLaden steht derselbe Kunde auf demselben Platz.
       const Kunde& kunde = b.KundeIn(platz);
-      b.ArtikelLaden(kunde.Artikeldatei().Bytes());
+      b.ArtikelLaden(kunde.Artikeldatei());
       for (int a = 1;; ++a) {
         const Artikel& artikel = b.ArtikelIn(a);
         if (artikel.Nr() == 0) break;

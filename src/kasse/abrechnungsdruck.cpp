@@ -90,7 +90,7 @@ bool AuftragDrucken(Drucker& d, const Cp437Text& inhalt) {
 
 bool AbrechnungKopf(Programm& p, Datum von, Datum bis) {
   if (int code = p.bestand.DateienSchicht().ArbeitsdateiAnlegen(kName))
-    FehlerAbbruch(code, "AbrechnungKopf rechen.dat");
+    FehlerAbbruch(code, CP437("AbrechnungKopf rechen.dat"));
   return ZeileSchreiben(p, {}) && ZeileSchreiben(p, Zeitraum(von, bis)) &&
          ZeileSchreiben(p, Rahmenzeile("╔", "╦", "╗")) &&
          ZeileSchreiben(p, CP437("║Kunde║A.Nr.║               Artikel║Einkaufspreis║"
@@ -133,7 +133,7 @@ bool AbrechnungFuss(Programm& p, long double einnahmen, long double ausgaben) {
                   ZeileSchreiben(p, {});
   if (!ok) return false;
   if (int code = p.bestand.DateienSchicht().ArbeitsdateiSchliessen())
-    FehlerAbbruch(code, "AbrechnungFuss rechen.dat");
+    FehlerAbbruch(code, CP437("AbrechnungFuss rechen.dat"));
   return true;
 }
 
@@ -153,12 +153,12 @@ bool AbrechnungDrucken(Programm& p) {
     if (d.Lesen(kName, inhalt) != kOk) continue;
     gedruckt = AuftragDrucken(p.drucker, Cp437Text::AusBytes(std::move(inhalt)));
   }
-  if (int code = d.Loeschen(kName)) FehlerAbbruch(code, "AbrechnungDrucken rechen.dat");
+  if (int code = d.Loeschen(kName)) FehlerAbbruch(code, CP437("AbrechnungDrucken rechen.dat"));
   return gedruckt;
 }
 
 void AbrechnungVerwerfen(Programm& p) {
   Dateien& d = p.bestand.DateienSchicht();
-  if (int code = d.ArbeitsdateiSchliessen()) FehlerAbbruch(code, "Abrechnung rechen.dat");
-  if (int code = d.Loeschen(kName)) FehlerAbbruch(code, "Abrechnung rechen.dat");
+  if (int code = d.ArbeitsdateiSchliessen()) FehlerAbbruch(code, CP437("Abrechnung rechen.dat"));
+  if (int code = d.Loeschen(kName)) FehlerAbbruch(code, CP437("Abrechnung rechen.dat"));
 }

@@ -8,6 +8,7 @@
 #include "plattform/cp437.h"
 #include "ui/felder.h"
 #include "plattform/notausgang.h"
+#include "regeln/abgerechnet.h"
 #include "ui/rahmen.h"
 #include "ui/zahlformat.h"
 
@@ -27,14 +28,6 @@ int TeilAbfragen(Programm& p, int zeile, int breite, int kleinster, int groesste
 }
 
 }  // namespace
-
-bool Abgerechnet(const Artikel& a, Datum bis) {
-  const Datum z = a.zDatum();
-  if (z.Tag == 0 || a.vDatum().Tag == 0) return false;
-  if (z.Jahr != bis.Jahr) return z.Jahr < bis.Jahr;
-  if (z.Monat != bis.Monat) return z.Monat < bis.Monat;
-  return z.Tag <= bis.Tag;
-}
 
 void ArtikelLoeschen(Programm& p) {
   Konsole& k = p.konsole;
@@ -57,7 +50,7 @@ void ArtikelLoeschen(Programm& p) {
   for (int platz = 1; b.KundeIn(platz).Kundennummer() != 0; ++platz) {
     // Neu geladen steht derselbe Kunde auf demselben Platz.
     b.DatenNeuLaden();
-    const std::string datei = b.KundeIn(platz).Artikeldatei().Bytes();
+    const Cp437Text datei = b.KundeIn(platz).Artikeldatei();
     b.ArtikelLaden(datei);
     int ende = b.ArtikelEnde();
     for (int a = 1; a < ende;) {
@@ -81,7 +74,7 @@ void ArtikelLoeschen(Programm& p) {
     }
   }
   b.VormerkungenFestschreiben();
-  if (b.AktuellerKunde != 0) b.ArtikelLaden(b.KundeIn(b.AktuellerKunde).Artikeldatei().Bytes());
+  if (b.AktuellerKunde != 0) b.ArtikelLaden(b.KundeIn(b.AktuellerKunde).Artikeldatei());
 
   p.tastatur.TastenpufferLeeren();
   k.Hintergrundfarbe(1);

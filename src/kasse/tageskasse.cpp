@@ -53,7 +53,7 @@ bool Verkaufsgang(Programm& p, long double& gesamt) {
   // Das Neuladen hält die Plätze: die Datei steht immer in Platzordnung.
   const int kundenplatz = b.KundenPlatz(kundennummer);
   b.DatenNeuLaden();
-  const std::string datei = b.KundeIn(kundenplatz).Artikeldatei().Bytes();
+  const Cp437Text datei = b.KundeIn(kundenplatz).Artikeldatei();
   b.ArtikelLaden(datei);
 
   k.Hintergrundfarbe(6);
@@ -117,6 +117,6 @@ void Tageskasse(Programm& p) {
   Bestand& b = p.bestand;
   if (b.AktuellerKunde != 0) {
     b.DatenNeuLaden();
-    b.ArtikelLaden(b.KundeIn(b.AktuellerKunde).Artikeldatei().Bytes());
+    b.ArtikelLaden(b.KundeIn(b.AktuellerKunde).Artikeldatei());
   }
 }

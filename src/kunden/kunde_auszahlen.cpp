@@ -37,7 +37,7 @@ void KundeAuszahlen(Programm& p) {
 
   // Erst speichern, dann zeigen: die Auszahlung steht, auch wenn danach
   // nichts mehr geschieht.
-  const std::string datei = b.KundeIn(b.AktuellerKunde).Artikeldatei().Bytes();
+  const Cp437Text datei = b.KundeIn(b.AktuellerKunde).Artikeldatei();
   b.ArtikelSpeichern(datei);
 
   Farben(k, 15, 1);
@@ -60,5 +60,5 @@ void KundeAuszahlen(Programm& p) {
   // Der Scancode einer Sondertaste gehört zu dieser Taste, nicht zur Liste.
   if (gedrueckt == taste::Sonder) p.tastatur.TasteLesen();
   Artikelliste(p, 'e', 'a', betrag, anzahl);
-  b.ArtikelSpeichern(b.KundeIn(b.AktuellerKunde).Artikeldatei().Bytes());
+  b.ArtikelSpeichern(b.KundeIn(b.AktuellerKunde).Artikeldatei());
 }

@@ -25,7 +25,7 @@ void KundeLoeschen(Programm& p) {
 
   const int platz = b.AktuellerKunde;
   // Mit allen Artikeln, auch unverkauften und nicht ausgezahlten.
-  b.ArtikeldateiLoeschen(b.KundeIn(platz).Artikeldatei().Bytes());
+  b.ArtikeldateiLoeschen(b.KundeIn(platz).Artikeldatei());
   b.KundenSpeichern();
   b.DatenNeuLaden();
   b.KundeEntfernen(platz);

@@ -30,7 +30,7 @@ void AuswahlUebernehmen(Programm& p, int platz) {
   if (b.AktuellerKunde == 0) return;
   // Neu laden hält die Plätze, weil "Kunden.dat" in Platzfolge steht.
   b.DatenNeuLaden();
-  b.ArtikelLaden(b.KundeIn(b.AktuellerKunde).Artikeldatei().Bytes());
+  b.ArtikelLaden(b.KundeIn(b.AktuellerKunde).Artikeldatei());
 }
 
 const Cp437Text& ZurueckZumKundenmenue() {

@@ -20,17 +20,17 @@ namespace {
 void NummerUmstellen(Programm& p, std::int16_t nummer) {
   Bestand& b = p.bestand;
   Kunde& kunde = b.KundeIn(b.AktuellerKunde);
-  const std::string alt = kunde.Artikeldatei().Bytes();
-  const std::string neu = ZahlText(nummer, 0).Bytes() + ".dat";
+  const Cp437Text alt = kunde.Artikeldatei();
+  const Cp437Text neu = ZahlText(nummer, 0) + CP437(".dat");
   b.ArtikelLaden(alt);
   b.ArtikelSpeichern(neu);
   kunde.SetzeKundennummer(nummer);
-  kunde.SetzeArtikeldatei(Cp437Text::AusBytes(neu));
+  kunde.SetzeArtikeldatei(neu);
   b.KundenSpeichern();
   // Dieselbe Nummer (oder ein alter Name, der dieselbe Datei meint): die
   // Datei wurde an Ort und Stelle neu geschrieben und bleibt.
   Dateien& dateien = b.DateienSchicht();
-  if (dateien.Aufloesen(alt) != dateien.Aufloesen(neu)) b.ArtikeldateiLoeschen(alt);
+  if (dateien.Aufloesen(alt.Bytes()) != dateien.Aufloesen(neu.Bytes())) b.ArtikeldateiLoeschen(alt);
 }
 
 }  // namespace

@@ -39,9 +39,9 @@ void NeuerKunde(Programm& p) {
   // Solange die Nummer 0 ist, zählt der neue Satz noch als Endesatz und
   // damit nicht bei der Suche nach der freien Nummer mit.
   const std::int16_t nummer = b.FreieKundennummer();
-  const std::string datei = ZahlText(nummer, 0).Bytes() + ".dat";
+  const Cp437Text datei = ZahlText(nummer, 0) + CP437(".dat");
   neu.SetzeKundennummer(nummer);
-  neu.SetzeArtikeldatei(Cp437Text::AusBytes(datei));
+  neu.SetzeArtikeldatei(datei);
   b.AktuellerKunde = static_cast<std::int16_t>(platz);
   b.KundeIn(platz + 1).bytes.fill(0);  // der neue Endesatz
 

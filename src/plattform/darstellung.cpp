@@ -1,9 +1,6 @@
-// Die Abbildung der Zellen auf das Terminal, der Bildvergleich und die
-// Steuerfolge mit Cursorsprüngen, Farb- und Attributwechseln und Glyphen in
-// UTF-8.
+// Die Abbildung der Zellen auf das Terminal, die Farbpaare und der
+// Bildvergleich.
 #include "plattform/darstellung.h"
-
-#include <charconv>
 
 #include "plattform/cp437.h"
 
@@ -31,51 +28,6 @@ std::uint8_t ZeichenDerWahl(const Faehigkeiten& f) {
   if (f.unterstrichen) return attribut::Unterstrichen;
   if (f.fett) return attribut::Fett;
   return 0;
-}
-
-void Zahl(std::string& aus, int n) {
-  char puffer[12];
-  aus.append(puffer, std::to_chars(puffer, puffer + sizeof puffer, n).ptr);
-}
-
-void Sprung(std::string& aus, int spalte, int zeile) {
-  aus += "\x1b[";
-  Zahl(aus, zeile);
-  aus += ';';
-  Zahl(aus, spalte);
-  aus += 'H';
-}
-
-// Die SGR-Teile von alt (nullptr: unbekannt, also zuerst alles zurück) nach
-// neu, durch ';' getrennt.
-std::string Wechsel(const Darstellung* alt, const Darstellung& neu) {
-  std::string teile;
-  auto Teil = [&teile](int code) {
-    if (!teile.empty()) teile += ';';
-    Zahl(teile, code);
-  };
-  if (alt == nullptr) Teil(0);
-  if ((alt == nullptr || alt->vg != neu.vg) && neu.vg >= 0) Teil(neu.vg < 8 ? 30 + neu.vg : 82 + neu.vg);
-  if ((alt == nullptr || alt->hg != neu.hg) && neu.hg >= 0) Teil(neu.hg < 8 ? 40 + neu.hg : 92 + neu.hg);
-  const std::uint8_t vorher = alt ? alt->attribute : 0;
-  const std::uint8_t aus = static_cast<std::uint8_t>(vorher & ~neu.attribute);
-  std::uint8_t an = static_cast<std::uint8_t>(neu.attribute & ~vorher);
-  // Fett und gedämpft gehen nur zusammen aus (22); was bleiben soll, kommt
-  // danach wieder.
-  constexpr std::uint8_t kHelligkeit = attribut::Fett | attribut::Gedaempft;
-  if (aus & kHelligkeit) {
-    Teil(22);
-    an = static_cast<std::uint8_t>(an | (neu.attribute & kHelligkeit));
-  }
-  if (aus & attribut::Unterstrichen) Teil(24);
-  if (aus & attribut::Blinken) Teil(25);
-  if (aus & attribut::Invers) Teil(27);
-  if (an & attribut::Fett) Teil(1);
-  if (an & attribut::Gedaempft) Teil(2);
-  if (an & attribut::Unterstrichen) Teil(4);
-  if (an & attribut::Blinken) Teil(5);
-  if (an & attribut::Invers) Teil(7);
-  return teile;
 }
 
 }  // namespace
@@ -134,29 +86,4 @@ std::vector<std::size_t> GeaenderteZellen(const Bildstand* alt, const Bildstand&
   for (std::size_t i = 0; i < neu.zellen.size(); ++i)
     if (alt == nullptr || !(alt->zellen[i] == neu.zellen[i])) stellen.push_back(i);
   return stellen;
-}
-
-std::string Steuerfolge(const Bildstand* alt, const Bildstand& neu, const Faehigkeiten& f) {
-  std::string aus;
-  // Wo das Terminal den Cursor hat (0: unbekannt) und was zuletzt galt.
-  int spalte = alt ? alt->cursorSpalte : 0;
-  int zeile = alt ? alt->cursorZeile : 0;
-  bool bekannt = false;
-  Darstellung zuletzt;
-  for (const std::size_t i : GeaenderteZellen(alt, neu)) {
-    const int z = static_cast<int>(i) / Bildstand::kSpalten + 1;
-    const int s = static_cast<int>(i) % Bildstand::kSpalten + 1;
-    const Darstellung d = ZelleDarstellen(neu.zellen[i], f);
-    if (spalte != s || zeile != z) Sprung(aus, s, z);
-    const std::string teile = Wechsel(bekannt ? &zuletzt : nullptr, d);
-    if (!teile.empty()) aus += "\x1b[" + teile + "m";
-    zuletzt = d;
-    bekannt = true;
-    aus += Utf8(d.glyphe);
-    // Hinter Spalte 80 ist die Lage des Cursors Sache des Terminals.
-    spalte = s < Bildstand::kSpalten ? s + 1 : 0;
-    zeile = s < Bildstand::kSpalten ? z : 0;
-  }
-  if (spalte != neu.cursorSpalte || zeile != neu.cursorZeile) Sprung(aus, neu.cursorSpalte, neu.cursorZeile);
-  return aus;
 }

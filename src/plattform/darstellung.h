@@ -1,13 +1,11 @@
 // Wie ein Terminal den Bildstand zeigt: je Zelle Glyphe, Terminalfarben,
-// Farbpaar und Attribute nach dem, was das Terminal kann, und der
-// Unterschied zweier Bildstände samt der Steuerfolge, die ihn überträgt.
-// Rein, ohne Terminalbibliothek: das Terminal zeichnet danach, und so lässt
-// sich messen, was ein Neuzeichnen über die Leitung schickt.
+// Farbpaar und Attribute nach dem, was das Terminal kann, und welche Zellen
+// zwei Bildstände unterscheiden. Rein, ohne Terminalbibliothek: das
+// Terminal zeichnet danach über curses.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "plattform/bildstand.h"
@@ -64,10 +62,3 @@ std::vector<Farbpaar> FarbpaareEinrichten(const Faehigkeiten& f, int paareMoegli
 // alt, aufsteigend; alt nullptr (unbekannter Schirm): alle.
 std::vector<std::size_t> GeaenderteZellen(const Bildstand* alt, const Bildstand& neu);
 
-// Die Folge, die auf einem Terminal mit CSI-Folgen und UTF-8 aus alt
-// (nullptr: unbekannter Schirm, also alles neu) den Stand neu macht: Cursor
-// nur setzen, wo die nächste Zelle nicht gleich folgt, Farben und Attribute
-// nur senden, wo sie wechseln, dann die Glyphe; am Ende der Cursor an seinen
-// Platz. Welche Farben das Terminal zuvor hatte, ist unbekannt: die erste
-// Farbfolge setzt alles.
-std::string Steuerfolge(const Bildstand* alt, const Bildstand& neu, const Faehigkeiten& f);

@@ -81,6 +81,13 @@ int Dateien::AnlegenPruefen() {
   return fs_.Loeschen(temp);
 }
 
+int Dateien::FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) {
+  bytes = 0;
+  block = 0;
+  if (int code = Bereit()) return code;
+  return fs_.FreierPlatz(bytes, block);
+}
+
 std::string Dateien::Aufloesen(std::string_view name) {
   std::string genau(name);
   if (!BloserName(name) || Bereit() != kOk) return genau;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,9 @@ class Dateien {
   // (5: der Ordner verweigert das Anlegen); dann bleibt nichts zurück, was
   // sich entfernen ließ.
   int AnlegenPruefen();
+  // Freier Platz im Ordner und die Blockgröße (Dateisystem::FreierPlatz);
+  // Fehlercode.
+  [[nodiscard]] int FreierPlatz(std::uint64_t& bytes, std::uint64_t& block);
 
   // Tatsächlicher Name im Ordner: der genaue Name, wenn er existiert, sonst
   // die eine Datei, die sich nur in der Groß-/Kleinschreibung unterscheidet,

@@ -129,6 +129,13 @@ class Dateisystem {
   // geschrieben war, ist dann vielleicht nicht dauerhaft.
   virtual int DateisystemSichern() = 0;
 
+  // Freier Platz des Dateisystems, auf dem der Ordner liegt, soweit ein
+  // Programm ohne Sonderrechte ihn nutzen darf (statvfs: f_bavail ×
+  // f_frsize), und die Größe eines Blocks, in dem es Dateien belegt.
+  // Fehlercode des Öffnens (etwa ein Dateisystem, das die Abfrage nicht
+  // kennt); bytes und block sind dann 0.
+  [[nodiscard]] virtual int FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) = 0;
+
   // Beratende Sperre auf den Ordner (nicht auf eine Datei: Umbenennen
   // ersetzt die Dateien und nähme sie mit). true, wenn dieser Prozess sie
   // hält; false, wenn ein anderes Programm sie hat oder der Ordner nicht

@@ -4,7 +4,6 @@
 #include "plattform/drucker.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,6 +15,7 @@
 #include "plattform/ausgabe.h"
 #include "plattform/cp437.h"
 #include "plattform/dateien.h"
+#include "plattform/signale.h"
 
 extern char** environ;
 
@@ -92,26 +92,9 @@ std::string LpSuchen() {
   }
 }
 
-// Führt schreiben aus, ohne dass ein Rohr ohne Leser (ein vorzeitig
-// beendeter Spooler, ein "LPT1", das ein Rohr ist) das Programm beendet:
-// das ist ein Druckfehler, kein Signal.
-template <class Schreiben>
-bool OhneSigpipe(Schreiben schreiben) {
-  struct sigaction ignorieren {}, vorher {};
-  ignorieren.sa_handler = SIG_IGN;
-  sigemptyset(&ignorieren.sa_mask);
-  sigaction(SIGPIPE, &ignorieren, &vorher);
-  const bool ok = schreiben();
-  sigaction(SIGPIPE, &vorher, nullptr);
-  return ok;
-}
-
-bool InsRohr(int fd, std::string_view text) {
-  return OhneSigpipe([&] { return AllesSchreiben(fd, text) == 0; });
-}
-
 // Ein Auftrag an den Spooler: Text auf stdin, seine Ausgaben verworfen.
-bool AnSpooler(const std::string& lp, const std::string& text) {
+// Ein vorzeitig beendeter Spooler ist ein Druckfehler, kein Signal.
+bool AnSpooler(Signale& signale, const std::string& lp, const std::string& text) {
   int rohr[2];
   if (pipe2(rohr, O_CLOEXEC) != 0) return false;
 
@@ -125,17 +108,7 @@ bool AnSpooler(const std::string& lp, const std::string& text) {
   // Programm ignorierten.
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
-  sigset_t standard, leer;
-  sigemptyset(&standard);
-  sigaddset(&standard, SIGPIPE);
-  sigaddset(&standard, SIGXFSZ);
-  sigaddset(&standard, SIGINT);
-  sigaddset(&standard, SIGTERM);
-  sigaddset(&standard, SIGHUP);
-  sigemptyset(&leer);
-  posix_spawnattr_setsigdefault(&attr, &standard);
-  posix_spawnattr_setsigmask(&attr, &leer);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  signale.FuerKindEinrichten(attr);
 
   std::string name = "lp";
   char* argv[] = {name.data(), nullptr};
@@ -149,7 +122,7 @@ bool AnSpooler(const std::string& lp, const std::string& text) {
     return false;
   }
 
-  const bool geschrieben = InsRohr(rohr[1], text);
+  const bool geschrieben = signale.OhneSigpipe([&] { return AllesSchreiben(rohr[1], text) == 0; });
   close(rohr[1]);
 
   int status = 0;
@@ -161,16 +134,17 @@ bool AnSpooler(const std::string& lp, const std::string& text) {
 
 }  // namespace
 
-SystemDrucker::SystemDrucker(Dateien& dateien) : dateien_(dateien) {}
+SystemDrucker::SystemDrucker(Dateien& dateien, Signale& signale) : dateien_(dateien), signale_(signale) {}
 
 bool SystemDrucker::Abgeben(const std::vector<Cp437Text>& zeilen) {
   const std::string lp = LpSuchen();
   if (!lp.empty()) {
     std::string text;
     for (const auto& z : zeilen) text += Cp437NachUtf8(z) + "\n";
-    return AnSpooler(lp, text);
+    return AnSpooler(signale_, lp, text);
   }
   std::string bytes;
   for (const auto& z : zeilen) bytes += z.Bytes() + "\r\n";
-  return OhneSigpipe([&] { return dateien_.Anhaengen("LPT1", bytes) == kOk; });
+  // Ein "LPT1", das ein Rohr ohne Leser ist, lässt den Druck scheitern.
+  return signale_.OhneSigpipe([&] { return dateien_.Anhaengen("LPT1", bytes) == kOk; });
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "plattform/cp437.h"
+#include "plattform/signale.h"
 
 class Dateien;
 
@@ -53,11 +54,13 @@ class Drucker {
 // scheitern, statt das Programm anzuhalten.
 class SystemDrucker : public Drucker {
  public:
-  explicit SystemDrucker(Dateien& dateien);
+  // Rohre ohne Leser und den Signalzustand des Spoolers regelt signale.
+  explicit SystemDrucker(Dateien& dateien, Signale& signale = Signaldienst());
 
  protected:
   bool Abgeben(const std::vector<Cp437Text>& zeilen) override;
 
  private:
   Dateien& dateien_;
+  Signale& signale_;
 };

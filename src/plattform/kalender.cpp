@@ -1,5 +1,6 @@
-// Der Kalender: Systemdatum in Ortszeit plus ein Abstand in ganzen Tagen;
-// gerechnet wird über Tagnummern, so verschiebt keine Zeitumstellung ihn.
+// Die Uhr und der Kalender: Systemdatum in Ortszeit plus ein Abstand in
+// ganzen Tagen; gerechnet wird über Tagnummern, so verschiebt keine
+// Zeitumstellung ihn.
 #include "plattform/kalender.h"
 
 #include <ctime>
@@ -16,17 +17,22 @@ int Monatslaenge(int monat, int jahr) {
 
 }  // namespace
 
+std::time_t UhrLesen() { return std::time(nullptr); }
+
+Ortszeit OrtszeitVon(std::time_t zeit) {
+  std::tm t{};
+  if (::localtime_r(&zeit, &t) == nullptr) return Ortszeit{1980, 1, 1, 0, 0, 0};
+  return Ortszeit{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+}
+
 Kalender::Kalender(Quelle quelle) : quelle_(std::move(quelle)) {}
 
 Datum Kalender::Systemdatum() {
-  const std::time_t jetzt = std::time(nullptr);
-  std::tm ortszeit{};
-  // Ohne lesbare Uhr der früheste Tag, den der Kalender kennt.
-  if (::localtime_r(&jetzt, &ortszeit) == nullptr) return Datum{1, 1, 1980};
+  const Ortszeit o = OrtszeitVon(UhrLesen());
   Datum d;
-  d.Tag = static_cast<std::uint8_t>(ortszeit.tm_mday);
-  d.Monat = static_cast<std::uint8_t>(ortszeit.tm_mon + 1);
-  d.Jahr = static_cast<std::int16_t>(ortszeit.tm_year + 1900);
+  d.Tag = static_cast<std::uint8_t>(o.tag);
+  d.Monat = static_cast<std::uint8_t>(o.monat);
+  d.Jahr = static_cast<std::int16_t>(o.jahr);
   return d;
 }
 

@@ -1,9 +1,11 @@
-// Der Kalender: das heutige Datum nach der Systemuhr (Ortszeit), verschoben
-// um den Abstand in ganzen Tagen, den das Setzen des Datums festgelegt hat.
-// Die Uhr der Maschine wird nie verändert.
+// Die Uhr und der Kalender: die Uhr der Maschine in Ortszeit, an einer
+// Stelle gelesen (für das Datum wie für den Namen einer Sicherung), und das
+// heutige Datum danach, verschoben um den Abstand in ganzen Tagen, den das
+// Setzen des Datums festgelegt hat. Die Uhr der Maschine wird nie verändert.
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 
 // Ein Kalenderdatum; im Satz 4 Byte (Lage in store/datensatz.h).
@@ -15,10 +17,22 @@ struct Datum {
   bool operator==(const Datum&) const = default;
 };
 
+// Ein Zeitpunkt in Ortszeit, auf die Sekunde.
+struct Ortszeit {
+  int jahr = 0, monat = 0, tag = 0;
+  int stunde = 0, minute = 0, sekunde = 0;
+};
+
+// Die Uhr der Maschine: Sekunden seit dem 1.1.1970 (UTC).
+std::time_t UhrLesen();
+// Der Zeitpunkt in Ortszeit; ohne bestimmbare Ortszeit der früheste Tag,
+// den der Kalender kennt (1.1.1980, 0 Uhr).
+Ortszeit OrtszeitVon(std::time_t zeit);
+
 class Kalender {
  public:
   using Quelle = std::function<Datum()>;
-  // quelle liefert das Systemdatum; ohne Angabe die Ortszeit der Uhr.
+  // quelle liefert das Systemdatum; ohne Angabe das Datum der Uhr.
   explicit Kalender(Quelle quelle = Systemdatum);
 
   Datum Heute() const;

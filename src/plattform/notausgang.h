@@ -1,54 +1,37 @@
 // Der Notausgang: SIGHUP, SIGTERM, SIGINT und das Ende der Eingabe setzen
-// nur eine Marke. Gehandelt wird an sicheren Stellen (Tastenlesen, zwischen
-// zwei Kunden): Notsicherung, Terminal zurück, Ende durch das Signal selbst.
+// nur eine Marke (im Signaldienst, plattform/signale.h). Gehandelt wird an
+// sicheren Stellen (Tastenlesen, zwischen zwei Kunden): Notsicherung,
+// Terminal zurück, Ende durch das Signal selbst.
 #pragma once
 
 #include <functional>
 
-// Behandlung für SIGHUP, SIGTERM und SIGINT einrichten. Ein beim Start
-// ignoriertes Signal bleibt ignoriert. false, wenn das nicht geht.
-bool SignaleEinrichten();
-// Die vorherige Behandlung wieder einsetzen; die Marke bleibt.
-void SignaleZuruecknehmen();
+#include "plattform/signale.h"
 
-// true, wenn ein Signal oder das Ende der Eingabe ansteht.
-bool SignalAnstehend();
-// Das Signal, mit dem das Programm enden wird; 0, wenn keins ansteht.
-// SIGINT zählt als SIGTERM.
-int AnstehendesSignal();
-// Das Terminal liefert nichts mehr (aufgelegt): zählt als SIGHUP.
-void EingabeVerloren();
-// Lesende Seite eines Rohrs, das jedes Signal lesbar macht; so weckt ein
-// Signal auch ein poll, das erst nach dem Prüfen der Marke begann.
-// -1 vor SignaleEinrichten.
-int SignalWecker();
+// true, wenn beim Signaldienst ein Signal oder das Ende der Eingabe ansteht.
+inline bool SignalAnstehend() { return Signaldienst().Anstehend(); }
 
-// Handelt nach dem anstehenden Signal: die innerste Notsicherung, dann die
-// Rücksetzung des Terminals, dann das Signal mit seiner üblichen Wirkung,
-// damit der Exit-Status sagt, wie das Programm endete. Nur an Stellen
+// Handelt nach dem anstehenden Signal (Signale::Ausfuehren). Nur an Stellen
 // aufrufen, an denen keine Speicherung halb getan ist.
-[[noreturn]] void SignalAusfuehren();
+[[noreturn]] inline void SignalAusfuehren() { Signaldienst().Ausfuehren(); }
 // Handelt, wenn ein Signal ansteht; sonst nichts.
 inline void SignalPruefen() {
   if (SignalAnstehend()) SignalAusfuehren();
 }
-
-// Setzt die Betriebsart des Terminals zurück (nullptr: nichts zu tun).
-using TerminalRuecksetzung = void (*)();
-void TerminalRuecksetzungSetzen(TerminalRuecksetzung ruecksetzung);
 
 // Für ihre Lebensdauer gilt sichern als Notsicherung: es speichert, was
 // der Bediener schon bestätigt hat. Die innerste allein läuft, höchstens
 // einmal; sie darf keine Taste lesen.
 class NotSicherung {
  public:
-  explicit NotSicherung(std::function<void()> sichern);
+  explicit NotSicherung(std::function<void()> sichern, Signale& signale = Signaldienst());
   ~NotSicherung();
   NotSicherung(const NotSicherung&) = delete;
   NotSicherung& operator=(const NotSicherung&) = delete;
 
  private:
-  friend void SignalAusfuehren();
+  friend class Signale;
   std::function<void()> sichern_;
+  Signale& signale_;
   NotSicherung* aussen_;
 };

@@ -6,11 +6,13 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <utility>
 
 #include "plattform/ausgabe.h"
@@ -262,6 +264,19 @@ int OrdnerDateisystem::DateisystemSichern() {
   // Auch den Inhalt schon geschlossener Dateien; gemeldet werden dabei
   // Schreibfehler jeder Datei dieses Dateisystems seit dem Öffnen des Ordners.
   if (::syncfs(fd_) != 0) return FehlercodeSchreiben(errno);
+  return kOk;
+}
+
+int OrdnerDateisystem::FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) {
+  bytes = 0;
+  block = 0;
+  struct statvfs s;
+  if (::fstatvfs(fd_, &s) != 0) return FehlercodeOeffnen(errno);
+  // f_frsize 0 meldet manches ältere Dateisystem; dann gilt f_bsize.
+  block = s.f_frsize != 0 ? s.f_frsize : s.f_bsize;
+  if (block == 0) block = 1;
+  const std::uint64_t frei = s.f_bavail;
+  bytes = frei > UINT64_MAX / block ? UINT64_MAX : frei * block;
   return kOk;
 }
 

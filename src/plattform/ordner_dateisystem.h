@@ -30,6 +30,7 @@ class OrdnerDateisystem : public Dateisystem {
   int Eintraege(std::vector<std::string>& namen) override;
   int OrdnerSichern() override;
   int DateisystemSichern() override;
+  [[nodiscard]] int FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) override;
   bool Sperren() override;
   void Pause(int ms) override;
 

@@ -6,9 +6,7 @@
 
 #include <curses.h>
 #include <term.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
@@ -22,7 +20,7 @@
 
 #include "plattform/ausgabe.h"
 #include "plattform/darstellung.h"
-#include "plattform/notausgang.h"
+#include "plattform/signale.h"
 
 namespace {
 
@@ -36,8 +34,6 @@ struct termios gUrsprung {};
 char gRuecksetzen[256];
 std::size_t gRuecksetzenLaenge = 0;
 bool gAktiv = false;
-int gGroesseRohr[2] = {-1, -1};
-struct sigaction gAltesWinch {};
 
 constexpr long kZeichenAbstandMs = 100;
 
@@ -45,13 +41,6 @@ long JetztMs() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
   return static_cast<long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
-void BeiGroessenwechsel(int) {
-  const int alt = errno;
-  const char c = 'g';
-  [[maybe_unused]] ssize_t n = write(gGroesseRohr[1], &c, 1);
-  errno = alt;
 }
 
 void RuecksetzenAnhaengen(const char* name) {
@@ -72,10 +61,10 @@ void ModusZuruecksetzen() {
   tcsetattr(gEingabe, TCSANOW, &gUrsprung);
 }
 
-void SignaleZurueck() {
-  TerminalRuecksetzungSetzen(nullptr);
-  SignaleZuruecknehmen();
-  sigaction(SIGWINCH, &gAltesWinch, nullptr);
+void SignaleZurueck(Signale& signale) {
+  signale.RuecksetzungSetzen(nullptr);
+  signale.NotausgangZuruecknehmen();
+  signale.GroessenwechselZuruecknehmen();
 }
 
 // Die Darstellung rechnet mit den Farbnummern, die curses auch hat.
@@ -99,7 +88,7 @@ attr_t CursesAttribute(std::uint8_t a) {
 
 }  // namespace
 
-Terminal::Terminal(Bildquelle& quelle) : quelle_(quelle) {}
+Terminal::Terminal(Bildquelle& quelle, Signale& signale) : quelle_(quelle), signale_(signale) {}
 
 Terminal::~Terminal() {
   if (aktiv_) Ende(false);
@@ -109,20 +98,18 @@ bool Terminal::Starten() {
   if (aktiv_) return true;
   if (!isatty(gEingabe) || !isatty(gAusgabe)) return false;
   if (tcgetattr(gEingabe, &gUrsprung) != 0) return false;
-  if (gGroesseRohr[0] < 0 && pipe2(gGroesseRohr, O_CLOEXEC | O_NONBLOCK) != 0) return false;
 
-  // Der Notausgang vor newterm: curses setzt dann keine eigene Behandlung
-  // für diese Signale.
-  if (!SignaleEinrichten()) return false;
-  struct sigaction winch {};
-  winch.sa_handler = BeiGroessenwechsel;
-  sigemptyset(&winch.sa_mask);
-  winch.sa_flags = SA_RESTART;
-  sigaction(SIGWINCH, &winch, &gAltesWinch);
+  // Der Notausgang und der Größenwechsel vor newterm: curses setzt dann
+  // keine eigene Behandlung für diese Signale.
+  if (!signale_.NotausgangEinrichten()) return false;
+  if (!signale_.GroessenwechselEinrichten()) {
+    signale_.NotausgangZuruecknehmen();
+    return false;
+  }
 
   SCREEN* schirm = newterm(nullptr, stdout, stdin);
   if (schirm == nullptr) {
-    SignaleZurueck();
+    SignaleZurueck(signale_);
     return false;
   }
   set_term(schirm);
@@ -167,7 +154,7 @@ bool Terminal::Starten() {
 
   aktiv_ = true;
   gAktiv = true;
-  TerminalRuecksetzungSetzen(ModusZuruecksetzen);
+  signale_.RuecksetzungSetzen(ModusZuruecksetzen);
   allesNeu_ = true;
   GroesseNeu();
   quelle_.BeobachterSetzen(this);
@@ -276,8 +263,8 @@ bool Terminal::Einlesen(long timeoutMs) {
   // Ist die Eingabe fort, meldet poll sie ohne Ende als lesbar: dann nicht
   // mehr fragen (ein negativer Deskriptor zählt für poll nicht).
   pollfd fds[3] = {{eingabeFort_ ? -1 : gEingabe, POLLIN, 0},
-                   {gGroesseRohr[0], POLLIN, 0},
-                   {SignalWecker(), POLLIN, 0}};
+                   {signale_.GroessenWecker(), POLLIN, 0},
+                   {signale_.Wecker(), POLLIN, 0}};
   const int n = poll(fds, 3, timeoutMs < 0 ? -1 : static_cast<int>(std::min(timeoutMs, 100000L)));
   if (n < 0) return errno == EINTR;
   if (n == 0) {
@@ -289,7 +276,7 @@ bool Terminal::Einlesen(long timeoutMs) {
   // Größe.
   if (fds[0].revents & POLLNVAL) {
     eingabeFort_ = true;
-    EingabeVerloren();
+    signale_.EingabeVerloren();
   } else if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
     unsigned char puffer[256];
     const ssize_t r = read(gEingabe, puffer, sizeof puffer);
@@ -297,7 +284,7 @@ bool Terminal::Einlesen(long timeoutMs) {
       // Das Terminal ist fort (aufgelegt): das gilt als SIGHUP, nicht als
       // Grund, ohne Ende auf Tasten zu warten.
       eingabeFort_ = true;
-      EingabeVerloren();
+      signale_.EingabeVerloren();
     }
     const long jetzt = JetztMs();
     for (ssize_t i = 0; i < r; ++i) dekoder_.Byte(puffer[i], jetzt);
@@ -305,7 +292,7 @@ bool Terminal::Einlesen(long timeoutMs) {
   }
   if (fds[1].revents & POLLIN) {
     char puffer[64];
-    while (read(gGroesseRohr[0], puffer, sizeof puffer) > 0) {
+    while (read(signale_.GroessenWecker(), puffer, sizeof puffer) > 0) {
     }
     GroesseNeu();
   }
@@ -316,7 +303,7 @@ std::uint8_t Terminal::TasteLesen() {
   Zeichnen(true);
   while (true) {
     // Das Signal geht vor: auch schon getippte Tasten ändern nichts mehr.
-    SignalPruefen();
+    if (signale_.Anstehend()) signale_.Ausfuehren();
     if (dekoder_.TasteBereit() && GrossGenug()) return dekoder_.Naechste();
     Einlesen(dekoder_.RestMs(JetztMs()));
     if (allesNeu_) Zeichnen(true);  // nach einem Größenwechsel
@@ -328,11 +315,11 @@ bool Terminal::TasteWartet() {
   if (!dekoder_.TasteBereit()) Einlesen(0);
   // Eine angefangene Escape-Folge abwarten (höchstens die Esc-Pause), damit
   // sie als eine Taste zählt oder verworfen ist.
-  while (dekoder_.EscapeOffen() && !SignalAnstehend()) Einlesen(dekoder_.RestMs(JetztMs()));
+  while (dekoder_.EscapeOffen() && !signale_.Anstehend()) Einlesen(dekoder_.RestMs(JetztMs()));
   if (allesNeu_) Zeichnen(false);
   // Bei einem Signal wartet keine Taste mehr: das folgende TasteLesen
   // handelt danach.
-  return !SignalAnstehend() && dekoder_.TasteBereit() && GrossGenug();
+  return !signale_.Anstehend() && dekoder_.TasteBereit() && GrossGenug();
 }
 
 void Terminal::Warten(int ms) {
@@ -341,13 +328,13 @@ void Terminal::Warten(int ms) {
   long rest;
   // Ein Signal kürzt die Pause ab, verbraucht wird es hier nicht: gehandelt
   // wird beim nächsten Tastenlesen.
-  while (!SignalAnstehend() && (rest = ende - JetztMs()) > 0) {
+  while (!signale_.Anstehend() && (rest = ende - JetztMs()) > 0) {
     // Tasten bleiben im Terminal, bis sie gelesen werden; nur ein
     // Größenwechsel wird hier beantwortet.
-    pollfd fds[2] = {{gGroesseRohr[0], POLLIN, 0}, {SignalWecker(), POLLIN, 0}};
+    pollfd fds[2] = {{signale_.GroessenWecker(), POLLIN, 0}, {signale_.Wecker(), POLLIN, 0}};
     if (poll(fds, 2, static_cast<int>(rest)) > 0 && (fds[0].revents & POLLIN)) {
       char puffer[64];
-      while (read(gGroesseRohr[0], puffer, sizeof puffer) > 0) {
+      while (read(signale_.GroessenWecker(), puffer, sizeof puffer) > 0) {
       }
       GroesseNeu();
       Zeichnen(false);
@@ -366,7 +353,7 @@ void Terminal::Zuruecksetzen() {
   gAktiv = false;
   AllesSchreiben(gAusgabe, std::string_view(gRuecksetzen, gRuecksetzenLaenge));
   tcsetattr(gEingabe, TCSADRAIN, &gUrsprung);
-  SignaleZurueck();
+  SignaleZurueck(signale_);
   aktiv_ = false;
 }
 
@@ -385,6 +372,6 @@ void Terminal::Ende(bool zeichnen) {
     if (folge != nullptr) AllesSchreiben(gAusgabe, folge);
   }
   tcsetattr(gEingabe, TCSADRAIN, &gUrsprung);
-  SignaleZurueck();
+  SignaleZurueck(signale_);
   aktiv_ = false;
 }

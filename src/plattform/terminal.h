@@ -7,12 +7,14 @@
 
 #include "plattform/bildstand.h"
 #include "plattform/darstellung.h"
+#include "plattform/signale.h"
 #include "plattform/tastatur.h"
 #include "plattform/tastendekoder.h"
 
 class Terminal : public Tastatur, public Bildbeobachter {
  public:
-  explicit Terminal(Bildquelle& quelle);
+  // Signale und Größenwechsel erfragt es beim Signaldienst.
+  explicit Terminal(Bildquelle& quelle, Signale& signale = Signaldienst());
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
@@ -44,6 +46,7 @@ class Terminal : public Tastatur, public Bildbeobachter {
   bool GrossGenug() const;
 
   Bildquelle& quelle_;
+  Signale& signale_;
   Tastendekoder dekoder_;
   bool aktiv_ = false;
   Faehigkeiten faehigkeiten_;

@@ -33,11 +33,8 @@ std::size_t Index(int platz, int plaetze) {
 
 // Der Name bleibt, wie er in "Kunden.dat" steht: Konsole und stderr zeigen
 // Steuercodes als ihre Glyphen, so erreicht keiner das Terminal.
-std::string OrtMit(std::string_view operation, std::string_view name) {
-  std::string ort(operation);
-  ort += ' ';
-  ort += name;
-  return ort;
+Cp437Text OrtMit(const char* operation, const Cp437Text& name) {
+  return CP437(operation) + CP437(" ") + name;
 }
 
 // Das Nummernfeld, an dem eine Tabelle endet.
@@ -179,53 +176,53 @@ void Bestand::ArtikelFreigeben() { Leeren(artikel_); }
 
 void Bestand::KundenLaden() {
   if (int code = SaetzeLaden(dateien_, kKundendatei, kunden_, kMaxKunden))
-    Abbrechen(code, OrtMit("KundenLaden", kKundendatei));
+    Abbrechen(code, OrtMit("KundenLaden", CP437(kKundendatei)));
 }
 
 void Bestand::KundenSpeichern() {
   VormerkungenFestschreiben();
   const std::string bytes = SaetzeBytes(kunden_, KundenAnzahl());
   if (int code = dateien_.Schreiben(kKundendatei, bytes))
-    Abbrechen(code, OrtMit("KundenSpeichern", kKundendatei));
+    Abbrechen(code, OrtMit("KundenSpeichern", CP437(kKundendatei)));
 }
 
-void Bestand::ArtikelLaden(std::string name) {
-  const std::string ort = OrtMit("ArtikelLaden", name);
+void Bestand::ArtikelLaden(const Cp437Text& name) {
+  const Cp437Text ort = OrtMit("ArtikelLaden", name);
   // Der Name stammt aus "Kunden.dat": er darf den Ordner nicht verlassen und
   // keine der eigenen Dateien treffen.
-  if (!ArtikeldateiNameZulaessig(name)) Abbrechen(kPfadNichtGefunden, ort);
+  if (!ArtikeldateiNameZulaessig(name.Bytes())) Abbrechen(kPfadNichtGefunden, ort);
   // Zwei Kunden mit derselben Artikeldatei: der zweite liest, was für den
   // ersten vorgemerkt ist.
-  if (stapel_->Enthaelt(name)) VormerkungenFestschreiben();
-  if (int code = SaetzeLaden(dateien_, name, artikel_, kMaxArtikel)) Abbrechen(code, ort);
+  if (stapel_->Enthaelt(name.Bytes())) VormerkungenFestschreiben();
+  if (int code = SaetzeLaden(dateien_, name.Bytes(), artikel_, kMaxArtikel)) Abbrechen(code, ort);
 }
 
-void Bestand::ArtikelSpeichern(std::string name) {
-  const std::string ort = OrtMit("ArtikelSpeichern", name);
-  if (!ArtikeldateiNameZulaessig(name)) Abbrechen(kPfadNichtGefunden, ort);
+void Bestand::ArtikelSpeichern(const Cp437Text& name) {
+  const Cp437Text ort = OrtMit("ArtikelSpeichern", name);
+  if (!ArtikeldateiNameZulaessig(name.Bytes())) Abbrechen(kPfadNichtGefunden, ort);
   VormerkungenFestschreiben();
   const std::string bytes = SaetzeBytes(artikel_, ArtikelAnzahl());
-  if (int code = dateien_.Schreiben(name, bytes)) Abbrechen(code, ort);
+  if (int code = dateien_.Schreiben(name.Bytes(), bytes)) Abbrechen(code, ort);
 }
 
-void Bestand::ArtikeldateiLoeschen(std::string name) {
-  const std::string ort = OrtMit("ArtikeldateiLoeschen", name);
-  if (!ArtikeldateiNameZulaessig(name)) Abbrechen(kPfadNichtGefunden, ort);
+void Bestand::ArtikeldateiLoeschen(const Cp437Text& name) {
+  const Cp437Text ort = OrtMit("ArtikeldateiLoeschen", name);
+  if (!ArtikeldateiNameZulaessig(name.Bytes())) Abbrechen(kPfadNichtGefunden, ort);
   VormerkungenFestschreiben();
-  if (int code = dateien_.Loeschen(name)) Abbrechen(code, ort);
+  if (int code = dateien_.Loeschen(name.Bytes())) Abbrechen(code, ort);
 }
 
-void Bestand::ArtikelVormerken(std::string name) {
-  const std::string ort = OrtMit("ArtikelSpeichern", name);
-  if (!ArtikeldateiNameZulaessig(name)) Abbrechen(kPfadNichtGefunden, ort);
+void Bestand::ArtikelVormerken(const Cp437Text& name) {
+  const Cp437Text ort = OrtMit("ArtikelSpeichern", name);
+  if (!ArtikeldateiNameZulaessig(name.Bytes())) Abbrechen(kPfadNichtGefunden, ort);
   const std::string bytes = SaetzeBytes(artikel_, ArtikelAnzahl());
-  if (int code = stapel_->Vormerken(name, bytes)) Abbrechen(code, ort);
+  if (int code = stapel_->Vormerken(name.Bytes(), bytes)) Abbrechen(code, ort);
   if (stapel_->Voll()) VormerkungenFestschreiben();
 }
 
 void Bestand::VormerkungenFestschreiben() {
   if (int code = stapel_->Festschreiben())
-    FehlerAbbruch(code, OrtMit("ArtikelSpeichern", stapel_->Fehlername()));
+    FehlerAbbruch(code, OrtMit("ArtikelSpeichern", Cp437Text::AusBytes(stapel_->Fehlername())));
 }
 
 void Bestand::StapelGrenzeSetzen(std::size_t bytes) { stapel_->GrenzeSetzen(bytes); }
@@ -238,7 +235,7 @@ void Bestand::Zuruecksetzen() {
   AktuellerKunde = 0;
 }
 
-void Bestand::Abbrechen(int code, const std::string& ort) {
+void Bestand::Abbrechen(int code, const Cp437Text& ort) {
   // Die Meldung soll bedeuten, was sie beim einzelnen Speichern bedeutet:
   // alles davor ist gespeichert.
   VormerkungenFestschreiben();

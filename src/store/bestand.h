@@ -6,8 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "store/datensatz.h"
@@ -59,11 +57,12 @@ class Bestand {
   void ArtikelFreigeben();
   void KundenLaden();
   void KundenSpeichern();
-  void ArtikelLaden(std::string name);
-  void ArtikelSpeichern(std::string name);
+  // Artikeldateien heißen, wie sie im Satz stehen: CP437 (Kunde::Artikeldatei).
+  void ArtikelLaden(const Cp437Text& name);
+  void ArtikelSpeichern(const Cp437Text& name);
   // Löscht eine Artikeldatei (Namensprüfung, Auflösung der Schreibweise);
   // ein Fehler endet über FehlerAbbruch.
-  void ArtikeldateiLoeschen(std::string name);
+  void ArtikeldateiLoeschen(const Cp437Text& name);
 
   // Gesammeltes Speichern (Artikel löschen): ArtikelVormerken schreibt die
   // Artikeltabelle wie ArtikelSpeichern, aber in die Temporärdatei eines
@@ -75,7 +74,7 @@ class Bestand {
   // Ebenso vor jedem anderen FehlerAbbruch des Bestands. Jedes andere
   // Speichern oder Löschen schreibt vorher fest, ein Laden, wenn seine
   // Datei vorgemerkt ist: so sieht niemand einen veralteten Stand.
-  void ArtikelVormerken(std::string name);
+  void ArtikelVormerken(const Cp437Text& name);
   void VormerkungenFestschreiben();
   // Grenze eines Stapels in Bytes (sonst Stapel::kGrenze).
   void StapelGrenzeSetzen(std::size_t bytes);
@@ -97,7 +96,7 @@ class Bestand {
 
  private:
   // FehlerAbbruch, nachdem Vorgemerktes festgeschrieben ist.
-  [[noreturn]] void Abbrechen(int code, const std::string& ort);
+  [[noreturn]] void Abbrechen(int code, const Cp437Text& ort);
 
   Dateien& dateien_;
   Kalender& kalender_;

@@ -61,11 +61,11 @@ long double Artikel::ePreis() const { return Real48Lesen(&bytes[kePreis]); }
 long double Artikel::vPreis() const { return Real48Lesen(&bytes[kvPreis]); }
 
 void Artikel::SetzeePreis(long double x) {
-  if (!Real48Schreiben(x, &bytes[kePreis])) FehlerAbbruch(kReal48Ueberlauf, "Real48");
+  if (!Real48Schreiben(x, &bytes[kePreis])) FehlerAbbruch(kReal48Ueberlauf, CP437("Real48"));
 }
 
 void Artikel::SetzevPreis(long double x) {
-  if (!Real48Schreiben(x, &bytes[kvPreis])) FehlerAbbruch(kReal48Ueberlauf, "Real48");
+  if (!Real48Schreiben(x, &bytes[kvPreis])) FehlerAbbruch(kReal48Ueberlauf, CP437("Real48"));
 }
 
 Cp437Text Artikel::Text(TextFeldLage f) const {

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <utility>
+#include <string>
 
 #include "plattform/ausgabe.h"
 
@@ -17,20 +17,15 @@ std::atomic<FehlerBehandlung> behandlung_{nullptr};
 
 }  // namespace
 
-Cp437Text FehlerZeile(int code, std::string_view ort) {
+Cp437Text FehlerZeile(int code, const Cp437Text& ort) {
   char ziffern[16];
   std::snprintf(ziffern, sizeof ziffern, "%03d", code);
-  std::string zeile = "Runtime error ";
-  zeile += ziffern;
-  zeile += " at ";
-  zeile += ort;
-  zeile += '.';
-  return Cp437Text::AusBytes(std::move(zeile));
+  return CP437("Runtime error ") + CP437(ziffern) + CP437(" at ") + ort + CP437(".");
 }
 
 void FehlerBehandlungSetzen(FehlerBehandlung behandlung) { behandlung_.store(behandlung); }
 
-void FehlerAbbruch(int code, std::string_view ort) {
+void FehlerAbbruch(int code, const Cp437Text& ort) {
   if (FehlerBehandlung b = behandlung_.load()) {
     b(code, ort);
     // Eine Behandlung, die zurückkehrt, darf das Programm nicht weiterlaufen lassen.

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "plattform/tastatur.h"
+#include "regeln/datum.h"
 #include "ui/konsole.h"
 
 namespace {
@@ -74,18 +75,6 @@ Cp437Text Feld(Konsole& k, Tastatur& t, int spalte, int zeile, int maximal, Art 
   }
 }
 
-// Ein Teil des Datums als Zahl nach seinem ganzen getippten Wert; -1 wenn
-// leer.
-long Teilwert(const Cp437Text& s) {
-  if (s.empty()) return -1;
-  long wert = 0;
-  for (std::uint8_t c : s.Codes()) {
-    wert = wert * 10 + (c - '0');
-    if (wert > 100000) return 100000;  // jedenfalls ungültig
-  }
-  return wert;
-}
-
 }  // namespace
 
 void TextFeld(Konsole& k, Tastatur& t, int spalte, int zeile, Cp437Text& text, int maximal) {
@@ -108,24 +97,6 @@ void BetragFeld(Konsole& k, Tastatur& t, int spalte, int zeile, Cp437Text& text,
 
 void DatumFeld(Konsole& k, Tastatur& t, int spalte, int zeile, Datum& datum) {
   DatumAusText(Feld(k, t, spalte, zeile, 10, Art::Datum), datum);
-}
-
-bool DatumAusText(const Cp437Text& text, Datum& datum) {
-  // Das Feld nimmt nur Ziffern und Punkte an; ein Text von anderswo auch.
-  for (std::uint8_t c : text.Codes())
-    if (c != '.' && (c < '0' || c > '9')) return false;
-  const auto p1 = text.find('.');
-  if (p1 == Cp437Text::npos) return false;
-  const auto p2 = text.find('.', p1 + 1);
-  if (p2 == Cp437Text::npos) return false;
-  const long tag = Teilwert(text.substr(0, p1));
-  const long monat = Teilwert(text.substr(p1 + 1, p2 - p1 - 1));
-  const long jahr = Teilwert(text.substr(p2 + 1));
-  if (!(tag > 0 && tag < 32 && monat > 0 && monat < 13 && jahr > 0 && jahr < 10000)) return false;
-  datum.Tag = static_cast<std::uint8_t>(tag);
-  datum.Monat = static_cast<std::uint8_t>(monat);
-  datum.Jahr = static_cast<std::int16_t>(jahr);
-  return true;
 }
 
 void ZeileAbwarten(Konsole& k, Tastatur& t) {

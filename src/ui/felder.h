@@ -20,6 +20,8 @@ void ZiffernFeld(Konsole& k, Tastatur& t, int spalte, int zeile, Cp437Text& text
 // das einen Ausweg braucht, die Kundennummer der Tageskasse).
 bool ZiffernFeldOderEsc(Konsole& k, Tastatur& t, int spalte, int zeile, Cp437Text& text, int maximal);
 void BetragFeld(Konsole& k, Tastatur& t, int spalte, int zeile, Cp437Text& text, int maximal);
+// Das Datum setzt es nur, wenn DatumAusText (regeln/datum.h) den Text
+// annimmt.
 void DatumFeld(Konsole& k, Tastatur& t, int spalte, int zeile, Datum& datum);
 
 // Liest eine Zeile mit Echo bis Enter und verwirft sie.
@@ -32,7 +34,3 @@ std::int16_t ZahlAusText(const Cp437Text& text, bool* ok = nullptr);
 // Ziffern, höchstens ein Punkt, beide Seiten dürfen fehlen ("12.", ".5",
 // "." = 0); leer oder ein zweiter Punkt gibt 0 und ok = false.
 long double BetragAusText(const Cp437Text& text, bool* ok = nullptr);
-// Ein Datum aus Ziffern und genau zwei Punkten (sonst nichts), wie
-// DatumFeld es nimmt: 0 < Tag < 32, 0 < Monat < 13, 0 < Jahr < 10000.
-// Nur dann wird datum gesetzt und true zurückgegeben.
-bool DatumAusText(const Cp437Text& text, Datum& datum);

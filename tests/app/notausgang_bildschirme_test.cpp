@@ -1,7 +1,10 @@
-// Signale in den Bildschirmen, je im Kindprozess: die Artikelliste
-// speichert bestätigte Änderungen wie bei Esc; Löschen und Abrechnung
-// enden zwischen zwei Kunden (die Abrechnung ohne "rechen.dat"); eine
-// Speicherung und ein Nummernwechsel werden nie mittendrin abgebrochen.
+// Signale in den Bildschirmen, je im Kindprozess (das Ende darf keinen
+// Destruktor mehr laufen lassen), zugestellt vom Ersatz des Signaldienstes:
+// die Artikelliste speichert bestätigte Änderungen wie bei Esc; Löschen und
+// Abrechnung enden zwischen zwei Kunden (die Abrechnung ohne "rechen.dat");
+// eine Speicherung und ein Nummernwechsel werden nie mittendrin abgebrochen.
+// Das Kind endet mit 128 + Signal, dem Status, den auch der echte
+// Notausgang hinterließe, wenn das Signal den Prozess nicht beendete.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -27,6 +30,7 @@
 #include "plattform/kalender.h"
 #include "ui/konsole.h"
 #include "plattform/notausgang.h"
+#include "support/probesignale.h"
 
 namespace {
 
@@ -37,7 +41,15 @@ std::string gVermerke;
 
 void Vermerk(std::string_view text) { VermerkAnhaengen(gVermerke, text); }
 
-void EndeMitCode(int code, std::string_view) { ::_exit(code); }
+void EndeMitCode(int code, const Cp437Text&) { ::_exit(code); }
+
+// Der Signaldienst des Kindes (aus Lauf).
+Probesignale* gSignale = nullptr;
+
+void Senden(int signal) { gSignale->Zustellen(signal); }
+
+// Wie der Test das Ende durch ein Signal sieht.
+::testing::ExitedWithCode DurchSignal(int signal) { return ::testing::ExitedWithCode(128 + signal); }
 
 // Die Tastatur des Kindes: vor jeder Taste wird die Marke geprüft wie im
 // Terminal; ein leeres Skript ist ein Fehler des Tests.
@@ -59,12 +71,12 @@ class KindTastatur : public SkriptTastatur {
 // beim Lesen der übernächsten).
 std::function<void()> SignalBeimWarten(int signal) {
   return [signal] {
-    ::kill(::getpid(), signal);
+    Senden(signal);
     SignalPruefen();
   };
 }
 std::function<void()> SignalNachTaste(int signal) {
-  return [signal] { ::kill(::getpid(), signal); };
+  return [signal] { Senden(signal); };
 }
 
 // Das Dateisystem des Kindes: ein Signal kommt mitten in einer Operation
@@ -74,12 +86,12 @@ class SignalDateisystem : public DurchreichDateisystem {
  public:
   using DurchreichDateisystem::DurchreichDateisystem;
   int Umbenennen(std::string_view alt, std::string_view neu) override {
-    if (neu == beiSchreiben) ::kill(::getpid(), signal);
+    if (neu == beiSchreiben) Senden(signal);
     return DurchreichDateisystem::Umbenennen(alt, neu);
   }
   int Oeffnen(std::string_view name, Oeffnung art, int& handle) override {
     const int code = DurchreichDateisystem::Oeffnen(name, art, handle);
-    if (art == Oeffnung::kLesen && name == beiLesen) ::kill(::getpid(), signal);
+    if (art == Oeffnung::kLesen && name == beiLesen) Senden(signal);
     return code;
   }
   std::string beiSchreiben, beiLesen;
@@ -99,7 +111,10 @@ struct Lauf {
         protokoll(aufzeichnung.protokoll) {
     if (dateien.Oeffnen() != kOk) ::_exit(92);
     FehlerBehandlungSetzen(&EndeMitCode);
-    if (!SignaleEinrichten()) ::_exit(93);
+    gSignale = &ersatz;
+    // Das Ende kehrt zurück: der Notausgang endet dann mit 128 + Signal.
+    ersatz.beiEnde = [](int) {};
+    if (!ersatz.NotausgangEinrichten()) ::_exit(93);
     // Wie beim Programmstart: die Kunden sind geladen.
     bestand.DatenNeuLaden();
     protokoll.clear();
@@ -108,7 +123,7 @@ struct Lauf {
   void Waehlen(int platz) {
     bestand.DatenNeuLaden();
     bestand.AktuellerKunde = static_cast<std::int16_t>(platz);
-    bestand.ArtikelLaden(bestand.KundeIn(platz).Artikeldatei().Bytes());
+    bestand.ArtikelLaden(bestand.KundeIn(platz).Artikeldatei());
     protokoll.clear();
   }
   // Was die Dateischicht bis zum Ende las und speicherte (als äußerste
@@ -121,6 +136,7 @@ struct Lauf {
     });
   }
 
+  Probesignale ersatz;
   Konsole konsole;
   KindTastatur tastatur;
   TestDrucker drucker;
@@ -201,7 +217,7 @@ TEST_F(NotausgangBildschirmDeathTest, ArtikellisteSpeichertBestaetigtesWieEsc) {
     ::unlink(gVermerke.c_str());
     daten.Schreiben("Kunden.dat", KundenBytes({KundeMit(7, "Erika", "Muster")}));
     daten.Schreiben("7.dat", ArtikelBytes(f.vorher));
-    EXPECT_EXIT(ListeImKind(daten.Pfad(), f), ::testing::KilledBySignal(f.ende), "");
+    EXPECT_EXIT(ListeImKind(daten.Pfad(), f), DurchSignal(f.ende), "");
     EXPECT_EQ(ArtikelKurz(daten.Lesen("7.dat")), f.datei);
     // Die Sicherung der Liste ist die innerste: die äußere läuft nur, wenn
     // die Liste schon verlassen war.
@@ -247,7 +263,7 @@ TEST_F(NotausgangBildschirmDeathTest, ArtikelLoeschenEndetNachDemGeschriebenenKu
     const std::string kunden = daten.Lesen("Kunden.dat");
 
     EXPECT_EXIT(LoeschenImKind(daten.Pfad(), f.beiLesen, f.signal),
-                ::testing::KilledBySignal(f.signal), "");
+                DurchSignal(f.signal), "");
     for (int k = 1; k <= 3; ++k) {
       SCOPED_TRACE("Kunde " + std::to_string(k));
       const std::string name = std::to_string(k) + ".dat";
@@ -297,8 +313,7 @@ TEST_F(NotausgangBildschirmDeathTest, AbrechnungEndetZwischenZweiKundenOhneReche
     std::vector<std::string> vorher;
     for (const auto& n : namen) vorher.push_back(daten.Lesen(n));
 
-    EXPECT_EXIT(AbrechnungImKind(daten.Pfad(), f.beiLesen, f.signal), ::testing::KilledBySignal(f.ende),
-                "");
+    EXPECT_EXIT(AbrechnungImKind(daten.Pfad(), f.beiLesen, f.signal), DurchSignal(f.ende), "");
     EXPECT_TRUE(Vermerkt("Lesen " + std::string(f.beiLesen))) << Vermerke();
     EXPECT_FALSE(Vermerkt("Lesen " + std::string(f.nichtMehr))) << Vermerke();
     // "rechen.dat" ist schon fort, wenn das Programm endet; gedruckt wird nichts.
@@ -329,7 +344,7 @@ TEST_F(NotausgangBildschirmDeathTest, KundennummerAendernLaeuftBisZumEndeDurch) 
   daten.Schreiben("7.dat", ArtikelBytes(artikel));
   daten.Schreiben("8.dat", "");
 
-  EXPECT_EXIT(NummerImKind(daten.Pfad()), ::testing::KilledBySignal(SIGTERM), "");
+  EXPECT_EXIT(NummerImKind(daten.Pfad()), DurchSignal(SIGTERM), "");
   // Alle drei Schritte: neue Datei, "Kunden.dat", die alte Datei fort.
   EXPECT_EQ(Vermerke(), "Lesen 7.dat\n" + Gespeichert("9.dat") + "\n" + Gespeichert("Kunden.dat") +
                             "\nLoeschen 7.dat\nDruckaufträge: 0\nrechen.dat fort\n");

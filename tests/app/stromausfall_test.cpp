@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <string_view>
-#include <utility>
 
 #include "support/absturz.h"
 #include "support/stromausfall_dateisystem.h"
@@ -38,15 +36,7 @@ TEST_P(StromausfallAblauf, JedeDateiHaeltIhrenStandVorOderNach) {
                   });
 }
 
-// Der Name des Ablaufs als Testname: "Kunde löschen" → "Kunde_loeschen".
-std::string Testname(const ::testing::TestParamInfo<Ablauf>& info) {
-  std::string name = info.param.name;
-  const std::pair<std::string_view, std::string_view> ersatz[] = {
-      {" ", "_"}, {"ä", "ae"}, {"ö", "oe"}, {"ü", "ue"}, {"ß", "ss"}};
-  for (const auto& [von, zu] : ersatz)
-    for (std::size_t i; (i = name.find(von)) != std::string::npos;) name.replace(i, von.size(), zu);
-  return name;
-}
+std::string Testname(const ::testing::TestParamInfo<Ablauf>& info) { return AblaufBezeichner(info.param); }
 
 INSTANTIATE_TEST_SUITE_P(Stromausfall, StromausfallAblauf, ::testing::ValuesIn(Ablaeufe()), Testname);
 

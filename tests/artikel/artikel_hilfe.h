@@ -7,6 +7,7 @@
 
 #include "artikel/artikelliste.h"
 #include "artikel/editor.h"
+#include "artikel/listenzustand.h"
 #include "artikel/tabelle.h"
 #include "support/umgebung.h"
 

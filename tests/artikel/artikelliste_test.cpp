@@ -1,6 +1,6 @@
 // Artikelmenü, Listenauswahl und Artikelliste: Sperre ohne Kundin, die
-// Wege zu Listenart und Filter, der Filter selbst und das Schreiben der
-// Artikeldatei beim Verlassen.
+// Wege zu Listenart und Filter und das Schreiben der Artikeldatei beim
+// Verlassen.
 #include "artikel/artikelliste.h"
 
 #include <gtest/gtest.h>
@@ -22,28 +22,6 @@ std::string Ueberschrift(Umgebung& u) {
 }
 
 }  // namespace
-
-TEST(ArtikelPasst, NachDenTagBytes) {
-  struct Fall {
-    const char* name;
-    Datum v, z;
-    const char* passt;  // die Tabellentypen, die den Artikel zeigen
-  } faelle[] = {
-      {"unverkauft", {}, {}, "au"},
-      {"verkauft", D(1, 1, 2026), {}, "avn"},
-      {"verkauft und ausgezahlt", D(1, 1, 2026), D(2, 1, 2026), "avz"},
-      {"ausgezahlt ohne Verkauf", {}, D(2, 1, 2026), "au"},
-      {"Tag 0 mit Monat und Jahr", D(0, 5, 2026), D(0, 5, 2026), "au"},
-  };
-  for (const auto& f : faelle) {
-    SCOPED_TRACE(f.name);
-    const Artikel a = ArtikelMit(1, "x", 0, 0, {}, f.v, f.z);
-    std::string passt;
-    for (char typ : std::string("auvnz"))
-      if (ArtikelPasst(typ, a)) passt += typ;
-    EXPECT_EQ(passt, f.passt);
-  }
-}
 
 TEST(Artikelmenue, OhneKundinNurDieSperre) {
   Umgebung u;

@@ -6,6 +6,7 @@
 
 #include "artikel_hilfe.h"
 #include "plattform/cp437.h"
+#include "support/bildschirmbild.h"
 #include "ui/rahmen.h"
 
 using namespace artikeltest;
@@ -35,35 +36,49 @@ void Oeffnen(Umgebung& u, Listenzustand& z) {
 }  // namespace
 
 TEST(Tabellenkopf, KoepfeJeListenartGitterGleich) {
+  // Das ganze Bild der normalen Liste zeigt tabelle_bild_test; die
+  // Listenarten unterscheiden sich nur in Zeile 4.
   struct Fall {
     const char* name;
     char listenart;
-    const char* koepfe;  // Zeile 4, Spalten 1–80
+    const char* koepfe;
+    const char* farben;
   } faelle[] = {
-      {"normal", 'b',
-       "║Nr.║Bezeichnung           ║eDatum    ║ePreis║vDatum    ║vPreis║zDatum    ║wo  ║"},
-      {"Einkauf ohne vPreis", 'e',
-       "║Nr.║Bezeichnung           ║eDatum    ║ePreis║vDatum    ║      ║zDatum    ║wo  ║"},
-      {"Verkauf ohne eDatum und ePreis", 'v',
-       "║Nr.║Bezeichnung           ║          ║      ║vDatum    ║vPreis║zDatum    ║wo  ║"},
+      {"normal", 'b', R"(
+║Nr.║Bezeichnung           ║eDatum    ║ePreis║vDatum    ║vPreis║zDatum    ║wo  ║
+)",
+       R"(
+7AAA7AAAAAAAAAAA           7AAAAAA    7AAAAAA7AAAAAA    7AAAAAA7AAAAAA    7AA  7
+)"},
+      {"Einkauf ohne vPreis", 'e', R"(
+║Nr.║Bezeichnung           ║eDatum    ║ePreis║vDatum    ║      ║zDatum    ║wo  ║
+)",
+       R"(
+7AAA7AAAAAAAAAAA           7AAAAAA    7AAAAAA7AAAAAA    7      7AAAAAA    7AA  7
+)"},
+      {"Verkauf ohne eDatum und ePreis", 'v', R"(
+║Nr.║Bezeichnung           ║          ║      ║vDatum    ║vPreis║zDatum    ║wo  ║
+)",
+       R"(
+7AAA7AAAAAAAAAAA           7          7      7AAAAAA    7AAAAAA7AAAAAA    7AA  7
+)"},
   };
+  // Alles außer Zeile 4, als Text und in Farben.
+  const auto Uebriges = [](const Konsole& k) {
+    return Bildtext(k, 1, 3) + Bildtext(k, 5, 25) + Vordergrundkarte(k, 1, 3) + Vordergrundkarte(k, 5, 25) +
+           Hintergrundkarte(k);
+  };
+  Umgebung normal;
+  Bildschirmrahmen(normal.p, CP437("x"));
+  Tabellenkopf(normal.p, 'b');
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);
     Umgebung u;
     Bildschirmrahmen(u.p, CP437("x"));
     Tabellenkopf(u.p, f.listenart);
-    EXPECT_EQ(u.Zeile(4, 1, 80), f.koepfe);
-    EXPECT_EQ(u.Zeile(3, 1, 80), Linie("╔", "╦", "╗"));
-    EXPECT_EQ(u.Zeile(5, 1, 80), Linie("╠", "╬", "╣"));
-    EXPECT_EQ(u.Zeile(24, 1, 80), Linie("╚", "╩", "╝"));
-    for (int zeile = 6; zeile <= 23; ++zeile)
-      EXPECT_EQ(u.Zeile(zeile, 1, 80), "║   ║" + std::string(22, ' ') + "║          ║      ║          ║      ║          ║    ║")
-          << zeile;
-    EXPECT_EQ(u.ZelleAn(2, 4), (Zelle{'N', 10, 1, false}));
-    EXPECT_EQ(u.ZelleAn(76, 4), (Zelle{'w', 10, 1, false}));
-    EXPECT_EQ(u.ZelleAn(1, 4).vg, 7);
-    EXPECT_EQ(u.ZelleAn(46, 5), (Zelle{206, 7, 1, false}));  // ╬
-    EXPECT_EQ(u.ZelleAn(80, 24), (Zelle{188, 7, 1, false}));  // ╝
+    EXPECT_EQ(Bildtext(u.konsole, 4, 4), f.koepfe);
+    EXPECT_EQ(Vordergrundkarte(u.konsole, 4, 4), f.farben);
+    EXPECT_EQ(Uebriges(u.konsole), Uebriges(normal.konsole));
     EXPECT_EQ(u.Zeile(25), std::string(24, '*') + " Kunde: kein Kunde ausgewählt! " + std::string(24, '*'));
     EXPECT_EQ(u.konsole.Vordergrund(), 15);
     EXPECT_EQ(u.konsole.Hintergrund(), 1);
@@ -76,26 +91,57 @@ TEST(TabelleZeichnen, OhneArtikelIstZeileEinsDieLeereZeile) {
   Listenzustand z = Zustand();
   Oeffnen(u, z);
   EXPECT_EQ(z.Zeilen[1], 1);  // der Endesatz
-  EXPECT_EQ(u.Zeile(6, 1, 80), "║   ║" + std::string(22, ' ') + "║          ║      ║          ║      ║          ║    ║");
-  for (int sp = 6; sp <= 27; ++sp) EXPECT_EQ(u.ZelleAn(sp, 6), (Zelle{' ', 15, 6, false})) << sp;
-  EXPECT_EQ(u.ZelleAn(5, 6).hg, 1);
-  EXPECT_EQ(u.ZelleAn(28, 6).hg, 1);
-  EXPECT_EQ(u.ZelleAn(2, 6).hg, 1);
-  EXPECT_EQ(u.Zeile(7, 1, 80), u.Zeile(6, 1, 80));
+  // Die Cursorzelle auf der leeren Zeile 1 (weiß auf braun), darunter Gitter.
+  EXPECT_EQ(Bildtext(u.konsole, 6, 7), R"(
+║   ║                      ║          ║      ║          ║      ║          ║    ║
+║   ║                      ║          ║      ║          ║      ║          ║    ║
+)");
+  EXPECT_EQ(Hintergrundkarte(u.konsole, 6, 7), R"(
+     6666666666666666666666
+
+)");
+  for (int sp = 6; sp <= 27; ++sp) EXPECT_EQ(u.ZelleAn(sp, 6).vg, 15) << sp;
 }
 
 TEST(TabelleZeichnen, ZeilenJeListenartInFormatUndFarbe) {
+  // Tabellenzeilen 1 und 2 und die leere Zeile dahinter; unverkauft und
+  // unbezahlt gelb (E), Preise 0 hellrot (C), Gitter hellgrau (7).
   struct Fall {
     const char* name;
     char listenart;
-    const char* zeile;  // Tabellenzeile 2, Bildschirmzeile 7
+    const char* zeilen;
+    const char* farben;
   } faelle[] = {
-      {"normal", 'b',
-       "║  7║Teekanne              ║ 1. 1.2026║ 12.50║unverkauft║  0.00║ 3. 4.2026║R   ║"},
-      {"Einkauf", 'e',
-       "║  7║Teekanne              ║ 1. 1.2026║ 12.50║unverkauft║      ║ 3. 4.2026║R   ║"},
-      {"Verkauf", 'v',
-       "║  7║Teekanne              ║          ║      ║unverkauft║  0.00║ 3. 4.2026║R   ║"},
+      {"normal", 'b', R"(
+║  1║Erster                ║ 0. 0.   0║  0.00║unverkauft║  0.00║ unbezahlt║    ║
+║  7║Teekanne              ║ 1. 1.2026║ 12.50║unverkauft║  0.00║ 3. 4.2026║R   ║
+║   ║                      ║          ║      ║          ║      ║          ║    ║
+)",
+       R"(
+7  F7FFFFFF                7 FF FF   F7  CCCC7EEEEEEEEEE7  CCCC7 EEEEEEEEE7    7
+7  F7FFFFFFFF              7 FF FFFFFF7 FFFFF7EEEEEEEEEE7  CCCC7 FF FFFFFF7F   7
+7   7                      7          7      7          7      7          7    7
+)"},
+      {"Einkauf", 'e', R"(
+║  1║Erster                ║ 0. 0.   0║  0.00║unverkauft║      ║ unbezahlt║    ║
+║  7║Teekanne              ║ 1. 1.2026║ 12.50║unverkauft║      ║ 3. 4.2026║R   ║
+║   ║                      ║          ║      ║          ║      ║          ║    ║
+)",
+       R"(
+7  F7FFFFFF                7 FF FF   F7  CCCC7EEEEEEEEEE7      7 EEEEEEEEE7    7
+7  F7FFFFFFFF              7 FF FFFFFF7 FFFFF7EEEEEEEEEE7      7 FF FFFFFF7F   7
+7   7                      7          7      7          7      7          7    7
+)"},
+      {"Verkauf", 'v', R"(
+║  1║Erster                ║          ║      ║unverkauft║  0.00║ unbezahlt║    ║
+║  7║Teekanne              ║          ║      ║unverkauft║  0.00║ 3. 4.2026║R   ║
+║   ║                      ║          ║      ║          ║      ║          ║    ║
+)",
+       R"(
+7  F7FFFFFF                7          7      7EEEEEEEEEE7  CCCC7 EEEEEEEEE7    7
+7  F7FFFFFFFF              7          7      7EEEEEEEEEE7  CCCC7 FF FFFFFF7F   7
+7   7                      7          7      7          7      7          7    7
+)"},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);
@@ -104,17 +150,9 @@ TEST(TabelleZeichnen, ZeilenJeListenartInFormatUndFarbe) {
                   ArtikelMit(7, "Teekanne", 12.5, 0, D(1, 1, 2026), {}, D(3, 4, 2026), "R")});
     Listenzustand z = Zustand(f.listenart);
     Oeffnen(u, z);
-    EXPECT_EQ(u.Zeile(7, 1, 80), f.zeile);
-    EXPECT_EQ(u.ZelleAn(6, 7), (Zelle{'T', 15, 1, false}));
-    EXPECT_EQ(u.ZelleAn(47, 7), (Zelle{'u', 14, 1, false}));  // unverkauft gelb
-    EXPECT_EQ(u.ZelleAn(66, 7), (Zelle{'3', 15, 1, false}));
-    EXPECT_EQ(u.ZelleAn(28, 7), (Zelle{186, 7, 1, false}));   // Gitter hellgrau
-    if (f.listenart != 'v') {
-      EXPECT_EQ(u.ZelleAn(42, 7), (Zelle{'2', 15, 1, false}));
-    }
-    if (f.listenart != 'e') {
-      EXPECT_EQ(u.ZelleAn(60, 7), (Zelle{'0', 12, 1, false}));  // 0 hellrot
-    }
+    EXPECT_EQ(Bildtext(u.konsole, 6, 8), f.zeilen);
+    EXPECT_EQ(Vordergrundkarte(u.konsole, 6, 8), f.farben);
+    EXPECT_EQ(Hintergrundkarte(u.konsole, 7, 8), "\n\n\n");  // nur Zeile 6 trägt den Cursor
     EXPECT_EQ(z.Zeilen[2], 2);
     EXPECT_EQ(z.Zeilen[3], 3);  // der Endesatz
     EXPECT_EQ(u.Zeile(8, 2, 78), u.Zeile(20, 2, 78));  // leere Zeile wie das Gitter darunter
@@ -129,13 +167,17 @@ TEST(TabelleZeichnen, PreiseDatenUndWoRandfaelle) {
                 ArtikelMit(3, "", 0, 100, D(31, 12, 2026), {}, {}, "")});
   Listenzustand z = Zustand();
   Oeffnen(u, z);
-  EXPECT_EQ(u.Zeile(7, 1, 80),
-            "║999║BBBBBBBBBBBBBBBBBBBBBB║ 1. 1.  98║999.99║ 9.10.2026║  0.50║ unbezahlt║Kist║");
-  EXPECT_EQ(u.ZelleAn(66, 7), (Zelle{'u', 14, 1, false}));  // " unbezahlt" gelb, Blank vorn
-  EXPECT_EQ(u.Zeile(8, 1, 80),
-            "║  3║                      ║31.12.2026║  0.00║unverkauft║100.00║ unbezahlt║    ║");
-  EXPECT_EQ(u.ZelleAn(42, 8).vg, 12);
-  EXPECT_EQ(u.ZelleAn(58, 8).vg, 15);
+  // Nummer und Bezeichnung voll, zweistelliges Jahr, " unbezahlt" gelb mit
+  // dem Blank vorn, leere Bezeichnung und leeres wo.
+  EXPECT_EQ(Bildtext(u.konsole, 7, 8), R"(
+║999║BBBBBBBBBBBBBBBBBBBBBB║ 1. 1.  98║999.99║ 9.10.2026║  0.50║ unbezahlt║Kist║
+║  3║                      ║31.12.2026║  0.00║unverkauft║100.00║ unbezahlt║    ║
+)");
+  EXPECT_EQ(Vordergrundkarte(u.konsole, 7, 8), R"(
+7FFF7FFFFFFFFFFFFFFFFFFFFFF7 FF FF  FF7FFFFFF7 FFFFFFFFF7  FFFF7 EEEEEEEEE7FFFF7
+7  F7                      7FFFFFFFFFF7  CCCC7EEEEEEEEEE7FFFFFF7 EEEEEEEEE7    7
+)");
+  EXPECT_EQ(Hintergrundkarte(u.konsole, 7, 8), "\n\n\n");
 }
 
 TEST(TabelleZeichnen, GenauAchtzehnArtikelFuellenDieTabelle) {
@@ -151,17 +193,51 @@ TEST(TabelleZeichnen, GenauAchtzehnArtikelFuellenDieTabelle) {
 }
 
 TEST(TabelleZeichnen, CursorzelleWeissAufBraunOhneZeilenfarben) {
+  // Das offene Feld ist braun (6) und ganz weiß (F), auch wo die Zeile
+  // sonst hellrot oder gelb schreibt; das Übrige der Zeile behält seine
+  // Farben.
   struct Fall {
     const char* name;
     int spalte;
-    const char* text;
+    const char* hintergrund;
+    const char* vordergrund;
     int anfang, breite;
   } faelle[] = {
-      {"Nr", 1, "  1", 2, 3},
-      {"ePreis 0", 4, "  0.00", 40, 6},
-      {"unverkauft", 5, "unverkauft", 47, 10},
-      {"unbezahlt", 7, " unbezahlt", 65, 10},
-      {"wo ohne Auffüllung", 8, "ab  ", 76, 4},
+      {"Nr", 1, R"(
+ 666
+)",
+       R"(
+7  F7FFFF                  7 FF FFFFFF7  CCCC7EEEEEEEEEE7  CCCC7 EEEEEEEEE7FF  7
+)",
+       2, 3},
+      {"ePreis 0", 4, R"(
+                                       666666
+)",
+       R"(
+7  F7FFFF                  7 FF FFFFFF7  FFFF7EEEEEEEEEE7  CCCC7 EEEEEEEEE7FF  7
+)",
+       40, 6},
+      {"unverkauft", 5, R"(
+                                              6666666666
+)",
+       R"(
+7  F7FFFF                  7 FF FFFFFF7  CCCC7FFFFFFFFFF7  CCCC7 EEEEEEEEE7FF  7
+)",
+       47, 10},
+      {"unbezahlt", 7, R"(
+                                                                6666666666
+)",
+       R"(
+7  F7FFFF                  7 FF FFFFFF7  CCCC7EEEEEEEEEE7  CCCC7 FFFFFFFFF7FF  7
+)",
+       65, 10},
+      {"wo ohne Auffüllung", 8, R"(
+                                                                           6666
+)",
+       R"(
+7  F7FFFF                  7 FF FFFFFF7  CCCC7EEEEEEEEEE7  CCCC7 EEEEEEEEE7FF  7
+)",
+       76, 4},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);
@@ -170,11 +246,13 @@ TEST(TabelleZeichnen, CursorzelleWeissAufBraunOhneZeilenfarben) {
     Listenzustand z = Zustand();
     z.Spalte = static_cast<std::uint8_t>(f.spalte);
     Oeffnen(u, z);
-    EXPECT_EQ(u.Zeile(6, f.anfang, f.breite), f.text);
-    for (int sp = f.anfang; sp < f.anfang + f.breite; ++sp)
-      EXPECT_EQ(u.ZelleAn(sp, 6).vg * 10 + u.ZelleAn(sp, 6).hg, 156) << sp;
-    EXPECT_EQ(u.ZelleAn(f.anfang + f.breite, 6).hg, 1);
-    EXPECT_EQ(u.ZelleAn(6, 6).hg, f.spalte == 2 ? 6 : 1);
+    EXPECT_EQ(Bildtext(u.konsole, 6, 6), R"(
+║  1║Vase                  ║ 1. 1.2026║  0.00║unverkauft║  0.00║ unbezahlt║ab  ║
+)");
+    EXPECT_EQ(Hintergrundkarte(u.konsole, 6, 6), f.hintergrund);
+    EXPECT_EQ(Vordergrundkarte(u.konsole, 6, 6), f.vordergrund);
+    // Auch die Blanks des Feldes sind weiß: die Karte zeigt sie nicht.
+    for (int sp = f.anfang; sp < f.anfang + f.breite; ++sp) EXPECT_EQ(u.ZelleAn(sp, 6).vg, 15) << sp;
   }
 }
 

@@ -2,18 +2,28 @@
 // Speichern braucht: ein Rohr oder ein Verweis statt "Kunden.dat" endet
 // sofort mit der Fehlerzeile, statt zu hängen; ein Ordner, der keine neue
 // Datei anlegen lässt, endet vor dem ersten Bild mit einer deutschen Zeile
-// und 5, so dass keine Eingabe verloren geht.
+// und 5, ein Datenträger ohne Platz für das größte Speichern ebenso mit
+// 101, so dass keine Eingabe verloren geht.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/startpruefung.h"
 #include "support/bedienung.h"
 #include "support/tmux.h"
 #include "support/umgebung.h"
@@ -100,6 +110,125 @@ TEST(Startpruefung, OrdnerOhneNeueDateienEndetVorDemErstenBild) {
   TerminalWieVorher(t);
   EXPECT_EQ(ordner.Namen(), namen);
   EXPECT_EQ(ordner.Lesen("Kunden.dat"), kunden);
+}
+
+// Ein kleines tmpfs, eingehängt an einem eigenen Ordner und am Ende wieder
+// ausgehängt, auch wenn der Test scheitert. Nur root darf einhängen.
+class KleinesDateisystem {
+ public:
+  explicit KleinesDateisystem(std::uint64_t groesse) {
+    const std::string optionen = "size=" + std::to_string(groesse) + ",mode=0755";
+    if (::mount("bestand-test", punkt_.Pfad().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, optionen.c_str()) == 0)
+      eingehaengt_ = true;
+    else
+      fehler_ = std::strerror(errno);
+  }
+  ~KleinesDateisystem() {
+    // Hält noch jemand etwas offen, wird es gelöst, sobald er es schließt.
+    if (eingehaengt_ && ::umount2(punkt_.Pfad().c_str(), 0) != 0) ::umount2(punkt_.Pfad().c_str(), MNT_DETACH);
+  }
+  KleinesDateisystem(const KleinesDateisystem&) = delete;
+  KleinesDateisystem& operator=(const KleinesDateisystem&) = delete;
+
+  bool Eingehaengt() const { return eingehaengt_; }
+  const std::string& Fehler() const { return fehler_; }
+  const fs::path& Pfad() const { return punkt_.Pfad(); }
+
+  // Frei für ein Programm ohne Sonderrechte (f_bavail × f_frsize) und die
+  // Blockgröße.
+  std::uint64_t Frei() const {
+    struct statvfs s {};
+    return ::statvfs(Pfad().c_str(), &s) == 0 ? std::uint64_t{s.f_bavail} * s.f_frsize : 0;
+  }
+  std::uint64_t Block() const {
+    struct statvfs s {};
+    return ::statvfs(Pfad().c_str(), &s) == 0 ? s.f_frsize : 0;
+  }
+
+  // Füllt es mit der Datei name, bis nur noch frei Bytes bleiben (0:
+  // randvoll).
+  void Fuellen(const std::string& name, std::uint64_t frei) const {
+    const int fd = ::open((Pfad() / name).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    const std::string nullen(1 << 20, '\0');
+    for (std::uint64_t jetzt = Frei(); jetzt > frei; jetzt = Frei()) {
+      const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(jetzt - frei, nullen.size()));
+      if (::write(fd, nullen.data(), n) <= 0) {
+        ASSERT_EQ(errno, ENOSPC) << std::strerror(errno);
+        break;
+      }
+    }
+    ::close(fd);
+  }
+
+ private:
+  TempOrdner punkt_;
+  bool eingehaengt_ = false;
+  std::string fehler_;
+};
+
+// Der Bildschirm mit umbrochenen Zeilen wieder verbunden.
+std::string VerbundenesBild(Tmux& t) { return t.Befehl({"capture-pane", "-p", "-J", "-t", "e2e"}).ausgabe; }
+
+// Ein Datenträger, dessen Platz nicht für das größte Speichern reicht,
+// lässt die Probe einer leeren Datei gelingen (sie braucht keinen Block):
+// erst der freie Platz hält das Programm vor dem ersten Bild an.
+TEST(Startpruefung, ZuWenigPlatzEndetVorDemErstenBild) {
+  KleinesDateisystem klein(8 << 20);
+  if (!klein.Eingehaengt()) {
+    const char* ci = std::getenv("CI");
+    if (ci != nullptr && std::string(ci) == "true")
+      FAIL() << "kein tmpfs einhängbar (" << klein.Fehler() << "), in CI verlangt";
+    GTEST_SKIP() << "kein tmpfs einhängbar (" << klein.Fehler() << (::geteuid() != 0 ? ", nicht root" : "")
+                 << ")";
+  }
+  const fs::path laden = klein.Pfad() / "laden";
+  fs::create_directory(laden);
+  {
+    std::ofstream(laden / "Kunden.dat", std::ios::binary) << KundenBytes(HansUndErika());
+    std::ofstream(laden / "7.dat", std::ios::binary) << ArtikelBytes({ArtikelMit(1, "Vase", 1, 2, D(1, 12, 2026))});
+  }
+  const Ordnerabbild vorher = OrdnerAbbilden(laden.string());
+  const std::uint64_t block = klein.Block();
+  const std::uint64_t bedarf = Platzbedarf(block);
+  ASSERT_GT(klein.Frei(), bedarf) << "das Dateisystem ist groß genug für alle Fälle";
+
+  struct Fall {
+    const char* name;
+    std::uint64_t frei;
+    bool startet;
+  };
+  // Von randvoll bis genau genug; dazwischen Platz für zweimal
+  // "Kunden.dat", aber nicht für einen Stapel des Artikellöschens.
+  for (const Fall f : {Fall{"randvoll", 0, false}, Fall{"Platz für Kunden.dat", 2 << 20, false},
+                       Fall{"ein Block zu wenig", bedarf - block, false}, Fall{"genau genug", bedarf, true}}) {
+    SCOPED_TRACE(f.name);
+    fs::remove(klein.Pfad() / "fueller");
+    ASSERT_NO_FATAL_FAILURE(klein.Fuellen("fueller", f.frei));
+    ASSERT_EQ(klein.Frei(), f.frei);
+
+    Tmux t({.ordner = laden});
+    if (f.startet) {
+      ASSERT_NO_FATAL_FAILURE(BisZumHauptmenue(t));
+      ASSERT_NO_FATAL_FAILURE(MitEscBeenden(t));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(EndeAbwarten(t, 101));
+      std::string bild;
+      ASSERT_TRUE(t.Bis([&] { return (bild = VerbundenesBild(t)).find("Bitte Platz schaffen.") != std::string::npos; },
+                        2s))
+          << bild;
+      EXPECT_NE(bild.find("bestand: Auf dem Datenträger des Datenordners sind nur " + std::to_string(f.frei / 1024) +
+                          " KB frei"),
+                std::string::npos)
+          << bild;
+      EXPECT_NE(bild.find("(Fehler 101), so ginge eine Eingabe verloren. Bitte Platz schaffen."), std::string::npos)
+          << bild;
+      EXPECT_EQ(bild.find(kDatumFrage), std::string::npos) << bild;
+      EXPECT_EQ(bild.find("Bestandsverwaltung"), std::string::npos) << bild;
+    }
+    TerminalWieVorher(t);
+    EXPECT_EQ(OrdnerAbbilden(laden.string()), vorher) << "keine Datei verändert, keine übrig";
+  }
 }
 
 }  // namespace

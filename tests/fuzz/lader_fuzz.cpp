@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     if (kunden)
       bestand.DatenNeuLaden();
     else
-      bestand.ArtikelLaden(name);
+      bestand.ArtikelLaden(Cp437Text::AusBytes(name));
   } catch (const AbbruchAusgeloest& a) {
     FehlerBehandlungSetzen(nullptr);
     if (ladbar || a.code != kLesefehler) Befund("Laden endet mit Code " + std::to_string(a.code));
@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     if (kunden)
       bestand.KundenSpeichern();
     else
-      bestand.ArtikelSpeichern(name);
+      bestand.ArtikelSpeichern(Cp437Text::AusBytes(name));
   } catch (const AbbruchAusgeloest& a) {
     Befund("Speichern endet mit Code " + std::to_string(a.code));
   }

@@ -38,7 +38,7 @@ struct GestoerteUmgebung {
   void Laden(int platz) {
     bestand.DatenNeuLaden();
     bestand.AktuellerKunde = static_cast<std::int16_t>(platz);
-    if (platz > 0) bestand.ArtikelLaden(bestand.KundeIn(platz).Artikeldatei().Bytes());
+    if (platz > 0) bestand.ArtikelLaden(bestand.KundeIn(platz).Artikeldatei());
     u.protokoll.clear();
   }
 };

@@ -169,6 +169,6 @@ TEST(Tageskasse, EscNachVerkaufFuerAndereKundinLaesstDieGewaehlteHeil) {
                                                    "Lesen 5.dat"}));
   EXPECT_EQ(TabellenSaetze(u.bestand), ArtikelSaetze(laden.anna));
   // Jedes spätere Speichern der Gewählten schreibt ihre eigenen Artikel.
-  u.bestand.ArtikelSpeichern(u.bestand.KundeIn(u.bestand.AktuellerKunde).Artikeldatei().Bytes());
+  u.bestand.ArtikelSpeichern(u.bestand.KundeIn(u.bestand.AktuellerKunde).Artikeldatei());
   EXPECT_EQ(u.ordner.Lesen("5.dat"), ArtikelBytes(laden.anna));
 }

@@ -306,7 +306,7 @@ TEST(KundennummerAendern, AbbruchZwischenDenSchrittenLaesstAlleArtikelAufDerPlat
     const std::string evas = u.ordner.Lesen("9.dat");
     u.bestand.DatenNeuLaden();
     u.bestand.AktuellerKunde = 2;
-    u.bestand.ArtikelLaden("5.dat");
+    u.bestand.ArtikelLaden(CP437("5.dat"));
     u.dateisystem.absturzBei = n;
     u.tastatur.Text("7").Enter();
     bool abgebrochen = false;

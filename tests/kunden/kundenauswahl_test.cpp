@@ -9,6 +9,7 @@
 
 #include "kunden/kunden_hilfe.h"
 #include "support/bildpruefung.h"
+#include "support/bildschirmbild.h"
 #include "support/umgebung.h"
 #include "plattform/cp437.h"
 
@@ -136,26 +137,113 @@ TEST(KundeNachName, EingabeUndListenkasten) {
   Umgebung u;
   DreiKunden(u);
   SkriptTastatur& t = u.tastatur;
+  // Die Frage mit dem Eingabekasten (braun, Schatten rechts und darunter).
   t.Pruefen([&] {
-     EXPECT_EQ(u.Zeile(2), std::string(26, '*') + " Kunde nach Name auswählen " + std::string(26, '*'));
-     EXPECT_EQ(u.Zeile(4, 1, 36), "Geben sie einen Teil des Namens an: ");
-     EXPECT_EQ(u.ZelleAn(1, 4).vg, 15);
-     KastenPruefen(u, 37, 4, 20);
+     EXPECT_EQ(Bildtext(u.konsole, 2, 5), R"(
+************************** Kunde nach Name auswählen **************************
+
+Geben sie einen Teil des Namens an:                     ▀
+                                     ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+)");
+     EXPECT_EQ(Hintergrundkarte(u.konsole, 2, 5), R"(
+
+
+                                    666666666666666666660
+
+)");
+     EXPECT_EQ(Vordergrundkarte(u.konsole, 2, 5), R"(
+FFFFFFFFFFFFFFFFFFFFFFFFFF FFFFF FFFF FFFF FFFFFFFFF FFFFFFFFFFFFFFFFFFFFFFFFFF
+
+FFFFF FFF FFFFF FFFF FFF FFFFFF FFF                     1
+                                     00000000000000000000
+)");
    })
       .Text("Mü")
-      .Pruefen([&] { EXPECT_EQ(u.ZelleAn(38, 4), (Zelle{0x81, 15, 6, false})); })
       .Enter()
+      // Der Listenkasten: der oberste Treffer cyan, die übrigen Zeilen
+      // braun, Schatten rechts und darunter; die Eingabe bleibt stehen.
       .Pruefen([&] {
-        for (int sp = 2; sp <= 70; ++sp) {
-          EXPECT_EQ(u.ZelleAn(sp, 7).hg, 3) << sp;
-          EXPECT_EQ(u.ZelleAn(sp, 21).hg, 6) << sp;
-        }
-        EXPECT_EQ(u.ZelleAn(1, 7).hg, 1);
-        EXPECT_EQ(u.ZelleAn(71, 7), (Zelle{223, 1, 0, false}));
-        for (int z = 8; z <= 21; ++z) EXPECT_EQ(u.ZelleAn(71, z), (Zelle{219, 0, 6, false})) << z;
-        for (int sp = 3; sp <= 71; ++sp) EXPECT_EQ(u.ZelleAn(sp, 22), (Zelle{223, 0, 1, false})) << sp;
-        EXPECT_EQ(u.ZelleAn(2, 22).zeichen, ' ');
-        EXPECT_EQ(Listenzeile(u, 7), "Müller Jürgen");
+        EXPECT_EQ(Bildtext(u.konsole), R"(
+                     Bestandsverwaltung für Quendelmarkt             22.12.2026
+************************** Kunde nach Name auswählen **************************
+
+Geben sie einen Teil des Namens an: Mü                  ▀
+                                     ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+
+ Müller Jürgen                                                        ▀
+                                                                      █
+                                                                      █
+                                                                      █
+                                                                      █
+                                                                      █
+                                                                      █
+                                                                      █
+                                                                      █
+                                                                      █
+                                                                      █
+                                                                      █
+                                                                      █
+                                                                      █
+                                                                      █
+  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+
+
+************************ Kunde: kein Kunde ausgewählt! ************************
+)");
+        EXPECT_EQ(Hintergrundkarte(u.konsole), R"(
+
+
+
+                                    666666666666666666660
+
+
+ 3333333333333333333333333333333333333333333333333333333333333333333330
+ 6666666666666666666666666666666666666666666666666666666666666666666666
+ 6666666666666666666666666666666666666666666666666666666666666666666666
+ 6666666666666666666666666666666666666666666666666666666666666666666666
+ 6666666666666666666666666666666666666666666666666666666666666666666666
+ 6666666666666666666666666666666666666666666666666666666666666666666666
+ 6666666666666666666666666666666666666666666666666666666666666666666666
+ 6666666666666666666666666666666666666666666666666666666666666666666666
+ 6666666666666666666666666666666666666666666666666666666666666666666666
+ 6666666666666666666666666666666666666666666666666666666666666666666666
+ 6666666666666666666666666666666666666666666666666666666666666666666666
+ 6666666666666666666666666666666666666666666666666666666666666666666666
+ 6666666666666666666666666666666666666666666666666666666666666666666666
+ 6666666666666666666666666666666666666666666666666666666666666666666666
+ 6666666666666666666666666666666666666666666666666666666666666666666666
+
+
+
+
+)");
+        EXPECT_EQ(Vordergrundkarte(u.konsole), R"(
+                     777777777777777777 777 777777777777             7777777777
+FFFFFFFFFFFFFFFFFFFFFFFFFF FFFFF FFFF FFFF FFFFFFFFF FFFFFFFFFFFFFFFFFFFFFFFFFF
+
+FFFFF FFF FFFFF FFFF FFF FFFFFF FFF FF                  1
+                                     00000000000000000000
+
+ FFFFFF FFFFFF                                                        1
+                                                                      0
+                                                                      0
+                                                                      0
+                                                                      0
+                                                                      0
+                                                                      0
+                                                                      0
+                                                                      0
+                                                                      0
+                                                                      0
+                                                                      0
+                                                                      0
+                                                                      0
+                                                                      0
+  000000000000000000000000000000000000000000000000000000000000000000000
+
+
+FFFFFFFFFFFFFFFFFFFFFFFF FFFFFF FFFF FFFFF FFFFFFFFFFF FFFFFFFFFFFFFFFFFFFFFFFF
+)");
       })
       .Enter();
   KundeNachName(u.p);

@@ -1,7 +1,7 @@
 // Die Darstellung der Zellen je nach Terminal (16, 8 und keine Farben, mit
-// und ohne Invers), die Farbpaare dazu, der Bildvergleich und die
-// Steuerfolge: nur geänderte Zellen gehen hinaus, Cursor, Farben und
-// Attribute nur, wo nötig.
+// und ohne Invers), die Farbpaare dazu und der Bildvergleich: welche Zellen
+// das Terminal neu zeichnet. Was es dann sendet, prüfen die Tests des
+// Terminals am Pseudoterminal.
 #include "plattform/darstellung.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -130,103 +131,35 @@ TEST(FarbpaareEinrichten, JedeZelleFindetIhrPaar) {
   for (const Farbpaar& p : FarbpaareEinrichten(k8, 16)) EXPECT_LT(p.nummer, 16);
 }
 
-TEST(Steuerfolge, UnveraendertSendetNichts) {
+TEST(GeaenderteZellen, NurWasAndersIstAufsteigend) {
   Bildstand b;
   Schreiben(b, 1, 1, "abc", 7, 0);
   b.cursorSpalte = 4;
   EXPECT_TRUE(GeaenderteZellen(&b, b).empty());
-  EXPECT_EQ(Steuerfolge(&b, b, k16), "");
   EXPECT_EQ(GeaenderteZellen(nullptr, b).size(), Bildstand::kZellen);
-}
 
-TEST(Steuerfolge, FolgenFuerGeaenderteZellen) {
   struct Fall {
     const char* name;
     void (*aendern)(Bildstand&);
-    Faehigkeiten terminal;
-    std::size_t zellen;
-    const char* folge;
+    std::vector<std::size_t> stellen;
   } faelle[] = {
-      {"eine Zelle, Cursor bleibt dahinter",
-       [](Bildstand& b) {
-         Schreiben(b, 10, 5, "X", 15, 1);
-         b.cursorSpalte = 11, b.cursorZeile = 5;
+      {"nur der Cursor", [](Bildstand& n) { n.cursorZeile = 9; }, {}},
+      {"Zeichen", [](Bildstand& n) { n.An(2, 1).zeichen = 'x'; }, {Bildstand::Stelle(2, 1)}},
+      {"Vordergrund", [](Bildstand& n) { n.An(80, 1).vg = 15; }, {Bildstand::Stelle(80, 1)}},
+      {"Hintergrund", [](Bildstand& n) { n.An(1, 25).hg = 3; }, {Bildstand::Stelle(1, 25)}},
+      {"Blinken", [](Bildstand& n) { n.An(3, 1).blinken = true; }, {Bildstand::Stelle(3, 1)}},
+      {"mehrere, in der Reihenfolge des Schirms",
+       [](Bildstand& n) {
+         Schreiben(n, 5, 2, "z", 7, 0);
+         Schreiben(n, 1, 1, "Abc", 7, 0);
+         Schreiben(n, 80, 1, "y", 7, 0);
        },
-       k16, 1, "\x1b[5;10H\x1b[0;97;44mX"},
-      {"Lauf mit Farbwechsel, dann Cursor zurück",
-       [](Bildstand& b) {
-         Schreiben(b, 3, 2, "ab", 14, 0);
-         Schreiben(b, 5, 2, "c", 14, 6);
-       },
-       k16, 3, "\x1b[2;3H\x1b[0;93;40mab\x1b[43mc\x1b[1;1H"},
-      {"Lücke braucht einen Sprung, Blinken an",
-       [](Bildstand& b) {
-         Schreiben(b, 1, 3, "a", 7, 0);
-         Schreiben(b, 4, 3, "b", 7, 0, true);
-         b.cursorSpalte = 5, b.cursorZeile = 3;
-       },
-       k16, 2, "\x1b[3;1H\x1b[0;37;40ma\x1b[3;4H\x1b[5mb"},
-      {"nach Spalte 80 ist der Cursor unbekannt",
-       [](Bildstand& b) {
-         Schreiben(b, 80, 1, "y", 7, 0);
-         Schreiben(b, 1, 2, "z", 7, 0);
-         b.cursorSpalte = 2, b.cursorZeile = 2;
-       },
-       k16, 2, "\x1b[1;80H\x1b[0;37;40my\x1b[2;1Hz"},
-      {"Glyphe in UTF-8",
-       [](Bildstand& b) {
-         b.An(1, 1).zeichen = 186;  // ║
-         b.cursorSpalte = 2;
-       },
-       k16, 1, "\x1b[0;37;40m\xE2\x95\x91"},
-      {"8 Farben: weiß fett, hellgrau nicht mehr",
-       [](Bildstand& b) {
-         Schreiben(b, 1, 1, "W", 15, 1);
-         Schreiben(b, 2, 1, "g", 7, 1);
-         b.cursorSpalte = 3;
-       },
-       k8, 2, "\x1b[0;37;44;1mW\x1b[22mg"},
-      {"8 Farben: von gedämpft nach fett über 22",
-       [](Bildstand& b) {
-         Schreiben(b, 1, 1, "d", 8, 0);
-         Schreiben(b, 2, 1, "w", 15, 0);
-         b.cursorSpalte = 3;
-       },
-       k8, 2, "\x1b[0;37;40;2md\x1b[22;1mw"},
-      {"ohne Farben: Wahl invers, Kasten unterstrichen, dann Text",
-       [](Bildstand& b) {
-         Schreiben(b, 1, 1, "J", 15, 3);
-         Schreiben(b, 2, 1, "N", 15, 6);
-         Schreiben(b, 3, 1, "t", 15, 1);
-         b.cursorSpalte = 4;
-       },
-       kOhneFarben, 3, "\x1b[0;1;7mJ\x1b[27;4mN\x1b[24mt"},
+       {Bildstand::Stelle(1, 1), Bildstand::Stelle(80, 1), Bildstand::Stelle(5, 2)}},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);
-    const Bildstand alt;
-    Bildstand neu;
+    Bildstand neu = b;
     f.aendern(neu);
-    EXPECT_EQ(GeaenderteZellen(&alt, neu).size(), f.zellen);
-    EXPECT_EQ(Steuerfolge(&alt, neu, f.terminal), f.folge);
+    EXPECT_EQ(GeaenderteZellen(&b, neu), f.stellen);
   }
-}
-
-TEST(Steuerfolge, GanzesBildEnthaeltJedeZelle) {
-  Bildstand b;
-  for (auto& z : b.zellen) z = Zelle{' ', 7, 1};
-  for (int s = 1; s <= Bildstand::kSpalten; ++s) b.An(s, 3).zeichen = 205;  // ═
-  b.cursorSpalte = 5, b.cursorZeile = 7;
-  const std::string folge = Steuerfolge(nullptr, b, k16);
-  // Ein Sprung an den Anfang, eine Farbfolge, dann Zeile für Zeile mit
-  // einem Sprung je Zeile nach der ersten, am Ende der Cursor.
-  const std::string erwartet_anfang = "\x1b[1;1H\x1b[0;37;44m";
-  EXPECT_EQ(folge.substr(0, erwartet_anfang.size()), erwartet_anfang);
-  std::size_t spruenge = 0;
-  for (std::size_t p = folge.find("\x1b["); p != std::string::npos; p = folge.find("\x1b[", p + 1))
-    if (folge.find('H', p) < folge.find('m', p)) ++spruenge;
-  EXPECT_EQ(spruenge, 1u + 24u + 1u);
-  const std::size_t glyphen = 80 * 24 + 80 * 3;  // Leerzeichen und dreibytige Linien
-  const std::size_t zeilenspruenge = 8 * 6 + 16 * 7;  // "\x1b[2;1H" … "\x1b[25;1H"
-  EXPECT_EQ(folge.size(), erwartet_anfang.size() + glyphen + zeilenspruenge + 6);
 }

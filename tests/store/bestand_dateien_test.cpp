@@ -29,11 +29,11 @@ class BestandDateien : public LagerTest {};
 TEST_F(BestandDateien, ArtikeldateiLoeschen) {
   ordner.Schreiben("5.dat", "x");
   ordner.Schreiben("6.DAT", "y");
-  bestand.ArtikeldateiLoeschen("5.dat");
-  bestand.ArtikeldateiLoeschen("6.dat");
+  bestand.ArtikeldateiLoeschen(CP437("5.dat"));
+  bestand.ArtikeldateiLoeschen(CP437("6.dat"));
   EXPECT_TRUE(ordner.Namen().empty());
   ErwarteAbbruch(kNichtGefunden, "ArtikeldateiLoeschen 5.dat",
-                 [&] { bestand.ArtikeldateiLoeschen("5.dat"); });
+                 [&] { bestand.ArtikeldateiLoeschen(CP437("5.dat")); });
 }
 
 // Artikeldatei-Namen stammen aus "Kunden.dat" und sind fremde Eingabe.
@@ -58,9 +58,10 @@ TEST_F(BestandDateien, UnzulaessigeArtikeldateiBeruehrtKeineDatei) {
                                ".."};
   for (const std::string& name : namen) {
     SCOPED_TRACE(name);
-    ErwarteAbbruch(kPfadNichtGefunden, "ArtikelLaden " + name, [&] { b.ArtikelLaden(name); });
-    ErwarteAbbruch(kPfadNichtGefunden, "ArtikelSpeichern " + name, [&] { b.ArtikelSpeichern(name); });
-    ErwarteAbbruch(kPfadNichtGefunden, "ArtikeldateiLoeschen " + name, [&] { b.ArtikeldateiLoeschen(name); });
+    const Cp437Text datei = Cp437Text::AusBytes(name);  // wie im Satz
+    ErwarteAbbruch(kPfadNichtGefunden, "ArtikelLaden " + name, [&] { b.ArtikelLaden(datei); });
+    ErwarteAbbruch(kPfadNichtGefunden, "ArtikelSpeichern " + name, [&] { b.ArtikelSpeichern(datei); });
+    ErwarteAbbruch(kPfadNichtGefunden, "ArtikeldateiLoeschen " + name, [&] { b.ArtikeldateiLoeschen(datei); });
   }
   std::vector<std::string> inBasis;
   for (const auto& e : std::filesystem::directory_iterator(basis.Pfad()))
@@ -78,9 +79,10 @@ TEST_F(BestandDateien, UnzulaessigeArtikeldateiBeruehrtKeineDatei) {
 TEST_F(BestandDateien, OrtDerFehlerzeileZeigtSteuerzeichenAlsGlyphen) {
   // Der Name bleibt im Ort, wie er gespeichert ist; auf stderr und am
   // Schirm wird das Esc zur Glyphe "←" und erreicht das Terminal nie.
+  const Cp437Text name = Cp437Text::AusBytes("a/\x1b[2J");
   const std::string ort = "ArtikelLaden a/\x1b[2J";
-  ErwarteAbbruch(kPfadNichtGefunden, ort, [&] { bestand.ArtikelLaden("a/\x1b[2J"); });
-  const std::string ausgabe = Cp437NachUtf8(FehlerZeile(kPfadNichtGefunden, ort));
+  ErwarteAbbruch(kPfadNichtGefunden, ort, [&] { bestand.ArtikelLaden(name); });
+  const std::string ausgabe = Cp437NachUtf8(FehlerZeile(kPfadNichtGefunden, Cp437Text::AusBytes(ort)));
   EXPECT_EQ(ausgabe, "Runtime error 003 at ArtikelLaden a/←[2J.");
 }
 
@@ -102,13 +104,13 @@ TEST_F(BestandDateien, VollerDatentraegerBeimSpeichern) {
       "Runtime error 101 at KundenSpeichern Kunden\\.dat\\.");
   EXPECT_EQ(ordner.Lesen("Kunden.dat"), alt);
 
-  bestand.ArtikelLaden("1.dat");
+  bestand.ArtikelLaden(CP437("1.dat"));
   for (int platz = 2; platz <= 40; ++platz) bestand.ArtikelIn(platz) = ArtikelNr(platz);
   EXPECT_EXIT(
       {
         FehlerBehandlungSetzen(nullptr);
         DateigroesseBegrenzen(1000);
-        bestand.ArtikelSpeichern("1.dat");
+        bestand.ArtikelSpeichern(CP437("1.dat"));
       },
       ::testing::ExitedWithCode(kSchreibfehler), "Runtime error 101 at ArtikelSpeichern 1\\.dat\\.");
   EXPECT_EQ(ordner.Lesen("1.dat"), Bytes(ArtikelMitNummern({1})));
@@ -124,9 +126,9 @@ TEST_F(BestandDateien, SchreibgeschuetzteArtikeldatei) {
   Bestand b(d, kalender);
   const std::string alt = Bytes(ArtikelMitNummern({1, 2}));
   ordner.Schreiben("17.dat", alt);
-  b.ArtikelLaden("17.dat");
+  b.ArtikelLaden(CP437("17.dat"));
   b.ArtikelIn(1).SetzeBezeichnung(CP437("geändert"));
-  ErwarteAbbruch(kZugriffVerweigert, "ArtikelSpeichern 17.dat", [&] { b.ArtikelSpeichern("17.dat"); });
+  ErwarteAbbruch(kZugriffVerweigert, "ArtikelSpeichern 17.dat", [&] { b.ArtikelSpeichern(CP437("17.dat")); });
   EXPECT_EQ(ordner.Lesen("17.dat"), alt);
   EXPECT_EQ(ordner.Namen(), std::vector<std::string>{"17.dat"});
 }
@@ -159,10 +161,10 @@ TEST_F(BestandDateien, LadenUndSpeichernBeruehrenNurIhreDatei) {
     b.DatenNeuLaden();
     EXPECT_EQ(fs.protokoll, std::vector<std::string>{"Lesen Kunden.dat"});
     fs.protokoll.clear();
-    b.ArtikelLaden("3.dat");
+    b.ArtikelLaden(CP437("3.dat"));
     EXPECT_EQ(fs.protokoll, f.laden);
     fs.protokoll.clear();
-    b.ArtikelSpeichern("3.dat");
+    b.ArtikelSpeichern(CP437("3.dat"));
     b.ArtikelFreigeben();
     b.KundenSpeichern();
     EXPECT_EQ(fs.protokoll, (std::vector<std::string>{f.speichern, Gespeichert("Kunden.dat")}));

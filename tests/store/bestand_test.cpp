@@ -64,12 +64,12 @@ TEST_F(BestandTest, SaetzeMitAllenBytesKommenUnveraendertZurueck) {
   ordner.Schreiben("1.dat", Bytes(artikel));
 
   bestand.DatenNeuLaden();
-  bestand.ArtikelLaden("1.dat");
+  bestand.ArtikelLaden(CP437("1.dat"));
   EXPECT_EQ(bestand.ArtikelIn(1).ePreis(), 0.0L);
   ordner.Schreiben("Kunden.dat", "");
   ordner.Schreiben("1.dat", "");
   bestand.KundenSpeichern();
-  bestand.ArtikelSpeichern("1.dat");
+  bestand.ArtikelSpeichern(CP437("1.dat"));
   EXPECT_EQ(ordner.Lesen("Kunden.dat"), Bytes(kunden));
   EXPECT_EQ(ordner.Lesen("1.dat"), Bytes(artikel));
 }
@@ -151,7 +151,7 @@ TEST_F(BestandTest, NeuLadenBehaeltAktuellenKundenUndLeertArtikel) {
   ordner.Schreiben("2.dat", Bytes(ArtikelMitNummern({1, 2})));
   bestand.DatenNeuLaden();
   bestand.AktuellerKunde = 2;
-  bestand.ArtikelLaden("2.dat");
+  bestand.ArtikelLaden(CP437("2.dat"));
   EXPECT_EQ(bestand.ArtikelAnzahl(), 2);
   bestand.KundeIn(1).SetzeName(CP437("ungespeichert"));
   bestand.DatenNeuLaden();
@@ -166,27 +166,27 @@ TEST_F(BestandTest, FuenfArtikelHinUndZurueck) {
   const std::string bytes = Bytes(ArtikelMitNummern({3, 1, 4, 2, 5}));
   ASSERT_EQ(bytes.size(), 270u);
   ordner.Schreiben("17.dat", bytes);
-  bestand.ArtikelLaden("17.dat");
+  bestand.ArtikelLaden(CP437("17.dat"));
   EXPECT_EQ(bestand.ArtikelAnzahl(), 5);
   EXPECT_EQ(bestand.ArtikelIn(6).Nr(), 0);
   EXPECT_EQ(bestand.ArtikelPlatz(4), 3);
   ordner.Schreiben("17.dat", "");
-  bestand.ArtikelSpeichern("17.dat");
+  bestand.ArtikelSpeichern(CP437("17.dat"));
   EXPECT_EQ(ordner.Lesen("17.dat"), bytes);
 }
 
 TEST_F(BestandTest, ArtikelLadenErsetztDieTabelle) {
   ordner.Schreiben("1.dat", Bytes(ArtikelMitNummern({1, 2, 3, 4})));
   ordner.Schreiben("2.dat", Bytes(ArtikelMitNummern({7})));
-  bestand.ArtikelLaden("1.dat");
-  bestand.ArtikelLaden("2.dat");
+  bestand.ArtikelLaden(CP437("1.dat"));
+  bestand.ArtikelLaden(CP437("2.dat"));
   EXPECT_EQ(bestand.ArtikelAnzahl(), 1);
   EXPECT_EQ(bestand.ArtikelIn(1).Nr(), 7);
   EXPECT_EQ(bestand.ArtikelPlatz(3), 0);
 }
 
 TEST_F(BestandTest, FehlendeArtikeldateiEntstehtLeer) {
-  bestand.ArtikelLaden("8.dat");
+  bestand.ArtikelLaden(CP437("8.dat"));
   EXPECT_TRUE(ordner.Existiert("8.dat"));
   EXPECT_EQ(ordner.Lesen("8.dat"), "");
   EXPECT_EQ(bestand.ArtikelEnde(), 1);
@@ -195,10 +195,10 @@ TEST_F(BestandTest, FehlendeArtikeldateiEntstehtLeer) {
 TEST_F(BestandTest, HoechstensNeunhundertneunundneunzigArtikel) {
   const auto artikel = ArtikelMitNummern(Eins_bis(1000));
   ordner.Schreiben("3.dat", Bytes(artikel));
-  bestand.ArtikelLaden("3.dat");
+  bestand.ArtikelLaden(CP437("3.dat"));
   EXPECT_EQ(bestand.ArtikelAnzahl(), kMaxArtikel);
   EXPECT_EQ(bestand.ArtikelIn(1000).Nr(), 0);
-  bestand.ArtikelSpeichern("3.dat");
+  bestand.ArtikelSpeichern(CP437("3.dat"));
   EXPECT_EQ(ordner.Lesen("3.dat"),
             Bytes(std::vector<Artikel>(artikel.begin(), artikel.begin() + kMaxArtikel)));
 }
@@ -221,9 +221,9 @@ TEST_F(BestandTest, UnvollstaendigerArtikelsatz) {
     ordner.Schreiben("4.dat", Bytes(ArtikelMitNummern(Eins_bis(fall.volle))) +
                                   std::string(static_cast<std::size_t>(fall.rest), '\x01'));
     if (fall.abbruch) {
-      ErwarteAbbruch(kLesefehler, "ArtikelLaden 4.dat", [&] { bestand.ArtikelLaden("4.dat"); });
+      ErwarteAbbruch(kLesefehler, "ArtikelLaden 4.dat", [&] { bestand.ArtikelLaden(CP437("4.dat")); });
     } else {
-      bestand.ArtikelLaden("4.dat");
+      bestand.ArtikelLaden(CP437("4.dat"));
     }
     EXPECT_EQ(bestand.ArtikelAnzahl(), fall.volle);
   }
@@ -250,7 +250,7 @@ TEST_F(BestandTest, FreieNummern) {
     ordner.Schreiben("Kunden.dat", Bytes(KundenMitNummern(fall.nummern)));
     ordner.Schreiben("a.dat", Bytes(ArtikelMitNummern(fall.nummern)));
     bestand.DatenNeuLaden();
-    bestand.ArtikelLaden("a.dat");
+    bestand.ArtikelLaden(CP437("a.dat"));
     EXPECT_EQ(bestand.FreieKundennummer(), fall.frei);
     EXPECT_EQ(bestand.FreieArtikelnummer(), fall.frei);
     EXPECT_TRUE(bestand.KundennummerFrei(static_cast<std::int16_t>(fall.frei)));
@@ -268,7 +268,7 @@ TEST_F(BestandTest, VolleTabelleGibtDieNaechsteNummer) {
   ordner.Schreiben("Kunden.dat", Bytes(KundenMitNummern(Eins_bis(kMaxKunden))));
   ordner.Schreiben("a.dat", Bytes(ArtikelMitNummern(Eins_bis(kMaxArtikel))));
   bestand.DatenNeuLaden();
-  bestand.ArtikelLaden("a.dat");
+  bestand.ArtikelLaden(CP437("a.dat"));
   EXPECT_EQ(bestand.FreieKundennummer(), 2001);
   EXPECT_EQ(bestand.FreieArtikelnummer(), 1000);
 }
@@ -296,9 +296,9 @@ TEST_F(BestandTest, ZuruecksetzenWieFrischAngelegt) {
   ordner.Schreiben("1.dat", alt);
   bestand.DatenNeuLaden();
   bestand.AktuellerKunde = 1;
-  bestand.ArtikelLaden("1.dat");
+  bestand.ArtikelLaden(CP437("1.dat"));
   bestand.ArtikelEntfernen(2);  // der alte dritte Satz bleibt hinter dem Ende
-  bestand.ArtikelVormerken("1.dat");
+  bestand.ArtikelVormerken(CP437("1.dat"));
   ASSERT_EQ(ordner.Namen().size(), 3u) << "die Temporärdatei des Stapels";
   bestand.KundeIn(2001) = KundeNr(9);
   bestand.StapelGrenzeSetzen(1);
@@ -315,9 +315,9 @@ TEST_F(BestandTest, ZuruecksetzenWieFrischAngelegt) {
     ASSERT_EQ(bestand.ArtikelIn(platz).bytes, leererArtikel.bytes) << "Artikel auf Platz " << platz;
 
   // Die gewöhnliche Grenze: ein kleiner Stapel bleibt vorgemerkt.
-  bestand.ArtikelLaden("1.dat");
+  bestand.ArtikelLaden(CP437("1.dat"));
   bestand.ArtikelEntfernen(1);
-  bestand.ArtikelVormerken("1.dat");
+  bestand.ArtikelVormerken(CP437("1.dat"));
   EXPECT_EQ(ordner.Lesen("1.dat"), alt);
   bestand.VormerkungenFestschreiben();
   EXPECT_EQ(ordner.Lesen("1.dat"), alt.substr(Artikel::kGroesse));

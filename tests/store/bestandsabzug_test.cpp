@@ -40,7 +40,7 @@ Stand MitProgramm(Umgebung& u) {
   for (int platz = 1; platz < b.KundenEnde(); ++platz) {
     const Cp437Text name = b.KundeIn(platz).Artikeldatei();
     try {
-      b.ArtikelLaden(name.Bytes());
+      b.ArtikelLaden(name);
     } catch (const AbbruchAusgeloest& a) {
       s.code = a.code;
       s.datei = name.Bytes();

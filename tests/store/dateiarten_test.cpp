@@ -45,17 +45,17 @@ std::vector<Operation> Operationen() {
   return {
       {"Kunden.dat", "KundenLaden Kunden.dat", [](Bestand& b, Dateien&) { b.DatenNeuLaden(); }},
       {"Kunden.dat", "KundenSpeichern Kunden.dat", [](Bestand& b, Dateien&) { b.KundenSpeichern(); }},
-      {"7.dat", "ArtikelLaden 7.dat", [](Bestand& b, Dateien&) { b.ArtikelLaden("7.dat"); }},
-      {"7.dat", "ArtikelSpeichern 7.dat", [](Bestand& b, Dateien&) { b.ArtikelSpeichern("7.dat"); }},
+      {"7.dat", "ArtikelLaden 7.dat", [](Bestand& b, Dateien&) { b.ArtikelLaden(CP437("7.dat")); }},
+      {"7.dat", "ArtikelSpeichern 7.dat", [](Bestand& b, Dateien&) { b.ArtikelSpeichern(CP437("7.dat")); }},
       // Artikel löschen speichert gestapelt, mit derselben Prüfung.
       {"7.dat", "ArtikelSpeichern 7.dat",
        [](Bestand& b, Dateien&) {
-         b.ArtikelVormerken("7.dat");
+         b.ArtikelVormerken(CP437("7.dat"));
          b.VormerkungenFestschreiben();
        }},
       {"rechen.dat", "AbrechnungKopf rechen.dat",
        [](Bestand&, Dateien& d) {
-         if (int code = d.ArbeitsdateiAnlegen("rechen.dat")) FehlerAbbruch(code, "AbrechnungKopf rechen.dat");
+         if (int code = d.ArbeitsdateiAnlegen("rechen.dat")) FehlerAbbruch(code, CP437("AbrechnungKopf rechen.dat"));
        }},
   };
 }
@@ -193,8 +193,8 @@ TEST_F(Dateiarten, DerDatenordnerDarfEinVerweisSein) {
   b.DatenNeuLaden();
   b.KundeIn(1) = lagertest::KundeNr(3);
   b.KundenSpeichern();
-  b.ArtikelLaden("3.dat");
-  b.ArtikelSpeichern("3.dat");
+  b.ArtikelLaden(CP437("3.dat"));
+  b.ArtikelSpeichern(CP437("3.dat"));
   std::vector<std::string> namen;
   for (const auto& e : fs::directory_iterator(basis.Pfad() / "echt")) namen.push_back(e.path().filename());
   std::sort(namen.begin(), namen.end());

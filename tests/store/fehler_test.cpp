@@ -25,13 +25,13 @@ TEST(Fehler, ZeileMitDreiZiffern) {
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.zeile);
-    EXPECT_EQ(FehlerZeile(f.code, f.ort), CP437(f.zeile));
+    EXPECT_EQ(FehlerZeile(f.code, CP437(f.ort)), CP437(f.zeile));
   }
 }
 
 TEST(Fehler, BehandlungErhaeltCodeUndOrt) {
   FehlerBehandlungSetzen(&AbbruchWerfen);
-  ErwarteAbbruch(101, "ArtikelSpeichern 17.dat", [] { FehlerAbbruch(101, "ArtikelSpeichern 17.dat"); });
+  ErwarteAbbruch(101, "ArtikelSpeichern 17.dat", [] { FehlerAbbruch(101, CP437("ArtikelSpeichern 17.dat")); });
   FehlerBehandlungSetzen(nullptr);
 }
 
@@ -39,18 +39,18 @@ TEST(FehlerDeathTest, OhneBehandlungStderrUndStatus) {
   EXPECT_EXIT(
       {
         FehlerBehandlungSetzen(nullptr);
-        FehlerAbbruch(100, "KundenLaden Kunden.dat");
+        FehlerAbbruch(100, CP437("KundenLaden Kunden.dat"));
       },
       ::testing::ExitedWithCode(100), "^Runtime error 100 at KundenLaden Kunden\\.dat\\.\n$");
 }
 
-void Zurueckkehren(int, std::string_view) {}
+void Zurueckkehren(int, const Cp437Text&) {}
 
 TEST(FehlerDeathTest, EineZurueckkehrendeBehandlungBeendetDennoch) {
   EXPECT_EXIT(
       {
         FehlerBehandlungSetzen(Zurueckkehren);
-        FehlerAbbruch(5, "x");
+        FehlerAbbruch(5, CP437("x"));
       },
       ::testing::KilledBySignal(SIGABRT), "");
 }

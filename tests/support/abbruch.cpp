@@ -6,4 +6,4 @@
 AbbruchAusgeloest::AbbruchAusgeloest(int c, std::string o)
     : std::runtime_error("FehlerAbbruch " + std::to_string(c) + " at " + o), code(c), ort(std::move(o)) {}
 
-void AbbruchWerfen(int code, std::string_view ort) { throw AbbruchAusgeloest(code, std::string(ort)); }
+void AbbruchWerfen(int code, const Cp437Text& ort) { throw AbbruchAusgeloest(code, ort.Bytes()); }

@@ -5,7 +5,8 @@
 
 #include <stdexcept>
 #include <string>
-#include <string_view>
+
+#include "plattform/cp437.h"
 
 struct AbbruchAusgeloest : std::runtime_error {
   int code;
@@ -13,5 +14,6 @@ struct AbbruchAusgeloest : std::runtime_error {
   AbbruchAusgeloest(int c, std::string o);
 };
 
-// Die Behandlung für FehlerBehandlungSetzen: wirft AbbruchAusgeloest.
-[[noreturn]] void AbbruchWerfen(int code, std::string_view ort);
+// Die Behandlung für FehlerBehandlungSetzen: wirft AbbruchAusgeloest mit
+// den Bytes des Orts.
+[[noreturn]] void AbbruchWerfen(int code, const Cp437Text& ort);

@@ -28,11 +28,11 @@
 
 namespace {
 
-void EndeMitCode(int code, std::string_view) { ::_exit(code); }
+void EndeMitCode(int code, const Cp437Text&) { ::_exit(code); }
 
 // Vom Start (Datum bestätigt) ins Kundenmenü und die Kundin dieser Nummer
 // wählen; das Kundenmenü steht danach auf Knopf 2.
-std::string Waehlen(int nummer) { return Tastenfolge("⏎⏎↓⏎" + std::to_string(nummer) + "⏎"); }
+std::string Waehlen(int nummer) { return "⏎⏎↓⏎" + std::to_string(nummer) + "⏎"; }
 
 std::optional<std::string> Stand(const Ordnerabbild& a, const std::string& name) {
   const auto it = a.find(name);
@@ -86,16 +86,27 @@ std::string Unterschiede(const Ordnerabbild& ist, const Ordnerabbild& soll) {
 
 void PrintTo(const Ablauf& ablauf, std::ostream* os) { *os << ablauf.name; }
 
+std::string AblaufBezeichner(const Ablauf& ablauf) {
+  std::string name = ablauf.name;
+  const std::pair<std::string_view, std::string_view> ersatz[] = {
+      {" ", "_"}, {"ä", "ae"}, {"ö", "oe"}, {"ü", "ue"}, {"ß", "ss"}};
+  for (const auto& [von, zu] : ersatz)
+    for (std::size_t i; (i = name.find(von)) != std::string::npos;) name.replace(i, von.size(), zu);
+  return name;
+}
+
 std::vector<Ablauf> Ablaeufe() {
-  return {
-      {"neuer Kunde", Tastenfolge("⏎⏎↓↓⏎Dora⏎Eck⏎Weg 2⏎1 Ort⏎0815⏎⎋⎋"), nullptr, false},
-      {"Nummernwechsel", Waehlen(1) + Tastenfolge("↓↓⏎↓↓↓⏎7⏎⎋⎋⎋"), nullptr, false},
-      {"Kunde löschen", Waehlen(2) + Tastenfolge("↓↓↓⏎→⏎⎋⎋"), "Bernd", false},
-      {"Liste mit Esc verlassen", Waehlen(1) + Tastenfolge("⎋↓⏎⏎⏎v↓⌦⎋⎋⎋⎋"), nullptr, false},
-      {"Tageskasse", Tastenfolge("⏎↓↓⏎3⏎1⏎→⏎9,5⏎→⏎⎋"), nullptr, false},
-      {"Auszahlung", Waehlen(1) + Tastenfolge("↓↓↓↓↓⏎⎋⎋⎋"), nullptr, false},
-      {"Artikel löschen", Tastenfolge("⏎↓↓↓⏎22⏎12⏎2026⏎x⎋"), nullptr, true},
+  std::vector<Ablauf> a = {
+      {"neuer Kunde", "", nullptr, false, "⏎⏎↓↓⏎Dora⏎Eck⏎Weg 2⏎1 Ort⏎0815⏎⎋⎋"},
+      {"Nummernwechsel", "", nullptr, false, Waehlen(1) + "↓↓⏎↓↓↓⏎7⏎⎋⎋⎋"},
+      {"Kunde löschen", "", "Bernd", false, Waehlen(2) + "↓↓↓⏎→⏎⎋⎋"},
+      {"Liste mit Esc verlassen", "", nullptr, false, Waehlen(1) + "⎋↓⏎⏎⏎v↓⌦⎋⎋⎋⎋"},
+      {"Tageskasse", "", nullptr, false, "⏎↓↓⏎3⏎1⏎→⏎9,5⏎→⏎⎋"},
+      {"Auszahlung", "", nullptr, false, Waehlen(1) + "↓↓↓↓↓⏎⎋⎋⎋"},
+      {"Artikel löschen", "", nullptr, true, "⏎↓↓↓⏎22⏎12⏎2026⏎x⎋"},
   };
+  for (Ablauf& x : a) x.tasten = Tastenfolge(x.schrift);
+  return a;
 }
 
 void AbsturzbestandAnlegen(const TempOrdner& o) {
@@ -247,7 +258,7 @@ void StandPruefen(const Ablauf& ablauf, const Ordnerabbild& vorher, const Ordner
   try {
     laden.bestand.DatenNeuLaden();
     for (int platz = 1; platz < laden.bestand.KundenEnde(); ++platz)
-      laden.bestand.ArtikelLaden(laden.bestand.KundeIn(platz).Artikeldatei().Bytes());
+      laden.bestand.ArtikelLaden(laden.bestand.KundeIn(platz).Artikeldatei());
   } catch (const AbbruchAusgeloest& a) {
     ADD_FAILURE() << "Neustart endet mit " << a.what();
   }

@@ -15,9 +15,10 @@
 
 struct Ablauf {
   const char* name;
-  std::string tasten;
+  std::string tasten;  // Tastencodes für die Skripttastatur (aus schrift)
   const char* geloeschteKundin;  // Vorname der Kundin, deren Löschen läuft
   bool bereinigung;              // Artikel löschen: Kunden der Reihe nach
+  std::string schrift;           // die Tasten in der Schrift von Tastenfolge
 };
 
 // Jede Operation, die speichert: neuer Kunde, Nummernwechsel, Kunde
@@ -36,6 +37,8 @@ std::string Unterschiede(const Ordnerabbild& ist, const Ordnerabbild& soll);
 
 // Für die Namen parametrierter Tests: der Name des Ablaufs.
 void PrintTo(const Ablauf& ablauf, std::ostream* os);
+// Der Name als Bezeichner eines Tests: "Kunde löschen" → "Kunde_loeschen".
+std::string AblaufBezeichner(const Ablauf& ablauf);
 
 // Das Programm im Kind läuft über dem Dateisystem, das ihm ein Kindablauf
 // reicht: er bekommt das echte des Ordners, baut sein eigenes darüber, ruft

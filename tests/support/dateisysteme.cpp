@@ -169,6 +169,15 @@ int FehlerDateisystem::DateisystemSichern() {
   return DurchreichDateisystem::DateisystemSichern();
 }
 
+int FehlerDateisystem::FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) {
+  if (int code = Pruefen(Dateiaufruf::kFreierPlatz, {})) {
+    bytes = 0;
+    block = 0;
+    return code;
+  }
+  return DurchreichDateisystem::FreierPlatz(bytes, block);
+}
+
 void FehlerDateisystem::Pause(int) { ++pausen; }
 
 // ---- ZaehlDateisystem ----

@@ -55,6 +55,9 @@ class DurchreichDateisystem : public Dateisystem {
   int Eintraege(std::vector<std::string>& namen) override { return innen_.Eintraege(namen); }
   int OrdnerSichern() override { return innen_.OrdnerSichern(); }
   int DateisystemSichern() override { return innen_.DateisystemSichern(); }
+  int FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) override {
+    return innen_.FreierPlatz(bytes, block);
+  }
   bool Sperren() override { return innen_.Sperren(); }
   void Pause(int ms) override { innen_.Pause(ms); }
 
@@ -117,6 +120,7 @@ enum class Dateiaufruf {
   kEintraege,
   kOrdnerSichern,
   kDateisystemSichern,
+  kFreierPlatz,
 };
 
 // Der ab-te passende Aufruf nach dem Setzen der Regel (ab 1) und die
@@ -158,6 +162,7 @@ class FehlerDateisystem : public DurchreichDateisystem {
   int Eintraege(std::vector<std::string>& namen) override;
   int OrdnerSichern() override;
   int DateisystemSichern() override;
+  int FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) override;
   void Pause(int ms) override;
 
  private:

@@ -204,4 +204,10 @@ int SpeicherDateisystem::Eintraege(std::vector<std::string>& namen) {
 int SpeicherDateisystem::OrdnerSichern() { return offen_ ? kOk : kZugriffVerweigert; }
 int SpeicherDateisystem::DateisystemSichern() { return offen_ ? kOk : kZugriffVerweigert; }
 
+int SpeicherDateisystem::FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) {
+  bytes = offen_ ? UINT64_MAX : 0;
+  block = offen_ ? 4096 : 0;
+  return offen_ ? kOk : kZugriffVerweigert;
+}
+
 bool SpeicherDateisystem::Sperren() { return offen_; }

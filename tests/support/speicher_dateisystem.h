@@ -1,6 +1,6 @@
 // Ein Datenordner im Speicher: Namen → Bytes, Handles als Nummern, ohne
 // einen Systemaufruf. Für die Fuzz-Ziele, die so tausende Läufe in der
-// Sekunde schaffen, und für Tests, die keinen echten Ordner brauchen.
+// Sekunde schaffen; die Tests arbeiten auf einem echten Ordner.
 //
 // Es verhält sich, soweit die Dateischicht es nutzt, wie OrdnerDateisystem
 // (ein Test vergleicht beide Schritt für Schritt): fehlende Dateien geben 2,
@@ -56,6 +56,8 @@ class SpeicherDateisystem : public Dateisystem {
   int Eintraege(std::vector<std::string>& namen) override;
   int OrdnerSichern() override;
   int DateisystemSichern() override;
+  // Ein voller Datenträger ist nicht im Modell: unbegrenzt frei.
+  int FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) override;
   bool Sperren() override;
   void Pause(int) override {}
 

@@ -153,6 +153,9 @@ Tmux::Tmux(const TmuxStart& start) : arbeit_("bestand-e2e") {
     if (tic.status != 0) throw std::runtime_error("tic: " + tic.fehler);
     umgebung += " TERMINFO=" + Quote((arbeit_.Pfad() / "terminfo").string());
   }
+  // Vorgeladenes (etwa Sync-Aufrufe, die nichts tun) gilt auch dem Programm.
+  if (const char* vorgeladen = std::getenv("LD_PRELOAD"); vorgeladen != nullptr && *vorgeladen)
+    umgebung += " LD_PRELOAD=" + Quote(vorgeladen);
   for (const auto& e : start.umgebung) umgebung += ' ' + Quote(e);
 
   const auto a = [this](const char* name) { return Quote((arbeit_.Pfad() / name).string()); };

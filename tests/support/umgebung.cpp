@@ -104,7 +104,7 @@ void Umgebung::Artikel(int kundennummer, const std::vector<::Artikel>& artikel) 
 void Umgebung::Laden(int aktuellerPlatz) {
   bestand.DatenNeuLaden();
   bestand.AktuellerKunde = static_cast<std::int16_t>(aktuellerPlatz);
-  if (aktuellerPlatz > 0) bestand.ArtikelLaden(bestand.KundeIn(aktuellerPlatz).Artikeldatei().Bytes());
+  if (aktuellerPlatz > 0) bestand.ArtikelLaden(bestand.KundeIn(aktuellerPlatz).Artikeldatei());
   protokoll.clear();
 }
 

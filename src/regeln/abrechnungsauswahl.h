@@ -6,33 +6,11 @@
 #include <cstddef>
 #include <vector>
 
+#include "regeln/zeitraum.h"
 #include "store/datensatz.h"
-
-// Ein Datum als Zahl zum Vergleichen: Tag + 32 × Monat + 416 × Jahr.
-long double Tageszahl(Datum d);
 
 // Der Verkaufstag eines Artikels als Tageszahl; 0 für einen unverkauften.
 long double Verkaufstag(const Artikel& a);
-
-// Ein Zeitraum ist gültig, wenn sein Ende nicht vor seinem Anfang liegt
-// (ein Tag allein ist einer).
-bool ZeitraumGueltig(Datum von, Datum bis);
-
-// Der Zeitraum als Tageszahlen; von ist ein gültiges Datum (Tageszahl > 0).
-class Abrechnungszeitraum {
- public:
-  Abrechnungszeitraum(Datum von, Datum bis);
-  // Der Stichtag des ersten Durchlaufs.
-  long double Anfang() const { return anfang_; }
-  // Ein Verkaufstag gehört dazu, wenn er gesetzt ist und zwischen Anfang
-  // und Ende liegt, beide eingeschlossen; für den Bildschirm zugleich die
-  // Frage, ob ein Stichtag noch einen Durchlauf bekommt.
-  bool Enthaelt(long double tag) const { return tag != 0 && tag >= anfang_ && tag <= ende_; }
-
- private:
-  long double anfang_;
-  long double ende_;
-};
 
 // Ein Durchlauf über alle Artikel: er listet die des Stichtags und findet
 // den nächsten Verkaufstag danach (0: keiner).

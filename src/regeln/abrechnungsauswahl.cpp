@@ -1,23 +1,15 @@
-// Die Auswahl der Abrechnung: Tageszahlen, Durchlauf und die Folge der
+// Die Auswahl der Abrechnung: Verkaufstag, Durchlauf und die Folge der
 // Posten aus einmal gelesenen Artikeln.
-#include "kasse/abrechnungsauswahl.h"
+#include "regeln/abrechnungsauswahl.h"
 
 #include <algorithm>
 
-long double Tageszahl(Datum d) {
-  // Ganzzahlig gerechnet und einmal gewandelt ist es derselbe genaue Wert.
-  return static_cast<long double>(d.Tag + 32L * d.Monat + 416L * d.Jahr);
-}
+#include "regeln/datum.h"
 
 long double Verkaufstag(const Artikel& a) {
   const Datum v = a.vDatum();
   return v.Tag == 0 ? 0 : Tageszahl(v);
 }
-
-bool ZeitraumGueltig(Datum von, Datum bis) { return Tageszahl(bis) >= Tageszahl(von); }
-
-Abrechnungszeitraum::Abrechnungszeitraum(Datum von, Datum bis)
-    : anfang_(Tageszahl(von)), ende_(Tageszahl(bis)) {}
 
 bool Durchlauf::Listet(const Artikel& a) {
   const long double t = Verkaufstag(a);

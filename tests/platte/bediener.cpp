@@ -1,0 +1,91 @@
+// Wann das Programm auf eine Taste wartet und wann es eine gelesen hat:
+// aus /proc (der laufende Systemaufruf, die gelesenen Bytes, der Zustand).
+#include "platte/bediener.h"
+
+#include <signal.h>
+#include <sys/syscall.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string Lesen(const std::string& pfad) {
+  std::ifstream f(pfad);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// Bis die Bedingung gilt oder die Zeit abläuft.
+template <class Bedingung>
+bool Bis(std::chrono::milliseconds dauer, Bedingung bedingung) {
+  const auto ende = std::chrono::steady_clock::now() + dauer;
+  while (!bedingung()) {
+    if (std::chrono::steady_clock::now() > ende) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+}  // namespace
+
+Bediener::Bediener(Tmux& t) : t_(t), pid_(t.Pid()) {}
+
+bool Bediener::WartetJetzt() const {
+  // "7 <fds> 0x3 0xffffffffffffffff …": poll auf Eingabe, Größenrohr und
+  // Signalwecker ohne Frist. Mit Frist wartet es auf das Ende einer
+  // Escape-Folge oder eine Pause: dann noch keine Taste schicken.
+  std::istringstream in(Lesen("/proc/" + std::to_string(pid_) + "/syscall"));
+  long nummer = -1;
+  std::string fds, anzahl, frist;
+  in >> nummer >> fds >> anzahl >> frist;
+#ifdef SYS_poll
+  if (nummer == SYS_poll) return anzahl == "0x3" && frist == "0xffffffffffffffff";
+#endif
+  // ppoll: ohne Frist ist der Zeiger auf sie 0.
+  return nummer == SYS_ppoll && anzahl == "0x3" && frist == "0x0";
+}
+
+bool Bediener::Bereit(std::chrono::milliseconds dauer) {
+  return pid_ > 0 && Bis(dauer, [&] {
+    // Zweimal hintereinander: ein Blick mitten im Aufwachen zählt nicht.
+    if (!WartetJetzt()) return false;
+    std::this_thread::sleep_for(2ms);
+    return WartetJetzt();
+  });
+}
+
+long long Bediener::Gelesen() const {
+  std::istringstream in(Lesen("/proc/" + std::to_string(pid_) + "/io"));
+  for (std::string name; in >> name;) {
+    long long wert = 0;
+    in >> wert;
+    if (name == "rchar:") return wert;
+  }
+  return -1;
+}
+
+bool Bediener::Senden(std::string_view bytes, std::chrono::milliseconds dauer) {
+  if (!Bereit(dauer)) return false;
+  const long long vorher = Gelesen();
+  t_.Bytes(bytes);
+  // Es wartete auf diese Taste: was es ab jetzt liest, liest es zuerst von
+  // ihr (Dateien liest es erst, wenn es sie gelesen hat).
+  return Bis(dauer, [&] { return Gelesen() >= vorher + static_cast<long long>(bytes.size()); });
+}
+
+bool Bediener::Anhalten() {
+  if (::kill(pid_, SIGSTOP) != 0) return false;
+  return Bis(10s, [&] {
+    // Feld 3 von /proc/<pid>/stat: T, sobald es steht (kein Systemaufruf
+    // mehr unterwegs).
+    const std::string stat = Lesen("/proc/" + std::to_string(pid_) + "/stat");
+    const auto klammer = stat.rfind(')');
+    return klammer != std::string::npos && klammer + 2 < stat.size() && stat[klammer + 2] == 'T';
+  });
+}
+
+void Bediener::Weiter() { ::kill(pid_, SIGCONT); }
