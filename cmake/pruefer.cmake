@@ -25,3 +25,19 @@ function(bestand_pruefer_vorgaben_binden ordner)
     bestand_pruefer_vorgaben_binden(${unter})
   endforeach()
 endfunction()
+
+# Ein Ziel ohne die Sanitizer: eine Bibliothek, die ein Test vor fremde
+# Programme lädt (LD_PRELOAD, auch vor die Shell), darf deren Laufzeit
+# nicht verlangen.
+function(bestand_ohne_pruefer ziel)
+  if(NOT BESTAND_SANITIZE)
+    return()
+  endif()
+  foreach(eigenschaft COMPILE_OPTIONS LINK_OPTIONS)
+    get_target_property(werte ${ziel} ${eigenschaft})
+    if(werte)
+      list(FILTER werte EXCLUDE REGEX "^-f(no-)?sanitize")
+      set_target_properties(${ziel} PROPERTIES ${eigenschaft} "${werte}")
+    endif()
+  endforeach()
+endfunction()
