@@ -45,15 +45,20 @@ installieren() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$@" >/dev/null
 }
 
-# pakete_pruefen programm | alles
+# pakete_pruefen programm | alles [befehl:paket …]
 # Was fehlt, installiert root selbst; sonst werden die Pakete genannt. Ohne
-# das Nötige (programm; bei alles auch tests) endet der Aufruf mit 1. Die
-# Werkzeuge (nur bei alles) braucht nur CI zwingend; sonst fehlen ihre
-# Stufen mit einem Hinweis (MIT_CLANG, MIT_FUZZ, MIT_BENCH sagen, was da ist).
+# das Nötige (programm; bei alles auch tests; die weiteren Befehle, etwa für
+# das Paket) endet der Aufruf mit 1. Die Werkzeuge (nur bei alles) braucht
+# nur CI zwingend; sonst fehlen ihre Stufen mit einem Hinweis (MIT_CLANG,
+# MIT_FUZZ, MIT_BENCH sagen, was da ist).
 pakete_pruefen() {
+  art=$1; shift
   noetig=$(fehlende_pakete programm)
+  for paar in "$@"; do
+    command -v "${paar%%:*}" >/dev/null 2>&1 || noetig="$noetig ${paar##*:}"
+  done
   werkzeuge=""
-  if [ "$1" = alles ]; then
+  if [ "$art" = alles ]; then
     noetig="$noetig$(fehlende_pakete tests)"
     werkzeuge=$(fehlende_pakete werkzeuge)
   fi
@@ -70,7 +75,7 @@ pakete_pruefen() {
     fi
   fi
   MIT_CLANG=0; MIT_FUZZ=0; MIT_BENCH=0
-  [ "$1" = alles ] || return 0
+  [ "$art" = alles ] || return 0
   command -v clang++ >/dev/null 2>&1 && MIT_CLANG=1
   fuzz_bibliothek_da && MIT_FUZZ=1
   [ -e /usr/include/benchmark/benchmark.h ] && MIT_BENCH=1

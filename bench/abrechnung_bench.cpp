@@ -151,7 +151,8 @@ void BM_AbrechnungBausteine(benchmark::State& state) {
     for (const auto& ek : m.bestand) RohLesen(m.Pfad(ek.kunde.Artikeldatei().Bytes()), puffer);
     roh = std::min(roh, Sekunden(t) / n);
     t = Uhr::now();
-    for (const auto& ek : m.bestand) m.u.dateien.Lesen(ek.kunde.Artikeldatei().Bytes(), inhalt);
+    for (const auto& ek : m.bestand)
+      if (m.u.dateien.Lesen(ek.kunde.Artikeldatei().Bytes(), inhalt) != kOk) state.SkipWithError("Lesen");
     lesen = std::min(lesen, Sekunden(t) / n);
     t = Uhr::now();
     for (const auto& ek : m.bestand) benchmark::DoNotOptimize(m.u.dateien.Existiert(ek.kunde.Artikeldatei().Bytes()));

@@ -19,6 +19,7 @@
 #include "app/sichern.h"
 #include "plattform/dateien.h"
 #include "plattform/ordner_dateisystem.h"
+#include "plattform/senke.h"
 #include "store/bestandsabzug.h"
 #include "bench/erzeuger.h"
 #include "bench/messung.h"
@@ -125,10 +126,11 @@ void BM_Bausteine(benchmark::State& state) {
     abrechnung = std::min(abrechnung, Sekunden(t));
     std::vector<const GeleseneDatei*> dateien{&abzug.kundendatei};
     for (const auto& f : abzug.artikeldateien) dateien.push_back(&f);
-    std::string archiv;
+    TextSenke gepackt;
     t = Uhr::now();
-    if (!SicherungPacken(dateien, archiv)) state.SkipWithError("Packen");
+    if (!SicherungPacken(dateien, gepackt)) state.SkipWithError("Packen");
     packen = std::min(packen, Sekunden(t));
+    const std::string& archiv = gepackt.text;
     archivBytes = archiv.size();
     t = Uhr::now();
     if (!SicherungStimmt(archiv, dateien)) state.SkipWithError("Prüfen");

@@ -10,7 +10,9 @@
 #include "plattform/ausgabe.h"
 #include "plattform/cp437.h"
 #include "plattform/dateien.h"
+#include "plattform/ersetzung.h"
 #include "plattform/ordner_dateisystem.h"
+#include "plattform/senke.h"
 #include "plattform/zieldatei.h"
 #include "regeln/datum.h"
 #include "regeln/zeitraum.h"
@@ -70,15 +72,18 @@ Befehl ExportLesen(const std::vector<std::string>& a) {
   return b;
 }
 
-// Alles auf die Standardausgabe; Fehlercode.
-int AllesAusgeben(int fd, std::string_view text) {
-  const int err = AllesSchreiben(fd, text);
-  return err == 0 ? kOk : err < 0 ? kSchreibfehler : FehlercodeSchreiben(err);
+int Melden(const Befehlsumgebung& u, const Befehlsfehler& f) {
+  UngeprueftSchreiben(u.err, Fehlerzeile(f) + "\n");
+  return f.code;
 }
 
-int Melden(const Befehlsumgebung& u, const Befehlsfehler& f) {
-  AllesSchreiben(u.err, Fehlerzeile(f) + "\n");
-  return f.code;
+// Schreibt text atomar als ziel über das Dateisystem seines Ordners.
+Fehlercode InZieldatei(Dateisystem& ordner, const Zielpfad& ziel, std::string_view text) {
+  if (Fehlercode code = ZielordnerOeffnen(ordner)) return code;
+  Ersetzung ersetzung(ordner, kZieldatei);
+  if (Fehlercode code = ersetzung.Anfangen(ziel.name)) return code;
+  if (Fehlercode code = ersetzung.Schreiben(text)) return code;
+  return ersetzung.Abschliessen();
 }
 
 // Eine Datei, die das Programm im Datenordner benutzt: die eigenen Namen
@@ -91,9 +96,9 @@ bool DateiDesDatenordners(std::string_view name, const Bestandsabzug& abzug) {
 }
 
 int Ausfuhr(const Befehl& b, const Befehlsumgebung& u) {
-  OrdnerDateisystem fs(u.datenordner);
-  Dateien daten(fs);
-  if (const int code = daten.Oeffnen()) return Melden(u, {code, "Datenordner", Vorgang::Lesen});
+  const std::unique_ptr<Dateisystem> fs = u.dateisystem(u.datenordner);
+  Dateien daten(*fs);
+  if (const Fehlercode code = daten.Oeffnen()) return Melden(u, {code, "Datenordner", Vorgang::Lesen});
   Bestandsabzug abzug;
   // Die Kundenausfuhr liest nur "Kunden.dat".
   int code = b.art == Befehlsart::ExportKunden ? KundenAbziehen(daten, abzug) : BestandAbziehen(daten, abzug);
@@ -106,14 +111,15 @@ int Ausfuhr(const Befehl& b, const Befehlsumgebung& u) {
     default: csv = AbrechnungCsv(abzug, b.von, b.bis); break;
   }
   if (!b.inDatei) {
-    if ((code = AllesAusgeben(u.aus, csv)) != kOk)
-      return Melden(u, {code, "Standardausgabe", Vorgang::Schreiben});
+    DeskriptorSenke aus(u.aus);
+    if ((code = aus.Schreiben(csv)) != kOk) return Melden(u, {code, "Standardausgabe", Vorgang::Schreiben});
     return 0;
   }
   const Zielpfad ziel = ZielpfadTeilen(b.ausgabe);
-  if (ZielordnerIst(ziel, u.datenordner) && DateiDesDatenordners(ziel.name, abzug))
+  const std::unique_ptr<Dateisystem> zielordner = u.dateisystem(ziel.ordner);
+  if (ZielordnerIst(*zielordner, *fs) && DateiDesDatenordners(ziel.name, abzug))
     return Melden(u, {kZugriffVerweigert, b.ausgabe, Vorgang::Schutz});
-  if ((code = ZieldateiSchreiben(ziel, csv)) != kOk) return Melden(u, {code, b.ausgabe, Vorgang::Schreiben});
+  if ((code = InZieldatei(*zielordner, ziel, csv)) != kOk) return Melden(u, {code, b.ausgabe, Vorgang::Schreiben});
   return 0;
 }
 
@@ -155,26 +161,31 @@ std::string Aufruftext() {
          "Standardausgabe.\n";
 }
 
+std::unique_ptr<Dateisystem> OrdnerDateisystemFuer(const std::string& ordner) {
+  return std::make_unique<OrdnerDateisystem>(ordner);
+}
+
 int BefehlAusfuehren(const Befehl& b, const Befehlsumgebung& u) {
   switch (b.art) {
     case Befehlsart::Programm:
     case Befehlsart::Falsch:
-      AllesSchreiben(u.err, "bestand: " + b.fehler + "\n" + Aufruftext());
+      UngeprueftSchreiben(u.err, "bestand: " + b.fehler + "\n" + Aufruftext());
       return kFalscherAufruf;
     case Befehlsart::Hilfe:
-      AllesSchreiben(u.aus, Aufruftext());
+      UngeprueftSchreiben(u.aus, Aufruftext());
       return 0;
     case Befehlsart::Version:
-      AllesSchreiben(u.aus, "bestand " BESTAND_VERSION "\n");
+      UngeprueftSchreiben(u.aus, "bestand " BESTAND_VERSION "\n");
       return 0;
     case Befehlsart::Sichern: {
-      OrdnerDateisystem fs(u.datenordner);
-      Dateien daten(fs);
-      if (const int code = daten.Oeffnen()) return Melden(u, {code, "Datenordner", Vorgang::Lesen});
+      const std::unique_ptr<Dateisystem> fs = u.dateisystem(u.datenordner);
+      Dateien daten(*fs);
+      if (const Fehlercode code = daten.Oeffnen()) return Melden(u, {code, "Datenordner", Vorgang::Lesen});
+      const std::unique_ptr<Dateisystem> ziel = u.dateisystem(b.zielordner);
       std::string pfad;
       Befehlsfehler f;
-      if (Sichern(daten, b.zielordner, u.jetzt, pfad, f) != kOk) return Melden(u, f);
-      AllesSchreiben(u.aus, pfad + "\n");
+      if (Sichern(daten, *ziel, b.zielordner, u.jetzt, pfad, f) != kOk) return Melden(u, f);
+      UngeprueftSchreiben(u.aus, pfad + "\n");
       return 0;
     }
     default:

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <ctime>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "plattform/dateisystem.h"
 #include "store/datensatz.h"
 
 enum class Befehlsart { Programm, Hilfe, Version, ExportKunden, ExportArtikel, ExportAbrechnung, Sichern, Falsch };
@@ -30,11 +33,18 @@ inline constexpr int kFalscherAufruf = 64;
 // Der Aufruftext (Deutsch, mit Zeilenende).
 std::string Aufruftext();
 
+// Das Dateisystem eines Ordners (ungeöffnet): das echte, OrdnerDateisystem.
+std::unique_ptr<Dateisystem> OrdnerDateisystemFuer(const std::string& ordner);
+
 struct Befehlsumgebung {
   std::string datenordner = ".";
   int aus = 1;  // Standardausgabe
   int err = 2;  // Standardfehlerausgabe
   std::time_t jetzt = 0;  // für den Namen der Sicherung
+  // Woher ein Befehl das Dateisystem des Datenordners und das des Ordners
+  // seines Ziels nimmt; ein Test setzt hier eines mit Fehlern oder
+  // Stromausfall ein.
+  std::function<std::unique_ptr<Dateisystem>(const std::string& ordner)> dateisystem = OrdnerDateisystemFuer;
 };
 
 // Führt einen Befehl außer Programm aus; der Status des Prozesses: 0,

@@ -41,7 +41,7 @@ void Abbruch(int code, const Cp437Text& ort) {
   gKonsole->TextAusgeben(zeile);
   gKonsole->ZeilenEnde();
   gTerminal->Zuruecksetzen();
-  if (!FehlerausgabeIstDerBildschirm()) AllesSchreiben(STDERR_FILENO, Cp437NachUtf8(zeile) + "\n");
+  if (!FehlerausgabeIstDerBildschirm()) UngeprueftSchreiben(STDERR_FILENO, Cp437NachUtf8(zeile) + "\n");
   _exit(code);
 }
 
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   }
 
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    AllesSchreiben(STDERR_FILENO, "bestand: kein Terminal – das Programm muss in einem Terminal laufen.\n");
+    UngeprueftSchreiben(STDERR_FILENO, "bestand: kein Terminal – das Programm muss in einem Terminal laufen.\n");
     return 1;
   }
   ZeichensatzEinstellen();
@@ -75,11 +75,11 @@ int main(int argc, char** argv) {
   OrdnerDateisystem ordner(".");
   Dateien dateien(ordner);
   if (const int code = dateien.Oeffnen(); code != kOk) {
-    AllesSchreiben(STDERR_FILENO, Cp437NachUtf8(FehlerZeile(code, CP437("Datenordner"))) + "\n");
+    UngeprueftSchreiben(STDERR_FILENO, Cp437NachUtf8(FehlerZeile(code, CP437("Datenordner"))) + "\n");
     return code;
   }
   if (!dateien.Sperren()) {
-    AllesSchreiben(STDERR_FILENO,
+    UngeprueftSchreiben(STDERR_FILENO,
                    "bestand: In diesem Ordner läuft bereits ein anderes bestand-Programm.\n");
     return 1;
   }
@@ -89,14 +89,14 @@ int main(int argc, char** argv) {
   // etwas eingibt, das beim ersten Speichern verloren ginge.
   std::string meldung;
   if (const int code = DatenordnerPruefen(dateien, meldung); code != kOk) {
-    AllesSchreiben(STDERR_FILENO, meldung);
+    UngeprueftSchreiben(STDERR_FILENO, meldung);
     return code;
   }
 
   Konsole konsole;
   Terminal terminal(konsole, signale);
   if (!terminal.Starten()) {
-    AllesSchreiben(STDERR_FILENO, "bestand: das Terminal lässt sich nicht einrichten.\n");
+    UngeprueftSchreiben(STDERR_FILENO, "bestand: das Terminal lässt sich nicht einrichten.\n");
     return 1;
   }
   SystemDrucker drucker(dateien, signale);

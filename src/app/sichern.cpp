@@ -1,5 +1,5 @@
-// Die Sicherung über libarchive: Packen in den Speicher, atomares
-// Schreiben, Nachlesen und Vergleich mit dem, was gelesen wurde.
+// Die Sicherung über libarchive: Packen Stück für Stück in ein atomares
+// Ersetzen, Nachlesen und Vergleich mit dem, was gelesen wurde.
 #include "app/sichern.h"
 
 #include <archive.h>
@@ -10,7 +10,9 @@
 
 #include "plattform/cp437.h"
 #include "plattform/dateien.h"
+#include "plattform/ersetzung.h"
 #include "plattform/kalender.h"
+#include "plattform/senke.h"
 #include "plattform/zieldatei.h"
 #include "store/bestandsabzug.h"
 
@@ -26,8 +28,9 @@ struct EintragEnde {
   void operator()(archive_entry* e) const { archive_entry_free(e); }
 };
 
-la_ssize_t InTextSchreiben(archive*, void* ziel, const void* bytes, size_t laenge) {
-  static_cast<std::string*>(ziel)->append(static_cast<const char*>(bytes), laenge);
+la_ssize_t InSenkeSchreiben(archive*, void* ziel, const void* bytes, size_t laenge) {
+  const std::string_view stueck(static_cast<const char*>(bytes), laenge);
+  if (static_cast<Senke*>(ziel)->Schreiben(stueck) != kOk) return -1;
   return static_cast<la_ssize_t>(laenge);
 }
 
@@ -63,14 +66,13 @@ std::string SicherungsName(std::time_t zeit) {
   return name;
 }
 
-bool SicherungPacken(const std::vector<const GeleseneDatei*>& dateien, std::string& archiv) {
-  archiv.clear();
+bool SicherungPacken(const std::vector<const GeleseneDatei*>& dateien, Senke& archiv) {
   std::unique_ptr<archive, ArchivSchreibenEnde> a(archive_write_new());
   if (!a || archive_write_add_filter_gzip(a.get()) != ARCHIVE_OK ||
       archive_write_set_format_ustar(a.get()) != ARCHIVE_OK ||
       // Kein Auffüllen der gepackten Datei auf ganze Blöcke.
       archive_write_set_bytes_in_last_block(a.get(), 1) != ARCHIVE_OK ||
-      archive_write_open(a.get(), &archiv, nullptr, InTextSchreiben, nullptr) != ARCHIVE_OK)
+      archive_write_open(a.get(), &archiv, nullptr, InSenkeSchreiben, nullptr) != ARCHIVE_OK)
     return false;
   for (const GeleseneDatei* d : dateien)
     if (!DateiPacken(a.get(), *d)) return false;
@@ -103,11 +105,11 @@ bool SicherungStimmt(std::string_view archiv, const std::vector<const GeleseneDa
   return archive_read_next_header(a.get(), &e) == ARCHIVE_EOF;
 }
 
-int Sichern(Dateien& daten, const std::string& zielordner, std::time_t jetzt, std::string& archivpfad,
-            Befehlsfehler& fehler) {
+int Sichern(Dateien& daten, Dateisystem& ziel, const std::string& zielordner, std::time_t jetzt,
+            std::string& archivpfad, Befehlsfehler& fehler) {
   archivpfad.clear();
   // Der Zielordner zuerst: ein fehlender Stick zeigt sich, bevor gelesen wird.
-  if (const int code = ZielordnerPruefen(zielordner)) {
+  if (const Fehlercode code = ZielordnerOeffnen(ziel)) {
     fehler = {code, zielordner, Vorgang::Schreiben};
     return code;
   }
@@ -120,24 +122,34 @@ int Sichern(Dateien& daten, const std::string& zielordner, std::time_t jetzt, st
   std::vector<const GeleseneDatei*> dateien{&abzug.kundendatei};
   for (const GeleseneDatei& d : abzug.artikeldateien) dateien.push_back(&d);
 
-  const Zielpfad ziel{zielordner, SicherungsName(jetzt)};
-  std::string archiv;
-  if (!SicherungPacken(dateien, archiv)) {
-    fehler = {kSchreibfehler, ziel.Pfad(), Vorgang::Schreiben};
-    return kSchreibfehler;
+  const Zielpfad pfad{zielordner, SicherungsName(jetzt)};
+  Ersetzung archiv(ziel, kZieldatei);
+  if ((code = archiv.Anfangen(pfad.name)) != kOk) {
+    fehler = {code, pfad.Pfad(), Vorgang::Schreiben};
+    return code;
   }
-  if ((code = ZieldateiSchreiben(ziel, archiv)) != kOk) {
-    fehler = {code, ziel.Pfad(), Vorgang::Schreiben};
+  if (!SicherungPacken(dateien, archiv)) {
+    // Scheiterte nicht das Schreiben, dann die Bibliothek.
+    code = archiv.Fehler() != kOk ? archiv.Fehler() : kSchreibfehler;
+    fehler = {code, pfad.Pfad(), Vorgang::Schreiben};
+    return code;
+  }
+  if ((code = archiv.Abschliessen()) != kOk) {
+    fehler = {code, pfad.Pfad(), Vorgang::Schreiben};
     return code;
   }
   // Was auf dem Datenträger steht, muss wieder genau die gelesenen Dateien
   // ergeben; sonst ist es keine Sicherung und wird entfernt.
-  std::string zurueck;
-  if (ZieldateiLesen(ziel, zurueck) != kOk || !SicherungStimmt(zurueck, dateien)) {
-    ZieldateiEntfernen(ziel);
-    fehler = {kSchreibfehler, ziel.Pfad(), Vorgang::Nachlesen};
+  Dateien zurueck(ziel);
+  std::string inhalt;
+  Dateiangaben angaben;
+  if (zurueck.NurLesen(pfad.name, inhalt, angaben) != kOk || !SicherungStimmt(inhalt, dateien)) {
+    // Die Meldung gilt dem Vergleich; ein Archiv, das sich nicht entfernen
+    // lässt, bleibt stehen.
+    (void)ziel.Loeschen(pfad.name);
+    fehler = {kSchreibfehler, pfad.Pfad(), Vorgang::Nachlesen};
     return kSchreibfehler;
   }
-  archivpfad = ziel.Pfad();
+  archivpfad = pfad.Pfad();
   return kOk;
 }

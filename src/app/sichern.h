@@ -12,19 +12,25 @@
 #include "store/bestandsabzug.h"
 
 class Dateien;
+class Dateisystem;
+class Senke;
 
 // bestand-JJJJMMTT-hhmmss.tar.gz nach der Ortszeit.
 std::string SicherungsName(std::time_t zeit);
 
 // Das Archiv (ustar, gzip) der Dateien in ihrer Folge: Name, Bytes,
-// Rechte, Besitzer und Änderungszeit; false bei einem Fehler der Bibliothek.
-bool SicherungPacken(const std::vector<const GeleseneDatei*>& dateien, std::string& archiv);
+// Rechte, Besitzer und Änderungszeit, Stück für Stück in die Senke; false
+// bei einem Fehler der Bibliothek oder der Senke.
+bool SicherungPacken(const std::vector<const GeleseneDatei*>& dateien, Senke& archiv);
 // true, wenn das Archiv genau diese Dateien enthält, in dieser Folge, mit
 // diesen Namen und Bytes, und sonst nichts.
 bool SicherungStimmt(std::string_view archiv, const std::vector<const GeleseneDatei*>& dateien);
 
-// Liest den Datenordner, schreibt das Archiv atomar in den Zielordner,
-// liest es zurück und vergleicht. archivpfad: wohin es geschrieben wurde.
-// Bei einem Fehler bleibt kein Archiv zurück; Code und Datei in fehler.
-int Sichern(Dateien& daten, const std::string& zielordner, std::time_t jetzt, std::string& archivpfad,
-            Befehlsfehler& fehler);
+// Liest den Datenordner, schreibt das Archiv atomar in den Zielordner
+// (über sein Dateisystem ziel, ungeöffnet), liest es zurück und
+// vergleicht. archivpfad: wohin es geschrieben wurde. Bei einem Fehler
+// bleibt kein Archiv zurück, außer wenn erst das Sichern des Ordners nach
+// dem rename scheitert (dann steht es, vielleicht nicht dauerhaft) oder
+// sich ein falsches nicht entfernen lässt; Code und Datei in fehler.
+int Sichern(Dateien& daten, Dateisystem& ziel, const std::string& zielordner, std::time_t jetzt,
+            std::string& archivpfad, Befehlsfehler& fehler);

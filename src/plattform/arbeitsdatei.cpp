@@ -2,34 +2,41 @@
 // während der ganzen Berechnung offen bleibt und Zeile für Zeile wächst.
 #include "plattform/dateien.h"
 
-int Dateien::ArbeitsdateiAnlegen(std::string_view name) {
+Fehlercode Dateien::ArbeitsdateiAnlegen(std::string_view name) {
   if (!BloserName(name)) return kPfadNichtGefunden;
-  if (int code = Bereit()) return code;
-  // Eine noch offene Datei eines früheren Laufs gehört zu nichts mehr.
+  if (Fehlercode code = Bereit()) return code;
+  // Eine noch offene Datei eines früheren Laufs gehört zu nichts mehr; sie
+  // wird gleich ersetzt.
   if (arbeit_ >= 0) {
-    fs_.Schliessen(arbeit_);
+    (void)fs_.Schliessen(arbeit_);
     arbeit_ = -1;
   }
   int h = -1;
-  const int code = MitWiederholung([&] { return fs_.Oeffnen(Aufloesen(name), Oeffnung::kErsetzen, h); });
+  const Fehlercode code =
+      MitWiederholung([&] { return fs_.Oeffnen(Aufloesen(name), Oeffnung::kErsetzen, h); });
   if (code != kOk) return code;
   arbeit_ = h;
   arbeitLaenge_ = 0;
+  arbeitKaputt_ = kOk;
   return kOk;
 }
 
-int Dateien::ArbeitsdateiAnfuegen(std::string_view bytes) {
+Fehlercode Dateien::ArbeitsdateiAnfuegen(std::string_view bytes) {
   if (arbeit_ < 0) return kZugriffVerweigert;
-  if (int code = fs_.Schreiben(arbeit_, bytes)) {
-    // Ein halb geschriebener Teil käme bei der Wiederholung doppelt in die Datei.
-    fs_.Kuerzen(arbeit_, arbeitLaenge_);
+  if (arbeitKaputt_ != kOk) return arbeitKaputt_;
+  if (Fehlercode code = fs_.Schreiben(arbeit_, bytes)) {
+    // Ein halb geschriebener Teil käme bei der Wiederholung doppelt in die
+    // Datei. Lässt er sich nicht zurücknehmen, ist ihre Länge offen: dann
+    // wird nichts mehr angefügt, und die Abrechnung endet wie nach
+    // erschöpften Wiederholungen.
+    arbeitKaputt_ = fs_.Kuerzen(arbeit_, arbeitLaenge_);
     return code;
   }
   arbeitLaenge_ += bytes.size();
   return kOk;
 }
 
-int Dateien::ArbeitsdateiSchliessen() {
+Fehlercode Dateien::ArbeitsdateiSchliessen() {
   if (arbeit_ < 0) return kOk;
   const int h = arbeit_;
   arbeit_ = -1;

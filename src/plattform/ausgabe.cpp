@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstddef>
 
-int AllesSchreiben(int fd, std::string_view daten, int geduldMs) {
+Fehlercode AllesSchreiben(int fd, std::string_view daten, int geduldMs) {
   while (!daten.empty()) {
     const ssize_t n = ::write(fd, daten.data(), daten.size());
     if (n < 0) {
@@ -19,10 +19,12 @@ int AllesSchreiben(int fd, std::string_view daten, int geduldMs) {
         if (bereit > 0 || (bereit < 0 && errno == EINTR)) continue;
         if (bereit == 0) errno = EAGAIN;
       }
-      return errno;
+      return FehlercodeSchreiben(errno);
     }
-    if (n == 0) return -1;
+    if (n == 0) return kSchreibfehler;
     daten.remove_prefix(static_cast<std::size_t>(n));
   }
-  return 0;
+  return kOk;
 }
+
+void UngeprueftSchreiben(int fd, std::string_view daten) { (void)AllesSchreiben(fd, daten); }

@@ -4,12 +4,19 @@
 
 #include <string_view>
 
+#include "plattform/dateisystem.h"
+
 // Schreibt alle Bytes; ein unterbrochenes (EINTR) oder kurzes write wird
-// fortgesetzt. 0, wenn alles geschrieben ist; sonst die errno des
-// gescheiterten write oder -1, wenn write kein Byte annahm. Ruft nur write
-// und braucht keinen Speicher: auch im Signal-Handler und im Notausgang
-// erlaubt. geduldMs: ein Deskriptor, der ohne Warten offen ist (O_NONBLOCK)
-// und gerade nichts annimmt (EAGAIN), bekommt so viele Millisekunden, um
-// wieder etwas anzunehmen, bevor das Schreiben mit EAGAIN scheitert; jedes
-// angenommene Stück gibt die Frist neu. 0: keine Frist.
-int AllesSchreiben(int fd, std::string_view daten, int geduldMs = 0);
+// fortgesetzt. Fehlercode wie beim Schreiben einer Datei
+// (FehlercodeSchreiben der errno; 101 auch, wenn write kein Byte annahm).
+// Ruft nur write und braucht keinen Speicher: auch im Signal-Handler und
+// im Notausgang erlaubt. geduldMs: ein Deskriptor, der ohne Warten offen
+// ist (O_NONBLOCK) und gerade nichts annimmt (EAGAIN), bekommt so viele
+// Millisekunden, um wieder etwas anzunehmen, bevor das Schreiben scheitert
+// (101); jedes angenommene Stück gibt die Frist neu. 0: keine Frist.
+Fehlercode AllesSchreiben(int fd, std::string_view daten, int geduldMs = 0);
+
+// Für Ausgaben, deren Scheitern sich nirgends mehr melden ließe (eine
+// Meldung auf stderr, der Hilfetext, das Zurücksetzen des Terminals):
+// AllesSchreiben ohne Ergebnis.
+void UngeprueftSchreiben(int fd, std::string_view daten);

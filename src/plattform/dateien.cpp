@@ -41,17 +41,19 @@ bool ArtikeldateiNameZulaessig(std::string_view name) {
 Dateien::Dateien(Dateisystem& dateisystem) : fs_(dateisystem) {}
 
 Dateien::~Dateien() {
-  if (arbeit_ >= 0) fs_.Schliessen(arbeit_);
+  // Eine noch offene Arbeitsdatei gehört zu einer abgebrochenen
+  // Abrechnung; ihr Inhalt zählt nicht mehr.
+  if (arbeit_ >= 0) (void)fs_.Schliessen(arbeit_);
 }
 
-int Dateien::Oeffnen() {
+Fehlercode Dateien::Oeffnen() {
   if (offen_) return kOk;
-  const int code = MitWiederholung([&] { return fs_.OrdnerOeffnen(); });
+  const Fehlercode code = MitWiederholung([&] { return fs_.OrdnerOeffnen(); });
   offen_ = code == kOk;
   return code;
 }
 
-int Dateien::Bereit() { return offen_ ? kOk : Oeffnen(); }
+Fehlercode Dateien::Bereit() { return offen_ ? kOk : Oeffnen(); }
 
 bool Dateien::Sperren() {
   if (gesperrt_) return true;
@@ -68,44 +70,34 @@ void Dateien::TemporaereAufraeumen() {
   for (const std::string& n : namen) {
     if (n.compare(0, kTempPraefix.size(), kTempPraefix) != 0) continue;
     Dateiangaben a;
-    if (fs_.Status(n, Verweis::kNichtFolgen, a) == kOk && a.gewoehnlich) fs_.Loeschen(n);
+    // Was sich nicht entfernen lässt, versucht der nächste Start wieder.
+    if (fs_.Status(n, Verweis::kNichtFolgen, a) == kOk && a.gewoehnlich) (void)fs_.Loeschen(n);
   }
 }
 
-int Dateien::AnlegenPruefen() {
-  if (int code = Bereit()) return code;
+Fehlercode Dateien::AnlegenPruefen() {
+  if (Fehlercode code = Bereit()) return code;
   std::string temp;
   int t = -1;
-  if (int code = MitWiederholung([&] { return fs_.TempAnlegen(temp, t); })) return code;
-  fs_.Schliessen(t);
+  if (Fehlercode code = MitWiederholung([&] { return fs_.TempAnlegen(temp, t); })) return code;
+  // Leer und ohne Schreiben: das Schließen verliert nichts, es zählt das Entfernen.
+  (void)fs_.Schliessen(t);
   return fs_.Loeschen(temp);
 }
 
-int Dateien::FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) {
+Fehlercode Dateien::FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) {
   bytes = 0;
   block = 0;
-  if (int code = Bereit()) return code;
+  if (Fehlercode code = Bereit()) return code;
   return fs_.FreierPlatz(bytes, block);
 }
 
 std::string Dateien::Aufloesen(std::string_view name) {
-  std::string genau(name);
-  if (!BloserName(name) || Bereit() != kOk) return genau;
-  Dateiangaben a;
-  if (fs_.Status(genau, Verweis::kNichtFolgen, a) != kNichtGefunden) return genau;
-  std::vector<std::string> namen;
-  fs_.Eintraege(namen);
-  std::string gefunden;
-  int treffer = 0;
-  for (const std::string& n : namen) {
-    if (GleichOhneGross(n, name)) {
-      gefunden = n;
-      ++treffer;
-    }
-  }
-  // Mehrdeutig oder gar nicht: der genaue Name (für eine neue Datei).
-  return treffer == 1 ? gefunden : genau;
+  if (!BloserName(name) || Bereit() != kOk) return std::string(name);
+  return NameAufloesen(fs_, name);
 }
+
+void Dateien::LesendSchliessen(int handle) { (void)fs_.Schliessen(handle); }
 
 bool Dateien::Existiert(std::string_view name) {
   if (!BloserName(name) || Bereit() != kOk) return false;
@@ -113,26 +105,26 @@ bool Dateien::Existiert(std::string_view name) {
   return fs_.Status(Aufloesen(name), Verweis::kFolgen, a) == kOk && !a.ordner;
 }
 
-int Dateien::LeerAnlegen(std::string_view name) {
+Fehlercode Dateien::LeerAnlegen(std::string_view name) {
   if (!BloserName(name)) return kPfadNichtGefunden;
-  if (int code = Bereit()) return code;
+  if (Fehlercode code = Bereit()) return code;
   int h = -1;
-  const int code =
+  const Fehlercode code =
       MitWiederholung([&] { return fs_.Oeffnen(Aufloesen(name), Oeffnung::kLeerAnlegen, h); });
   if (code != kOk) return code;
-  fs_.Schliessen(h);
+  LesendSchliessen(h);
   return fs_.OrdnerSichern();
 }
 
 template <class Nimm>
-int Dateien::Einlesen(int handle, std::size_t hoechstens, Nimm nimm) {
+Fehlercode Dateien::Einlesen(int handle, std::size_t hoechstens, Nimm nimm) {
   // In Stücken über einen Puffer, der im Cache bleibt: in ein großes Ziel
   // liest der Kern spürbar langsamer.
   char puffer[1 << 16];
   std::size_t gelesen = 0;
   while (gelesen < hoechstens) {
     std::size_t n = 0;
-    if (int code = fs_.Lesen(handle, puffer, std::min(sizeof puffer, hoechstens - gelesen), n))
+    if (Fehlercode code = fs_.Lesen(handle, puffer, std::min(sizeof puffer, hoechstens - gelesen), n))
       return code;
     if (n == 0) break;
     nimm(puffer, n);
@@ -141,36 +133,36 @@ int Dateien::Einlesen(int handle, std::size_t hoechstens, Nimm nimm) {
   return kOk;
 }
 
-int Dateien::Lesen(std::string_view name, std::string& inhalt) {
+Fehlercode Dateien::Lesen(std::string_view name, std::string& inhalt) {
   inhalt.clear();
   if (!BloserName(name)) return kPfadNichtGefunden;
-  if (int code = Bereit()) return code;
+  if (Fehlercode code = Bereit()) return code;
   int h = -1;
   // Auch "fehlt" ist nur ein gescheiterter Versuch: die Datei kann eben erst
   // angelegt worden sein.
-  int code = MitWiederholung([&] { return fs_.Oeffnen(Aufloesen(name), Oeffnung::kLesen, h); });
+  Fehlercode code = MitWiederholung([&] { return fs_.Oeffnen(Aufloesen(name), Oeffnung::kLesen, h); });
   if (code != kOk) return code;
   code = Einlesen(h, static_cast<std::size_t>(-1),
                   [&](const char* p, std::size_t n) { inhalt.append(p, n); });
   if (code != kOk) inhalt.clear();
-  fs_.Schliessen(h);
+  LesendSchliessen(h);
   return code;
 }
 
-int Dateien::NurLesen(std::string_view name, std::string& inhalt, Dateiangaben& angaben) {
+Fehlercode Dateien::NurLesen(std::string_view name, std::string& inhalt, Dateiangaben& angaben) {
   inhalt.clear();
   angaben = {};
   if (!BloserName(name)) return kPfadNichtGefunden;
-  if (int code = Bereit()) return code;
+  if (Fehlercode code = Bereit()) return code;
   int h = -1;
-  int code = fs_.Oeffnen(name, Oeffnung::kLesen, h);
+  Fehlercode code = fs_.Oeffnen(name, Oeffnung::kLesen, h);
   if (code != kOk) return code;
   code = fs_.Status(name, Verweis::kFolgen, angaben);
   if (code == kOk && angaben.ordner) code = kZugriffVerweigert;  // wie beim Laden
   if (code == kOk)
     code = Einlesen(h, static_cast<std::size_t>(-1),
                     [&](const char* p, std::size_t n) { inhalt.append(p, n); });
-  fs_.Schliessen(h);
+  LesendSchliessen(h);
   if (code != kOk) {
     inhalt.clear();
     angaben = {};
@@ -178,17 +170,17 @@ int Dateien::NurLesen(std::string_view name, std::string& inhalt, Dateiangaben& 
   return code;
 }
 
-int Dateien::Laden(std::string_view name, char* ziel, std::size_t kapazitaet, std::size_t& gelesen) {
+Fehlercode Dateien::Laden(std::string_view name, char* ziel, std::size_t kapazitaet, std::size_t& gelesen) {
   gelesen = 0;
   if (!BloserName(name)) return kPfadNichtGefunden;
-  if (int code = Bereit()) return code;
+  if (Fehlercode code = Bereit()) return code;
   auto lesen = [&](int h) {
     gelesen = 0;
-    const int code = Einlesen(h, kapazitaet, [&](const char* p, std::size_t n) {
+    const Fehlercode code = Einlesen(h, kapazitaet, [&](const char* p, std::size_t n) {
       std::memcpy(ziel + gelesen, p, n);
       gelesen += n;
     });
-    fs_.Schliessen(h);
+    LesendSchliessen(h);
     return code;
   };
   // Der gewöhnliche Fall: die Datei heißt genau so und öffnet sich gleich.
@@ -197,76 +189,40 @@ int Dateien::Laden(std::string_view name, char* ziel, std::size_t kapazitaet, st
   // Sonst: eine fehlende Datei leer anlegen, die Schreibweise auflösen,
   // das Öffnen wiederholen.
   if (!Existiert(name)) {
-    if (int code = LeerAnlegen(name)) return code;
+    if (Fehlercode code = LeerAnlegen(name)) return code;
   }
-  const int code = MitWiederholung([&] { return fs_.Oeffnen(Aufloesen(name), Oeffnung::kLesen, h); });
+  const Fehlercode code = MitWiederholung([&] { return fs_.Oeffnen(Aufloesen(name), Oeffnung::kLesen, h); });
   if (code != kOk) return code;
   return lesen(h);
 }
 
-int Dateien::ZielPruefen(std::string_view name, Speicherziel& ziel) {
+Fehlercode Dateien::ErsetzenAnfangen(Ersetzung& ersetzung, std::string_view name) {
   if (!BloserName(name)) return kPfadNichtGefunden;
-  if (int code = Bereit()) return code;
-  // Zuerst prüfen, ob die alte Datei beschrieben werden darf: eine
-  // schreibgeschützte Datei wird nicht über rename hinweg ersetzt.
-  return MitWiederholung([&] {
-    ziel = Speicherziel{};
-    ziel.echt = Aufloesen(name);
-    const int status = fs_.Status(ziel.echt, Verweis::kNichtFolgen, ziel.alt);
-    if (status == kNichtGefunden) return kOk;
-    if (status != kOk) return status;
-    // Ein Verweis an ihrer Stelle: das rename ersetzte ihn durch eine neue
-    // Datei, und sein Ziel behielte still den alten Stand.
-    if (ziel.alt.verweis) return kPfadNichtGefunden;
-    if (!ziel.alt.gewoehnlich) return kZugriffVerweigert;
-    int w = -1;
-    if (int offen = fs_.Oeffnen(ziel.echt, Oeffnung::kPruefen, w)) return offen;
-    fs_.Schliessen(w);
-    ziel.vorhanden = true;
-    return kOk;
-  });
+  if (Fehlercode code = Bereit()) return code;
+  return ersetzung.Anfangen(name);
 }
 
-int Dateien::TempSchreiben(const Speicherziel& ziel, std::string_view inhalt, bool sichern,
-                           std::string& temp) {
-  int t = -1;
-  int code = MitWiederholung([&] { return fs_.TempAnlegen(temp, t); });
-  if (code != kOk) return code;
-  if (ziel.vorhanden) fs_.RechteUebernehmen(t, ziel.alt);
-  code = fs_.Schreiben(t, inhalt);
-  if (code == kOk && sichern) code = fs_.Sichern(t);
-  const int zu = fs_.Schliessen(t);
-  if (code == kOk) code = zu;
-  if (code != kOk) fs_.Loeschen(temp);
-  return code;
+Fehlercode Dateien::Schreiben(std::string_view name, std::string_view inhalt) {
+  Ersetzung ersetzung(fs_, kDatendatei);
+  if (Fehlercode code = ErsetzenAnfangen(ersetzung, name)) return code;
+  if (Fehlercode code = ersetzung.Schreiben(inhalt)) return code;
+  return ersetzung.Abschliessen();
 }
 
-int Dateien::Schreiben(std::string_view name, std::string_view inhalt) {
-  Speicherziel ziel;
-  if (int code = ZielPruefen(name, ziel)) return code;
-  std::string temp;
-  if (int code = TempSchreiben(ziel, inhalt, true, temp)) return code;
-  if (int code = fs_.Umbenennen(temp, ziel.echt)) {
-    fs_.Loeschen(temp);
-    return code;
-  }
+Fehlercode Dateien::Loeschen(std::string_view name) {
+  if (!BloserName(name)) return kPfadNichtGefunden;
+  if (Fehlercode code = Bereit()) return code;
+  if (Fehlercode code = fs_.Loeschen(Aufloesen(name))) return code;
   return fs_.OrdnerSichern();
 }
 
-int Dateien::Loeschen(std::string_view name) {
+Fehlercode Dateien::Anhaengen(std::string_view name, std::string_view bytes) {
   if (!BloserName(name)) return kPfadNichtGefunden;
-  if (int code = Bereit()) return code;
-  if (int code = fs_.Loeschen(Aufloesen(name))) return code;
-  return fs_.OrdnerSichern();
-}
-
-int Dateien::Anhaengen(std::string_view name, std::string_view bytes) {
-  if (!BloserName(name)) return kPfadNichtGefunden;
-  if (int code = Bereit()) return code;
+  if (Fehlercode code = Bereit()) return code;
   int h = -1;
-  int code = MitWiederholung([&] { return fs_.Oeffnen(Aufloesen(name), Oeffnung::kAnhaengen, h); });
+  Fehlercode code = MitWiederholung([&] { return fs_.Oeffnen(Aufloesen(name), Oeffnung::kAnhaengen, h); });
   if (code != kOk) return code;
   code = fs_.Schreiben(h, bytes);
-  const int zu = fs_.Schliessen(h);
+  const Fehlercode zu = fs_.Schliessen(h);
   return code != kOk ? code : zu;
 }

@@ -1,7 +1,7 @@
 // Die Dateischicht: prüft jeden Namen und baut aus den Schritten des
 // Dateisystems (plattform/dateisystem.h) Laden mit Wiederholungen,
-// atomares Speichern (einzeln oder als Stapel, plattform/stapel.h),
-// Löschen, Anhängen, die Arbeitsdatei und die Sperre.
+// atomares Speichern (einzeln über plattform/ersetzung.h oder als Stapel,
+// plattform/stapel.h), Löschen, Anhängen, die Arbeitsdatei und die Sperre.
 // Jede Operation gibt einen Fehlercode zurück (kOk; sonst 2, 3, 4, 5, 100,
 // 101 wie beim Programmabbruch).
 #pragma once
@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "plattform/dateisystem.h"
+#include "plattform/ersetzung.h"
 
 // Zwei Dateinamen, die sich nur in der Schreibweise der Buchstaben A–Z
 // unterscheiden (so findet das Programm "2.DAT" unter "2.dat").
@@ -34,7 +35,7 @@ class Dateien {
 
   // Öffnet den Datenordner (mit Wiederholungen); Fehlercode. Jede andere
   // Operation tut das bei Bedarf selbst.
-  int Oeffnen();
+  Fehlercode Oeffnen();
   // Beratende Sperre auf den Ordner; false, wenn schon ein anderes
   // Programm im selben Ordner läuft.
   bool Sperren();
@@ -44,10 +45,10 @@ class Dateien {
   // braucht: legt eine Temporärdatei an und entfernt sie wieder. Fehlercode
   // (5: der Ordner verweigert das Anlegen); dann bleibt nichts zurück, was
   // sich entfernen ließ.
-  int AnlegenPruefen();
+  Fehlercode AnlegenPruefen();
   // Freier Platz im Ordner und die Blockgröße (Dateisystem::FreierPlatz);
   // Fehlercode.
-  [[nodiscard]] int FreierPlatz(std::uint64_t& bytes, std::uint64_t& block);
+  Fehlercode FreierPlatz(std::uint64_t& bytes, std::uint64_t& block);
 
   // Tatsächlicher Name im Ordner: der genaue Name, wenn er existiert, sonst
   // die eine Datei, die sich nur in der Groß-/Kleinschreibung unterscheidet,
@@ -57,87 +58,71 @@ class Dateien {
   // true, wenn eine Datei (kein Verzeichnis) dieses Namens existiert.
   bool Existiert(std::string_view name);
   // Legt eine leere Datei an (existierende bleiben); Fehlercode.
-  int LeerAnlegen(std::string_view name);
+  Fehlercode LeerAnlegen(std::string_view name);
   // Liest die ganze Datei (mit Öffnungs-Wiederholungen); Fehlercode.
-  int Lesen(std::string_view name, std::string& inhalt);
+  Fehlercode Lesen(std::string_view name, std::string& inhalt);
   // Liest die Datei genau dieses Namens ganz, für die Befehle neben dem
   // Programm: kein Anlegen, keine Wiederholung (ein fehlender Name kommt
   // nicht von selbst wieder: das Programm ersetzt seine Dateien durch
   // rename), die Angaben der Datei dazu. Fehlercode (2: fehlt, 5: ein
   // Ordner); inhalt und angaben sind dann leer.
-  int NurLesen(std::string_view name, std::string& inhalt, Dateiangaben& angaben);
+  Fehlercode NurLesen(std::string_view name, std::string& inhalt, Dateiangaben& angaben);
   // Lädt eine Datendatei: höchstens kapazitaet Bytes unmittelbar nach ziel.
   // Eine fehlende Datei wird erst leer angelegt; der genaue Name wird
   // einmal versucht, danach mit aufgelöster Schreibweise und
   // Wiederholungen. Fehlercode; ziel ist dann zum Teil überschrieben.
-  int Laden(std::string_view name, char* ziel, std::size_t kapazitaet, std::size_t& gelesen);
-  // Ersetzt die Datei atomar: Temporärdatei im selben Ordner, fsync,
-  // Rechte der alten Datei, rename, fsync des Ordners. Bei einem Fehler
-  // bleibt die alte Datei unverändert und die Temporärdatei wird entfernt.
-  // Die alte Datei muss eine gewöhnliche sein (ein Verweis: 3, ein Ordner,
-  // Rohr, Gerät oder Socket: 5); eine mit mehreren harten Verweisen wird
-  // durch die neue ersetzt, die anderen Namen behalten den alten Inhalt.
-  int Schreiben(std::string_view name, std::string_view inhalt);
+  Fehlercode Laden(std::string_view name, char* ziel, std::size_t kapazitaet, std::size_t& gelesen);
+  // Ersetzt die Datei atomar (Ersetzung nach kDatendatei): Temporärdatei
+  // im selben Ordner, fsync, Rechte der alten Datei, rename, fsync des
+  // Ordners. Bei einem Fehler bleibt die alte Datei unverändert und die
+  // Temporärdatei wird entfernt. Die alte Datei muss eine gewöhnliche sein
+  // (ein Verweis: 3, ein Ordner, Rohr, Gerät oder Socket: 5); eine mit
+  // mehreren harten Verweisen wird durch die neue ersetzt, die anderen
+  // Namen behalten den alten Inhalt.
+  Fehlercode Schreiben(std::string_view name, std::string_view inhalt);
   // Löscht die Datei; Fehlercode (2, wenn sie fehlt).
-  int Loeschen(std::string_view name);
+  Fehlercode Loeschen(std::string_view name);
   // Hängt Bytes an (legt die Datei bei Bedarf an); für "LPT1" und
   // "rechen.dat".
-  int Anhaengen(std::string_view name, std::string_view bytes);
+  Fehlercode Anhaengen(std::string_view name, std::string_view bytes);
 
   // Die Arbeitsdatei der Abrechnung ("rechen.dat"): offen vom Anlegen bis
   // zum Schließen, höchstens eine zur Zeit. Anlegen ersetzt eine vorhandene
   // Datei durch eine leere; Anfuegen schreibt alle Bytes oder nimmt einen
   // geschriebenen Teil zurück, so dass eine Wiederholung nichts doppelt
-  // schreibt. Fehlercode. (Umsetzung in plattform/arbeitsdatei.cpp.)
-  int ArbeitsdateiAnlegen(std::string_view name);
-  int ArbeitsdateiAnfuegen(std::string_view bytes);
-  int ArbeitsdateiSchliessen();
+  // schreibt. Misslingt das Zurücknehmen, scheitert von da an jedes
+  // Anfuegen bis zum nächsten Anlegen (mit dem Code des Zurücknehmens).
+  // Fehlercode. (Umsetzung in plattform/arbeitsdatei.cpp.)
+  Fehlercode ArbeitsdateiAnlegen(std::string_view name);
+  Fehlercode ArbeitsdateiAnfuegen(std::string_view bytes);
+  Fehlercode ArbeitsdateiSchliessen();
 
  private:
   friend class Stapel;
 
-  // Das Ziel eines Speicherns: sein Name im Ordner und, wenn es die Datei
-  // schon gibt, ihre Angaben (Besitzer und Rechte gehen an die neue).
-  struct Speicherziel {
-    std::string echt;
-    bool vorhanden = false;
-    Dateiangaben alt;
-  };
-
-  // Öffnen wird so oft versucht, mit dieser Pause dazwischen.
-  static constexpr int kVersuche = 5;
-  static constexpr int kPauseMs = 20;
-
-  // Führt einen Versuch aus, bis er gelingt oder die Versuche aufgebraucht
-  // sind; es zählt der Code des letzten Versuchs.
+  // Ein Öffnen im Datenordner, bis es gelingt (Wiederholt).
   template <class Versuch>
-  int MitWiederholung(Versuch versuch) {
-    int code = kOk;
-    for (int i = 0; i < kVersuche; ++i) {
-      code = versuch();
-      if (code == kOk) return kOk;
-      if (i + 1 < kVersuche) fs_.Pause(kPauseMs);
-    }
-    return code;
+  Fehlercode MitWiederholung(Versuch versuch) {
+    return Wiederholt(fs_, kOeffnenVersuche, versuch);
   }
 
   // Öffnet den Ordner bei Bedarf; Fehlercode.
-  int Bereit();
-  // Prüft Name und alte Datei eines Speicherns (mit Wiederholungen), ohne
-  // etwas zu verändern. Fehlercode.
-  int ZielPruefen(std::string_view name, Speicherziel& ziel);
-  // Schreibt inhalt in eine neue Temporärdatei mit Besitzer und Rechten
-  // des Ziels und schließt sie; sichern: vorher fsync. Fehlercode; dann
-  // ist die Temporärdatei wieder entfernt.
-  int TempSchreiben(const Speicherziel& ziel, std::string_view inhalt, bool sichern, std::string& temp);
+  Fehlercode Bereit();
+  // Beginnt das Ersetzen von name nach kDatendatei (für Schreiben und den
+  // Stapel); Fehlercode.
+  Fehlercode ErsetzenAnfangen(Ersetzung& ersetzung, std::string_view name);
+  // Schließt ein nur lesend geöffnetes Handle: es hat nichts
+  // Ungeschriebenes, was es beim Schließen meldet, ändert nichts.
+  void LesendSchliessen(int handle);
   // Liest aus dem offenen handle bis zum Ende oder bis hoechstens Bytes;
   // jedes Stück geht an nimm(zeiger, laenge). Fehlercode.
   template <class Nimm>
-  int Einlesen(int handle, std::size_t hoechstens, Nimm nimm);
+  Fehlercode Einlesen(int handle, std::size_t hoechstens, Nimm nimm);
 
   Dateisystem& fs_;
   bool offen_ = false;
   bool gesperrt_ = false;
   int arbeit_ = -1;               // Handle der Arbeitsdatei, -1: keine
   std::uint64_t arbeitLaenge_ = 0;  // so viele Bytes gelten in ihr
+  Fehlercode arbeitKaputt_ = kOk;   // das Zurücknehmen misslang: sein Code
 };

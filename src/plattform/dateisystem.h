@@ -1,7 +1,8 @@
-// Das Dateisystem des Datenordners: die einfachen Schritte, aus denen die
-// Dateischicht (plattform/dateien.h) Laden, atomares Speichern, Löschen und
-// die Sperre baut. Die echte Umsetzung ist OrdnerDateisystem; ein Test
-// setzt eine eigene dazwischen und ersetzt jeden Schritt einzeln.
+// Das Dateisystem eines Ordners (des Datenordners, des Ziels eines
+// Befehls): die einfachen Schritte, aus denen die Dateischicht
+// (plattform/dateien.h, plattform/ersetzung.h) Laden, atomares Ersetzen,
+// Löschen und die Sperre baut. Die echte Umsetzung ist OrdnerDateisystem;
+// ein Test setzt eine eigene dazwischen und ersetzt jeden Schritt einzeln.
 //
 // Jeder Name ist ein bloßer Name im Ordner (geprüft hat ihn der Aufrufer).
 // Ein Handle ist eine Zahl ab 0, die die Umsetzung vergibt; es gilt vom
@@ -16,19 +17,32 @@
 #include <string_view>
 #include <vector>
 
-// Fehlercodes, wie sie auch der Programmabbruch zeigt.
-inline constexpr int kOk = 0;
-inline constexpr int kNichtGefunden = 2;      // ENOENT
-inline constexpr int kPfadNichtGefunden = 3;  // ENOTDIR, ENAMETOOLONG, ELOOP, unzulässiger Name
-inline constexpr int kZuVieleDateien = 4;     // EMFILE, ENFILE
-inline constexpr int kZugriffVerweigert = 5;  // EACCES, EPERM, EISDIR, EROFS, sonstige
-inline constexpr int kLesefehler = 100;       // unvollständiger Satz, Lesen gescheitert
-inline constexpr int kSchreibfehler = 101;    // ENOSPC, EDQUOT, EFBIG, kurzes Schreiben
+// Das Ergebnis jedes Schritts, der scheitern kann: kOk oder einer der
+// Codes unten, dieselben Zahlen, die der Programmabbruch und der Status
+// eines Befehls zeigen. Wer einen bekommt, muss ihn ansehen; als Zahl geht
+// er an Meldungen weiter, aus einer Zahl entsteht er nur ausdrücklich.
+class [[nodiscard]] Fehlercode {
+ public:
+  constexpr Fehlercode() = default;  // kOk
+  constexpr explicit Fehlercode(int code) : code_(code) {}
+  constexpr operator int() const { return code_; }
+
+ private:
+  int code_ = 0;
+};
+
+inline constexpr Fehlercode kOk{0};
+inline constexpr Fehlercode kNichtGefunden{2};      // ENOENT
+inline constexpr Fehlercode kPfadNichtGefunden{3};  // ENOTDIR, ENAMETOOLONG, ELOOP, unzulässiger Name
+inline constexpr Fehlercode kZuVieleDateien{4};     // EMFILE, ENFILE
+inline constexpr Fehlercode kZugriffVerweigert{5};  // EACCES, EPERM, EISDIR, EROFS, sonstige
+inline constexpr Fehlercode kLesefehler{100};       // unvollständiger Satz, Lesen gescheitert
+inline constexpr Fehlercode kSchreibfehler{101};    // ENOSPC, EDQUOT, EFBIG, kurzes Schreiben
 
 // errno eines Öffnens, Anlegens, Umbenennens oder Löschens → Fehlercode.
-int FehlercodeOeffnen(int err);
+Fehlercode FehlercodeOeffnen(int err);
 // errno eines Schreibens, Sicherns oder Schließens → Fehlercode.
-int FehlercodeSchreiben(int err);
+Fehlercode FehlercodeSchreiben(int err);
 
 // Anfang der Namen eigener Temporärdateien im Datenordner.
 inline constexpr std::string_view kTempPraefix = ".bestand-tmp-";
@@ -64,77 +78,90 @@ struct Dateiangaben {
   std::uint32_t besitzer = 0;
   std::uint32_t gruppe = 0;
   std::int64_t geaendert = 0;  // Änderungszeit, Sekunden seit 1970
+  // Gleiches Gerät und gleicher Knoten: dieselbe Datei, derselbe Ordner.
+  std::uint64_t geraet = 0;
+  std::uint64_t knoten = 0;
 };
 
 class Dateisystem {
  public:
   virtual ~Dateisystem() = default;
 
-  // Öffnet den Datenordner selbst; ein zweiter Aufruf nach Erfolg tut
+  // Öffnet den Ordner selbst; ein zweiter Aufruf nach Erfolg tut
   // nichts. Fehlercode des Öffnens (2: kein solcher Ordner); dann gelingt
   // keine andere Operation.
-  virtual int OrdnerOeffnen() = 0;
+  virtual Fehlercode OrdnerOeffnen() = 0;
 
   // Öffnet name; handle gilt nur bei kOk. Fehlercode des Öffnens; eine
   // Datei, die nicht geöffnet wurde, ist unverändert (kLeerAnlegen und
   // kAnhaengen legen sie dann auch nicht an).
-  virtual int Oeffnen(std::string_view name, Oeffnung art, int& handle) = 0;
+  virtual Fehlercode Oeffnen(std::string_view name, Oeffnung art, int& handle) = 0;
   // Legt eine neue, leere Datei zum Schreiben an, unter einem frischen
   // Namen, der mit kTempPraefix beginnt; name erhält ihn. Fehlercode des
   // Anlegens; dann entsteht keine Datei.
-  virtual int TempAnlegen(std::string& name, int& handle) = 0;
+  virtual Fehlercode TempAnlegen(std::string& name, int& handle) = 0;
 
   // Liest mit einem Aufruf bis zu hoechstens Bytes nach ziel; gelesen = 0
   // am Dateiende. Fehler: 5 bei einem Ordner, sonst 100; gelesen ist dann 0.
-  virtual int Lesen(int handle, char* ziel, std::size_t hoechstens, std::size_t& gelesen) = 0;
+  virtual Fehlercode Lesen(int handle, char* ziel, std::size_t hoechstens, std::size_t& gelesen) = 0;
   // Schreibt alle Bytes an die Schreibstelle. Fehler (FehlercodeSchreiben,
   // 101 auch, wenn kein Byte mehr angenommen wird): ein Teil kann
   // geschrieben sein, die Schreibstelle steht dahinter.
-  virtual int Schreiben(int handle, std::string_view bytes) = 0;
+  virtual Fehlercode Schreiben(int handle, std::string_view bytes) = 0;
   // Kürzt die Datei auf laenge Bytes; das nächste Schreiben beginnt dort.
   // Fehler: FehlercodeSchreiben; Länge und Schreibstelle sind dann offen.
-  virtual int Kuerzen(int handle, std::uint64_t laenge) = 0;
+  virtual Fehlercode Kuerzen(int handle, std::uint64_t laenge) = 0;
   // Bringt den Inhalt auf den Datenträger (fsync). Ein Dateisystem ohne
   // fsync gilt als gesichert. Fehler: FehlercodeSchreiben; was schon
   // geschrieben war, ist dann vielleicht nicht dauerhaft.
-  virtual int Sichern(int handle) = 0;
+  virtual Fehlercode Sichern(int handle) = 0;
   // Gibt der Datei Besitzer und Rechtebits von vorbild, soweit das
   // Dateisystem es erlaubt; scheitert nie sichtbar.
   virtual void RechteUebernehmen(int handle, const Dateiangaben& vorbild) = 0;
   // Schließt das Handle, auch im Fehlerfall. Fehler: FehlercodeSchreiben
   // (manche Dateisysteme melden einen vollen Datenträger erst hier).
-  virtual int Schliessen(int handle) = 0;
+  virtual Fehlercode Schliessen(int handle) = 0;
 
   // Angaben über name; folgt Verweisen oder nicht. Fehlercode des Öffnens
   // (2: es gibt ihn nicht); angaben sind dann leer.
-  virtual int Status(std::string_view name, Verweis verweis, Dateiangaben& angaben) = 0;
+  virtual Fehlercode Status(std::string_view name, Verweis verweis, Dateiangaben& angaben) = 0;
+  // Angaben über den Ordner selbst, wie sein Pfad ihn jetzt nennt (auch
+  // ungeöffnet): so erkennt ein Befehl, ob sein Ziel im Datenordner liegt.
+  // Fehlercode des Öffnens; angaben sind dann leer.
+  virtual Fehlercode OrdnerStatus(Dateiangaben& angaben) = 0;
+  // Ob dieser Prozess name beschreiben darf (nach seinen wirksamen Rechten,
+  // durch Verweise hindurch), ohne es zu öffnen. Fehlercode des Öffnens.
+  virtual Fehlercode Schreibrecht(std::string_view name) = 0;
+  // Besitzer, Gruppe und Rechte, die eine neue Datei mit diesen Rechten
+  // bekäme: der Prozess als Besitzer, rechte ohne die Bits der umask.
+  virtual Dateiangaben NeueAngaben(std::uint32_t rechte) = 0;
   // Benennt alt in neu um; eine Datei neu wird dabei in einem Schritt
   // ersetzt (rename). Fehlercode des Öffnens; beide bleiben dann, wie sie
   // waren.
-  virtual int Umbenennen(std::string_view alt, std::string_view neu) = 0;
+  virtual Fehlercode Umbenennen(std::string_view alt, std::string_view neu) = 0;
   // Entfernt die Datei name (kein Ordner: 5). Fehlercode des Öffnens; die
   // Datei bleibt dann.
-  virtual int Loeschen(std::string_view name) = 0;
+  virtual Fehlercode Loeschen(std::string_view name) = 0;
   // Die Namen aller Einträge des Ordners ohne "." und "..", in der Folge
   // des Dateisystems. Fehler: Fehlercode des Öffnens, namen leer.
-  virtual int Eintraege(std::vector<std::string>& namen) = 0;
+  virtual Fehlercode Eintraege(std::vector<std::string>& namen) = 0;
   // Macht Anlegen, Umbenennen und Löschen im Ordner dauerhaft (fsync des
   // Ordners; ein Dateisystem ohne das gilt als gesichert). Fehler:
   // FehlercodeSchreiben.
-  virtual int OrdnerSichern() = 0;
+  virtual Fehlercode OrdnerSichern() = 0;
   // Macht den Inhalt jeder Datei des Dateisystems, auf dem der Ordner
   // liegt, dauerhaft, auch geschlossener (syncfs): für den Inhalt wie
   // Sichern auf jeder, in einem Aufruf. Die Einträge des Ordners verspricht
   // es nicht (dafür OrdnerSichern). Fehler: FehlercodeSchreiben; was
   // geschrieben war, ist dann vielleicht nicht dauerhaft.
-  virtual int DateisystemSichern() = 0;
+  virtual Fehlercode DateisystemSichern() = 0;
 
   // Freier Platz des Dateisystems, auf dem der Ordner liegt, soweit ein
   // Programm ohne Sonderrechte ihn nutzen darf (statvfs: f_bavail ×
   // f_frsize), und die Größe eines Blocks, in dem es Dateien belegt.
   // Fehlercode des Öffnens (etwa ein Dateisystem, das die Abfrage nicht
   // kennt); bytes und block sind dann 0.
-  [[nodiscard]] virtual int FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) = 0;
+  virtual Fehlercode FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) = 0;
 
   // Beratende Sperre auf den Ordner (nicht auf eine Datei: Umbenennen
   // ersetzt die Dateien und nähme sie mit). true, wenn dieser Prozess sie

@@ -122,7 +122,7 @@ bool AnSpooler(Signale& signale, const std::string& lp, const std::string& text)
     return false;
   }
 
-  const bool geschrieben = signale.OhneSigpipe([&] { return AllesSchreiben(rohr[1], text) == 0; });
+  const bool geschrieben = signale.OhneSigpipe([&] { return AllesSchreiben(rohr[1], text) == kOk; });
   close(rohr[1]);
 
   int status = 0;

@@ -69,7 +69,7 @@ bool Blockierend(int fd) {
 // Was ein offener Deskriptor ist, bevor ein Byte fließt: eine Datendatei
 // muss eine gewöhnliche Datei sein (ein Ordner, Rohr, Gerät: 5), der
 // Drucker darf alles sein. Bei einem Fehler ist fd geschlossen.
-int Pruefen(int fd, bool datendatei) {
+Fehlercode Pruefen(int fd, bool datendatei) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     const int err = errno;
@@ -93,7 +93,7 @@ int Pruefen(int fd, bool datendatei) {
 
 }  // namespace
 
-int FehlercodeOeffnen(int err) {
+Fehlercode FehlercodeOeffnen(int err) {
   switch (err) {
     case ENOENT:
       return kNichtGefunden;
@@ -113,7 +113,7 @@ int FehlercodeOeffnen(int err) {
   }
 }
 
-int FehlercodeSchreiben(int err) {
+Fehlercode FehlercodeSchreiben(int err) {
   switch (err) {
     case EACCES:
     case EPERM:
@@ -131,13 +131,13 @@ OrdnerDateisystem::~OrdnerDateisystem() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-int OrdnerDateisystem::OrdnerOeffnen() {
+Fehlercode OrdnerDateisystem::OrdnerOeffnen() {
   if (fd_ >= 0) return kOk;
   fd_ = ::open(ordner_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   return fd_ < 0 ? FehlercodeOeffnen(errno) : kOk;
 }
 
-int OrdnerDateisystem::Oeffnen(std::string_view name, Oeffnung art, int& handle) {
+Fehlercode OrdnerDateisystem::Oeffnen(std::string_view name, Oeffnung art, int& handle) {
   const std::string n(name);
   handle = ::openat(fd_, n.c_str(), Flags(art), kNeueRechte);
   if (handle < 0 && errno == ENOENT && art == Oeffnung::kAnhaengen) {
@@ -146,14 +146,14 @@ int OrdnerDateisystem::Oeffnen(std::string_view name, Oeffnung art, int& handle)
     handle = ::openat(fd_, n.c_str(), Flags(art) | O_CREAT | O_NOFOLLOW, kNeueRechte);
   }
   if (handle < 0) return FehlercodeOeffnen(errno);
-  if (int code = Pruefen(handle, art != Oeffnung::kAnhaengen)) {
+  if (Fehlercode code = Pruefen(handle, art != Oeffnung::kAnhaengen)) {
     handle = -1;
     return code;
   }
   return kOk;
 }
 
-int OrdnerDateisystem::TempAnlegen(std::string& name, int& handle) {
+Fehlercode OrdnerDateisystem::TempAnlegen(std::string& name, int& handle) {
   for (int i = 0; i < kTempNamen; ++i) {
     name = NeuerTempName();
     handle = ::openat(fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
@@ -164,7 +164,7 @@ int OrdnerDateisystem::TempAnlegen(std::string& name, int& handle) {
   return kZugriffVerweigert;
 }
 
-int OrdnerDateisystem::Lesen(int handle, char* ziel, std::size_t hoechstens, std::size_t& gelesen) {
+Fehlercode OrdnerDateisystem::Lesen(int handle, char* ziel, std::size_t hoechstens, std::size_t& gelesen) {
   gelesen = 0;
   for (;;) {
     const ssize_t n = ::read(handle, ziel, hoechstens);
@@ -176,20 +176,18 @@ int OrdnerDateisystem::Lesen(int handle, char* ziel, std::size_t hoechstens, std
   }
 }
 
-int OrdnerDateisystem::Schreiben(int handle, std::string_view bytes) {
+Fehlercode OrdnerDateisystem::Schreiben(int handle, std::string_view bytes) {
   // Die Frist gilt nur einem Drucker, der ohne Warten offen ist.
-  const int err = AllesSchreiben(handle, bytes, druckerGeduldMs_);
-  if (err == 0) return kOk;
-  return err < 0 ? kSchreibfehler : FehlercodeSchreiben(err);
+  return AllesSchreiben(handle, bytes, druckerGeduldMs_);
 }
 
-int OrdnerDateisystem::Kuerzen(int handle, std::uint64_t laenge) {
+Fehlercode OrdnerDateisystem::Kuerzen(int handle, std::uint64_t laenge) {
   if (::ftruncate(handle, static_cast<off_t>(laenge)) != 0) return FehlercodeSchreiben(errno);
   if (::lseek(handle, static_cast<off_t>(laenge), SEEK_SET) < 0) return FehlercodeSchreiben(errno);
   return kOk;
 }
 
-int OrdnerDateisystem::Sichern(int handle) {
+Fehlercode OrdnerDateisystem::Sichern(int handle) {
   // EINVAL: das Dateisystem kennt kein fsync.
   if (::fsync(handle) != 0 && errno != EINVAL) return FehlercodeSchreiben(errno);
   return kOk;
@@ -203,13 +201,13 @@ void OrdnerDateisystem::RechteUebernehmen(int handle, const Dateiangaben& vorbil
   (void)!::fchmod(handle, static_cast<mode_t>(vorbild.rechte & 07777));
 }
 
-int OrdnerDateisystem::Schliessen(int handle) {
+Fehlercode OrdnerDateisystem::Schliessen(int handle) {
   // Nach EINTR ist der Deskriptor unter Linux schon geschlossen.
   if (::close(handle) != 0 && errno != EINTR) return FehlercodeSchreiben(errno);
   return kOk;
 }
 
-int OrdnerDateisystem::Status(std::string_view name, Verweis verweis, Dateiangaben& angaben) {
+Fehlercode OrdnerDateisystem::Status(std::string_view name, Verweis verweis, Dateiangaben& angaben) {
   angaben = {};
   const std::string n(name);
   struct stat st {};
@@ -222,20 +220,53 @@ int OrdnerDateisystem::Status(std::string_view name, Verweis verweis, Dateiangab
   angaben.besitzer = st.st_uid;
   angaben.gruppe = st.st_gid;
   angaben.geaendert = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+  angaben.geraet = st.st_dev;
+  angaben.knoten = st.st_ino;
   return kOk;
 }
 
-int OrdnerDateisystem::Umbenennen(std::string_view alt, std::string_view neu) {
+Fehlercode OrdnerDateisystem::OrdnerStatus(Dateiangaben& angaben) {
+  angaben = {};
+  struct stat st {};
+  if (::stat(ordner_.c_str(), &st) != 0) return FehlercodeOeffnen(errno);
+  angaben.ordner = S_ISDIR(st.st_mode);
+  angaben.rechte = st.st_mode & 07777;
+  angaben.besitzer = st.st_uid;
+  angaben.gruppe = st.st_gid;
+  angaben.geaendert = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+  angaben.geraet = st.st_dev;
+  angaben.knoten = st.st_ino;
+  return kOk;
+}
+
+Fehlercode OrdnerDateisystem::Schreibrecht(std::string_view name) {
+  const std::string n(name);
+  return ::faccessat(fd_, n.c_str(), W_OK, AT_EACCESS) == 0 ? kOk : FehlercodeOeffnen(errno);
+}
+
+Dateiangaben OrdnerDateisystem::NeueAngaben(std::uint32_t rechte) {
+  // Die umask lässt sich nur lesen, indem man sie setzt.
+  const mode_t maske = ::umask(0);
+  ::umask(maske);
+  Dateiangaben a;
+  a.gewoehnlich = true;
+  a.rechte = rechte & 07777 & ~static_cast<std::uint32_t>(maske);
+  a.besitzer = ::geteuid();
+  a.gruppe = ::getegid();
+  return a;
+}
+
+Fehlercode OrdnerDateisystem::Umbenennen(std::string_view alt, std::string_view neu) {
   const std::string a(alt), n(neu);
   return ::renameat(fd_, a.c_str(), fd_, n.c_str()) == 0 ? kOk : FehlercodeOeffnen(errno);
 }
 
-int OrdnerDateisystem::Loeschen(std::string_view name) {
+Fehlercode OrdnerDateisystem::Loeschen(std::string_view name) {
   const std::string n(name);
   return ::unlinkat(fd_, n.c_str(), 0) == 0 ? kOk : FehlercodeOeffnen(errno);
 }
 
-int OrdnerDateisystem::Eintraege(std::vector<std::string>& namen) {
+Fehlercode OrdnerDateisystem::Eintraege(std::vector<std::string>& namen) {
   namen.clear();
   // Eine eigene Öffnung des Ordners: ein dup teilte die Leseposition.
   const int lfd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -254,20 +285,20 @@ int OrdnerDateisystem::Eintraege(std::vector<std::string>& namen) {
   return kOk;
 }
 
-int OrdnerDateisystem::OrdnerSichern() {
+Fehlercode OrdnerDateisystem::OrdnerSichern() {
   // EINVAL: das Dateisystem kennt kein fsync auf Ordnern.
   if (::fsync(fd_) != 0 && errno != EINVAL) return FehlercodeSchreiben(errno);
   return kOk;
 }
 
-int OrdnerDateisystem::DateisystemSichern() {
+Fehlercode OrdnerDateisystem::DateisystemSichern() {
   // Auch den Inhalt schon geschlossener Dateien; gemeldet werden dabei
   // Schreibfehler jeder Datei dieses Dateisystems seit dem Öffnen des Ordners.
   if (::syncfs(fd_) != 0) return FehlercodeSchreiben(errno);
   return kOk;
 }
 
-int OrdnerDateisystem::FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) {
+Fehlercode OrdnerDateisystem::FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) {
   bytes = 0;
   block = 0;
   struct statvfs s;

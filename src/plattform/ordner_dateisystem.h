@@ -1,4 +1,4 @@
-// Das echte Dateisystem des Datenordners: jeder Name wird relativ zu einem
+// Das echte Dateisystem eines Ordners: jeder Name wird relativ zu einem
 // Verzeichnis-Handle geöffnet (openat), so bleibt jede Operation in dem
 // einen Ordner. Handles sind die Dateideskriptoren.
 #pragma once
@@ -9,28 +9,32 @@
 
 class OrdnerDateisystem : public Dateisystem {
  public:
-  // ordner: der Datenordner ("." im Programm, ein Temp-Ordner im Test).
+  // ordner: der Datenordner ("." im Programm, ein Temp-Ordner im Test) oder
+  // der Ordner des Ziels eines Befehls.
   explicit OrdnerDateisystem(std::string ordner);
   ~OrdnerDateisystem() override;  // schließt den Ordner, gibt die Sperre frei
   OrdnerDateisystem(const OrdnerDateisystem&) = delete;
   OrdnerDateisystem& operator=(const OrdnerDateisystem&) = delete;
 
-  int OrdnerOeffnen() override;
-  int Oeffnen(std::string_view name, Oeffnung art, int& handle) override;
-  int TempAnlegen(std::string& name, int& handle) override;
-  int Lesen(int handle, char* ziel, std::size_t hoechstens, std::size_t& gelesen) override;
-  int Schreiben(int handle, std::string_view bytes) override;
-  int Kuerzen(int handle, std::uint64_t laenge) override;
-  int Sichern(int handle) override;
+  Fehlercode OrdnerOeffnen() override;
+  Fehlercode Oeffnen(std::string_view name, Oeffnung art, int& handle) override;
+  Fehlercode TempAnlegen(std::string& name, int& handle) override;
+  Fehlercode Lesen(int handle, char* ziel, std::size_t hoechstens, std::size_t& gelesen) override;
+  Fehlercode Schreiben(int handle, std::string_view bytes) override;
+  Fehlercode Kuerzen(int handle, std::uint64_t laenge) override;
+  Fehlercode Sichern(int handle) override;
   void RechteUebernehmen(int handle, const Dateiangaben& vorbild) override;
-  int Schliessen(int handle) override;
-  int Status(std::string_view name, Verweis verweis, Dateiangaben& angaben) override;
-  int Umbenennen(std::string_view alt, std::string_view neu) override;
-  int Loeschen(std::string_view name) override;
-  int Eintraege(std::vector<std::string>& namen) override;
-  int OrdnerSichern() override;
-  int DateisystemSichern() override;
-  [[nodiscard]] int FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) override;
+  Fehlercode Schliessen(int handle) override;
+  Fehlercode Status(std::string_view name, Verweis verweis, Dateiangaben& angaben) override;
+  Fehlercode OrdnerStatus(Dateiangaben& angaben) override;
+  Fehlercode Schreibrecht(std::string_view name) override;
+  Dateiangaben NeueAngaben(std::uint32_t rechte) override;
+  Fehlercode Umbenennen(std::string_view alt, std::string_view neu) override;
+  Fehlercode Loeschen(std::string_view name) override;
+  Fehlercode Eintraege(std::vector<std::string>& namen) override;
+  Fehlercode OrdnerSichern() override;
+  Fehlercode DateisystemSichern() override;
+  Fehlercode FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) override;
   bool Sperren() override;
   void Pause(int ms) override;
 

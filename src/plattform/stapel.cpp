@@ -8,13 +8,13 @@ Stapel::Stapel(Dateien& dateien, std::size_t grenze) : dateien_(dateien), grenze
 
 Stapel::~Stapel() { Verwerfen(); }
 
-int Stapel::Vormerken(std::string_view name, std::string_view inhalt) {
-  Dateien::Speicherziel ziel;
-  if (int code = dateien_.ZielPruefen(name, ziel)) return code;
-  std::string temp;
-  // Noch kein fsync: das übernimmt Festschreiben für alle zusammen.
-  if (int code = dateien_.TempSchreiben(ziel, inhalt, false, temp)) return code;
-  eintraege_.push_back({std::string(name), ziel.echt, temp});
+Fehlercode Stapel::Vormerken(std::string_view name, std::string_view inhalt) {
+  Ersetzung ersetzung(dateien_.fs_, kDatendatei);
+  if (Fehlercode code = dateien_.ErsetzenAnfangen(ersetzung, name)) return code;
+  if (Fehlercode code = ersetzung.Schreiben(inhalt)) return code;
+  Eintrag e{std::string(name), {}, {}};
+  if (Fehlercode code = ersetzung.Uebergeben(e.echt, e.temp)) return code;
+  eintraege_.push_back(std::move(e));
   const std::size_t bloecke = inhalt.empty() ? 1 : (inhalt.size() + kBlock - 1) / kBlock;
   belegt_ += bloecke * kBlock;
   return kOk;
@@ -26,20 +26,20 @@ bool Stapel::Enthaelt(std::string_view name) const {
   return false;
 }
 
-int Stapel::Festschreiben() {
+Fehlercode Stapel::Festschreiben() {
   fehlername_.clear();
   if (eintraege_.empty()) return kOk;
   Dateisystem& fs = dateien_.fs_;
   const std::string erste = eintraege_.front().name;
   // Erst der Inhalt, dann die Namen: ein Stromausfall nach einem rename
   // fände sonst eine Datei, deren Bytes nie den Datenträger erreichten.
-  if (int code = fs.DateisystemSichern()) {
+  if (Fehlercode code = fs.DateisystemSichern()) {
     Verwerfen();
     fehlername_ = erste;
     return code;
   }
   std::size_t i = 0;
-  int code = kOk;
+  Fehlercode code = kOk;
   for (; i < eintraege_.size(); ++i) {
     code = fs.Umbenennen(eintraege_[i].temp, eintraege_[i].echt);
     if (code != kOk) break;
@@ -47,7 +47,7 @@ int Stapel::Festschreiben() {
   if (code != kOk) {
     fehlername_ = eintraege_[i].name;
     // Die schon ersetzten sollen bleiben; der Fehler des Umbenennens zählt.
-    if (i > 0) fs.OrdnerSichern();
+    if (i > 0) (void)fs.OrdnerSichern();
     eintraege_.erase(eintraege_.begin(), eintraege_.begin() + static_cast<long>(i));
     Verwerfen();
     return code;
@@ -60,7 +60,8 @@ int Stapel::Festschreiben() {
 }
 
 void Stapel::Verwerfen() {
-  for (const Eintrag& e : eintraege_) dateien_.fs_.Loeschen(e.temp);
+  // Was sich nicht entfernen lässt, räumt der nächste Start weg.
+  for (const Eintrag& e : eintraege_) (void)dateien_.fs_.Loeschen(e.temp);
   eintraege_.clear();
   belegt_ = 0;
 }

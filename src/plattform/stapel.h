@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "plattform/dateisystem.h"
+
 class Dateien;
 
 class Stapel {
@@ -33,7 +35,7 @@ class Stapel {
   // und alte Datei werden geprüft wie beim Speichern (Dateien::Schreiben).
   // Fehlercode; dann ist für name nichts vorgemerkt und keine
   // Temporärdatei von ihm übrig, der Rest des Stapels bleibt.
-  int Vormerken(std::string_view name, std::string_view inhalt);
+  Fehlercode Vormerken(std::string_view name, std::string_view inhalt);
 
   bool Leer() const { return eintraege_.empty(); }
   // Die Vorgemerkten belegen die Grenze oder mehr.
@@ -49,7 +51,7 @@ class Stapel {
   // die Datei, bei der der Stapel aufhört zu gelten: scheitert ein
   // Umbenennen, diese (die vor ihr sind ersetzt, sie und die folgenden
   // nicht); scheitert ein Sichern, die erste des Stapels.
-  int Festschreiben();
+  Fehlercode Festschreiben();
   // Der Name, wie er Vormerken gegeben wurde.
   const std::string& Fehlername() const { return fehlername_; }
 

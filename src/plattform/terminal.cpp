@@ -57,7 +57,7 @@ void RuecksetzenAnhaengen(const char* name) {
 void ModusZuruecksetzen() {
   if (!gAktiv) return;
   gAktiv = false;
-  AllesSchreiben(gAusgabe, std::string_view(gRuecksetzen, gRuecksetzenLaenge));
+  UngeprueftSchreiben(gAusgabe, std::string_view(gRuecksetzen, gRuecksetzenLaenge));
   tcsetattr(gEingabe, TCSANOW, &gUrsprung);
 }
 
@@ -121,7 +121,7 @@ bool Terminal::Starten() {
   refresh();
   if (char* zurueck = tigetstr("rmcup"); zurueck != nullptr && zurueck != reinterpret_cast<char*>(-1)) {
     std::fflush(stdout);
-    AllesSchreiben(gAusgabe, zurueck);
+    UngeprueftSchreiben(gAusgabe, zurueck);
   }
 
   raw();
@@ -351,7 +351,7 @@ void Terminal::Zuruecksetzen() {
   // Ohne endwin: das löschte die unterste Zeile. Der Bildschirm mit der
   // Fehlerzeile bleibt, nur die Betriebsart wird zurückgesetzt.
   gAktiv = false;
-  AllesSchreiben(gAusgabe, std::string_view(gRuecksetzen, gRuecksetzenLaenge));
+  UngeprueftSchreiben(gAusgabe, std::string_view(gRuecksetzen, gRuecksetzenLaenge));
   tcsetattr(gEingabe, TCSADRAIN, &gUrsprung);
   SignaleZurueck(signale_);
   aktiv_ = false;
@@ -369,7 +369,7 @@ void Terminal::Ende(bool zeichnen) {
     const int cs = std::clamp(quelle_.Bild().cursorSpalte, 1, Bildstand::kSpalten);
     const int cz = std::clamp(quelle_.Bild().cursorZeile, 1, Bildstand::kZeilen);
     const char* folge = tiparm(cursor_address, cz - 1, cs - 1);
-    if (folge != nullptr) AllesSchreiben(gAusgabe, folge);
+    if (folge != nullptr) UngeprueftSchreiben(gAusgabe, folge);
   }
   tcsetattr(gEingabe, TCSADRAIN, &gUrsprung);
   SignaleZurueck(signale_);

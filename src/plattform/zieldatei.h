@@ -1,10 +1,12 @@
-// Dateien, die ein Befehl außerhalb der Dateischicht schreibt (die CSV-
-// Datei nach -o, das Archiv der Sicherung): atomar ersetzt, so dass ein
-// Fehler keine halbe Datei zurücklässt. Fehlercodes wie in dateien.h.
+// Das Ziel eines Befehls außerhalb der Dateischicht (die CSV-Datei nach
+// -o, das Archiv der Sicherung): ein Pfad, geteilt in seinen Ordner und
+// den Namen darin. Geschrieben wird es über das Dateisystem seines Ordners
+// mit einer Ersetzung nach kZieldatei (plattform/ersetzung.h).
 #pragma once
 
 #include <string>
-#include <string_view>
+
+#include "plattform/dateisystem.h"
 
 // Ordner und Name eines Zielpfads: "x.csv" liegt in ".", "/a/b.csv" in "/a".
 struct Zielpfad {
@@ -15,25 +17,11 @@ struct Zielpfad {
 };
 Zielpfad ZielpfadTeilen(const std::string& pfad);
 
-// 0, wenn der Ordner besteht und betreten werden kann; 3 fehlt oder ist
-// kein Ordner, 4 zu viele offene Dateien, 5 kein Zugriff.
-int ZielordnerPruefen(const std::string& ordner);
+// Öffnet den Ordner des Ziels: kOk, wenn er besteht und betreten werden
+// kann; 3 fehlt oder ist kein Ordner, 4 zu viele offene Dateien, 5 kein
+// Zugriff.
+Fehlercode ZielordnerOeffnen(Dateisystem& ordner);
 
-// Schreibt inhalt als ordner/name: Temporärdatei im selben Ordner, fsync,
-// rename, fsync des Ordners. Solange die Temporärdatei besteht, warten
-// SIGINT, SIGTERM, SIGHUP und SIGQUIT. Besitzer und Rechte: die der alten
-// Datei, soweit das Dateisystem es erlaubt, sonst 0666 ohne die umask. Fehlercode: 3 Ordner fehlt oder ist keiner, 4,
-// 5 kein Zugriff, das Ziel ist keine gewöhnliche Datei oder schreibgeschützt,
-// 101 Schreiben nicht möglich (voll, zu groß, E/A-Fehler). Bei einem Fehler
-// ist die Temporärdatei entfernt und eine alte Datei unverändert.
-int ZieldateiSchreiben(const Zielpfad& ziel, std::string_view inhalt);
-
-// Liest die Datei ganz (das Nachlesen der Sicherung); Fehlercode, 100 für
-// einen Lesefehler.
-int ZieldateiLesen(const Zielpfad& ziel, std::string& inhalt);
-// Entfernt die Datei; Fehlercode.
-int ZieldateiEntfernen(const Zielpfad& ziel);
-
-// true, wenn der Ordner des Ziels derselbe ist wie ordner (gleiches Gerät,
+// true, wenn beide Dateisysteme denselben Ordner meinen (gleiches Gerät,
 // gleicher Knoten, wie auch immer die Pfade geschrieben sind).
-bool ZielordnerIst(const Zielpfad& ziel, const std::string& ordner);
+bool ZielordnerIst(Dateisystem& ziel, Dateisystem& ordner);

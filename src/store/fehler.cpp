@@ -32,6 +32,6 @@ void FehlerAbbruch(int code, const Cp437Text& ort) {
     std::abort();
   }
   const std::string zeile = FehlerZeile(code, ort).Bytes() + "\n";
-  AllesSchreiben(STDERR_FILENO, zeile);
+  UngeprueftSchreiben(STDERR_FILENO, zeile);
   ::_exit(code);
 }

@@ -1,6 +1,7 @@
 // Hilfen der Tests der Befehle: ein kleiner Laden als Datenordner, ein
-// Befehl im selben Prozess mit Ausgaben in Speicherdateien, ein Abbild
-// eines Ordners und das Abgeben von Rechten im Kindprozess.
+// Befehl im selben Prozess mit Ausgaben in Speicherdateien (und auf Wunsch
+// einem gestörten Dateisystem des Zielordners), ein Abbild eines Ordners
+// und das Abgeben von Rechten im Kindprozess.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,12 +12,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/befehle.h"
 #include "plattform/cp437.h"
+#include "support/dateisysteme.h"
 #include "support/umgebung.h"
 
 namespace befehlstest {
@@ -35,9 +39,19 @@ inline std::string FdLesen(int fd) {
   return s;
 }
 
+// Das Dateisystem jedes Ordners: das echte, nur der Ordner ziel geht
+// durch gestoert (eine Attrappe über seinem echten, die der Test hält).
+using Dateisysteme = std::function<std::unique_ptr<Dateisystem>(const std::string&)>;
+inline Dateisysteme ZielUeber(const std::filesystem::path& ziel, Dateisystem& gestoert) {
+  return [ziel = ziel.string(), &gestoert](const std::string& ordner) -> std::unique_ptr<Dateisystem> {
+    if (ordner == ziel) return std::make_unique<DurchreichDateisystem>(gestoert);
+    return OrdnerDateisystemFuer(ordner);
+  };
+}
+
 // Die Befehlszeile wie main sie ausführt, im Datenordner daten.
 inline Lauf Aufrufen(const std::vector<std::string>& argumente, const std::filesystem::path& daten,
-                       std::time_t jetzt = 1764616200) {
+                       std::time_t jetzt = 1764616200, const Dateisysteme& dateisysteme = OrdnerDateisystemFuer) {
   const int aus = ::memfd_create("aus", MFD_CLOEXEC);
   const int err = ::memfd_create("err", MFD_CLOEXEC);
   Befehlsumgebung u;
@@ -45,6 +59,7 @@ inline Lauf Aufrufen(const std::vector<std::string>& argumente, const std::files
   u.aus = aus;
   u.err = err;
   u.jetzt = jetzt;
+  u.dateisystem = dateisysteme;
   Lauf l;
   l.status = BefehlAusfuehren(BefehlLesen(argumente), u);
   l.aus = FdLesen(aus);

@@ -2,7 +2,9 @@
 // dem Aufruftext auf stderr), Hilfe und Version.
 #include "app/befehle.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -101,4 +103,36 @@ TEST(Befehlszeile, HilfeUndVersionAufStdout) {
   EXPECT_EQ(v.status, 0);
   EXPECT_EQ(v.aus, "bestand " BESTAND_VERSION_TEST "\n");
   EXPECT_TRUE(daten.Namen().empty());
+}
+
+// Eine Ausgabe, die nichts annimmt: Hilfe, Version und der Pfad der
+// Sicherung gehen ungeprüft hinaus (der Status bleibt 0), eine Fehlerzeile
+// ebenso (der Status bleibt ihr Code); nur die CSV-Ausfuhr auf stdout
+// meldet ihr Scheitern.
+TEST(Befehlszeile, AusgabeOhneAbnehmer) {
+  TempOrdner daten, ziel;
+  befehlstest::LadenSchreiben(daten);
+  const int zu = ::open("/dev/null", O_RDONLY | O_CLOEXEC);  // write: EBADF
+  ASSERT_GE(zu, 0);
+  struct Fall {
+    std::vector<std::string> argumente;
+    int status;
+  } faelle[] = {
+      {{"--help"}, 0},
+      {{"--version"}, 0},
+      {{"sichern", ziel.Pfad().string()}, 0},
+      {{"export", "kunden", "-o", (ziel.Pfad() / "fehlt" / "x.csv").string()}, 3},
+      {{"falsch"}, kFalscherAufruf},
+      {{"export", "kunden"}, 101},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.argumente[0]);
+    Befehlsumgebung u;
+    u.datenordner = daten.Pfad().string();
+    u.aus = u.err = zu;
+    u.jetzt = 1764616200;
+    EXPECT_EQ(BefehlAusfuehren(BefehlLesen(f.argumente), u), f.status);
+  }
+  ::close(zu);
+  EXPECT_EQ(ziel.Namen().size(), 1u) << "die Sicherung ist geschrieben";
 }

@@ -236,6 +236,50 @@ TEST(Export, FehlerDerAusgabeMitCodeUndOhneRest) {
   }
 }
 
+// Jeder Schritt des Schreibens nach -o scheitert einmal, nachdem die Daten
+// gelesen sind: bis zum rename bleibt die alte Datei, danach steht die
+// neue (nur vielleicht nicht dauerhaft); nie bleibt eine Temporärdatei.
+TEST(Export, EinScheiternderSchrittDesSchreibensNachDatei) {
+  struct Fall {
+    const char* name;
+    Dateiaufruf aufruf;
+    Fehlercode code;
+    const char* text;
+    bool ersetzt;
+  } faelle[] = {
+      {"Status", Dateiaufruf::kStatus, kZugriffVerweigert, "Zugriff verweigert", false},
+      {"Temporärdatei anlegen", Dateiaufruf::kTempAnlegen, kZuVieleDateien, "zu viele offene Dateien", false},
+      {"Schreiben", Dateiaufruf::kSchreiben, kSchreibfehler, "Schreiben nicht möglich (Datenträger voll)", false},
+      {"fsync", Dateiaufruf::kSichern, kSchreibfehler, "Schreiben nicht möglich (Datenträger voll)", false},
+      {"Schließen", Dateiaufruf::kSchliessen, kSchreibfehler, "Schreiben nicht möglich (Datenträger voll)", false},
+      {"rename", Dateiaufruf::kUmbenennen, kZugriffVerweigert, "Zugriff verweigert", false},
+      {"fsync des Ordners", Dateiaufruf::kOrdnerSichern, kSchreibfehler, "Schreiben nicht möglich (Datenträger voll)",
+       true},
+  };
+  TempOrdner daten;
+  LadenSchreiben(daten);
+  const auto datenVorher = Abbild(daten.Pfad());
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    TempOrdner ziel;
+    ziel.Schreiben("x.csv", "alt");
+    const std::string pfad = (ziel.Pfad() / "x.csv").string();
+    OrdnerDateisystem echt(ziel.Pfad().string());
+    FehlerDateisystem gestoert(echt);
+    gestoert.Regel({f.aufruf, f.code, ""});
+    const befehlstest::Lauf l = Aufrufen({"export", "kunden", "-o", pfad}, daten.Pfad(), 1764616200,
+                                         befehlstest::ZielUeber(ziel.Pfad(), gestoert));
+    EXPECT_EQ(l.status, f.code);
+    EXPECT_EQ(l.err, "bestand: " + pfad + " lässt sich nicht schreiben: " + f.text + " (Fehler " +
+                         std::to_string(f.code) + ").\n");
+    EXPECT_EQ(l.aus, "");
+    EXPECT_EQ(gestoert.Aufrufe(f.aufruf), 1);
+    EXPECT_EQ(ziel.Lesen("x.csv"), f.ersetzt ? kKunden : "alt");
+    EXPECT_EQ(ziel.Namen(), std::vector<std::string>{"x.csv"});
+    EXPECT_EQ(Abbild(daten.Pfad()), datenVorher);
+  }
+}
+
 // Im Kindprozess: voller Datenträger (kleine RLIMIT_FSIZE, SIGXFSZ
 // übergangen), zu viele offene Dateien, ein Ordner ohne Schreibrecht.
 namespace {

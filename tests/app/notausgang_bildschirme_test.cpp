@@ -85,12 +85,12 @@ std::function<void()> SignalNachTaste(int signal) {
 class SignalDateisystem : public DurchreichDateisystem {
  public:
   using DurchreichDateisystem::DurchreichDateisystem;
-  int Umbenennen(std::string_view alt, std::string_view neu) override {
+  Fehlercode Umbenennen(std::string_view alt, std::string_view neu) override {
     if (neu == beiSchreiben) Senden(signal);
     return DurchreichDateisystem::Umbenennen(alt, neu);
   }
-  int Oeffnen(std::string_view name, Oeffnung art, int& handle) override {
-    const int code = DurchreichDateisystem::Oeffnen(name, art, handle);
+  Fehlercode Oeffnen(std::string_view name, Oeffnung art, int& handle) override {
+    const Fehlercode code = DurchreichDateisystem::Oeffnen(name, art, handle);
     if (art == Oeffnung::kLesen && name == beiLesen) Senden(signal);
     return code;
   }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/befehle_hilfe.h"
+#include "plattform/senke.h"
 #include "support/saetze.h"
 #include "support/tmux.h"
 #include "support/umgebung.h"
@@ -109,8 +110,9 @@ TEST(Sichern, NameNachDerOrtszeit) {
 
 TEST(Sichern, PruefungErkenntJedeAbweichung) {
   GeleseneDatei k{"Kunden.dat", std::string(425, 'k'), {}}, a{"7.dat", std::string(108, 'a'), {}};
-  std::string archiv;
-  ASSERT_TRUE(SicherungPacken({&k, &a}, archiv));
+  TextSenke gepackt;
+  ASSERT_TRUE(SicherungPacken({&k, &a}, gepackt));
+  const std::string& archiv = gepackt.text;
   EXPECT_TRUE(SicherungStimmt(archiv, {&k, &a}));
 
   GeleseneDatei anders = a;
@@ -179,6 +181,74 @@ TEST(Sichern, FehlerMitCodeUndOhneArchiv) {
     EXPECT_EQ(l.aus, "");
     EXPECT_EQ(ziel.Namen(), std::vector<std::string>{"datei"});
     EXPECT_EQ(Abbild(daten.Pfad()), vorher);
+  }
+}
+
+// Jeder Schritt des Schreibens des Archivs scheitert einmal, nachdem die
+// Daten gelesen sind: kein Archiv und keine Temporärdatei bleibt; nur wenn
+// erst das Sichern des Ordners nach dem rename scheitert, steht es schon da
+// (vielleicht nicht dauerhaft), und der Befehl meldet den Fehler.
+TEST(Sichern, EinScheiternderSchrittDesSchreibens) {
+  struct Fall {
+    const char* name;
+    Dateiaufruf aufruf;
+    Fehlercode code;
+    const char* text;
+  } faelle[] = {
+      {"Temporärdatei anlegen", Dateiaufruf::kTempAnlegen, kZuVieleDateien, "zu viele offene Dateien"},
+      {"Schreiben", Dateiaufruf::kSchreiben, kSchreibfehler, "Schreiben nicht möglich (Datenträger voll)"},
+      {"fsync", Dateiaufruf::kSichern, kSchreibfehler, "Schreiben nicht möglich (Datenträger voll)"},
+      {"Schließen", Dateiaufruf::kSchliessen, kSchreibfehler, "Schreiben nicht möglich (Datenträger voll)"},
+      {"rename", Dateiaufruf::kUmbenennen, kZugriffVerweigert, "Zugriff verweigert"},
+      {"fsync des Ordners", Dateiaufruf::kOrdnerSichern, kSchreibfehler, "Schreiben nicht möglich (Datenträger voll)"},
+  };
+  TempOrdner daten;
+  LadenSchreiben(daten);
+  const auto vorher = Abbild(daten.Pfad());
+  const std::string name = SicherungsName(1764616200);
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    TempOrdner ziel;
+    OrdnerDateisystem echt(ziel.Pfad().string());
+    FehlerDateisystem gestoert(echt);
+    gestoert.Regel({f.aufruf, f.code, ""});
+    const befehlstest::Lauf l = Aufrufen({"sichern", ziel.Pfad().string()}, daten.Pfad(), 1764616200,
+                                         befehlstest::ZielUeber(ziel.Pfad(), gestoert));
+    EXPECT_EQ(l.status, f.code);
+    EXPECT_EQ(l.err, "bestand: " + (ziel.Pfad() / name).string() + " lässt sich nicht schreiben: " + f.text +
+                         " (Fehler " + std::to_string(f.code) + ").\n");
+    EXPECT_EQ(l.aus, "");
+    EXPECT_EQ(gestoert.Aufrufe(f.aufruf), 1);
+    if (f.aufruf == Dateiaufruf::kOrdnerSichern) {
+      EXPECT_EQ(ziel.Namen(), std::vector<std::string>{name});
+    } else {
+      EXPECT_TRUE(ziel.Namen().empty());
+    }
+    EXPECT_EQ(Abbild(daten.Pfad()), vorher);
+  }
+}
+
+// Das Archiv lässt sich nicht nachlesen: es wird entfernt, gemeldet wird
+// der Vergleich; lässt es sich auch nicht entfernen, bleibt es beim Fehler.
+TEST(Sichern, NachlesenScheitert) {
+  TempOrdner daten;
+  LadenSchreiben(daten);
+  const std::string name = SicherungsName(1764616200);
+  for (const bool entfernenScheitert : {false, true}) {
+    SCOPED_TRACE(entfernenScheitert ? "Entfernen scheitert" : "entfernt");
+    TempOrdner ziel;
+    OrdnerDateisystem echt(ziel.Pfad().string());
+    FehlerDateisystem gestoert(echt);
+    gestoert.Regel({Dateiaufruf::kLesen, kLesefehler, name});
+    if (entfernenScheitert) gestoert.Regel({Dateiaufruf::kLoeschen, kZugriffVerweigert, name});
+    const befehlstest::Lauf l = Aufrufen({"sichern", ziel.Pfad().string()}, daten.Pfad(), 1764616200,
+                                         befehlstest::ZielUeber(ziel.Pfad(), gestoert));
+    EXPECT_EQ(l.status, 101);
+    EXPECT_EQ(l.err, "bestand: " + (ziel.Pfad() / name).string() +
+                         " stimmt beim Nachlesen nicht mit den Daten überein und wurde entfernt (Fehler 101).\n");
+    EXPECT_EQ(l.aus, "");
+    EXPECT_EQ(gestoert.Aufrufe(Dateiaufruf::kLoeschen, name), 1);
+    EXPECT_EQ(ziel.Namen().size(), entfernenScheitert ? 1u : 0u);
   }
 }
 

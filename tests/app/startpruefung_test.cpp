@@ -23,8 +23,8 @@ class KnapperPlatz : public FehlerDateisystem {
  public:
   KnapperPlatz(Dateisystem& innen, std::uint64_t frei, std::uint64_t block)
       : FehlerDateisystem(innen), frei_(frei), block_(block) {}
-  int FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) override {
-    if (const int code = FehlerDateisystem::FreierPlatz(bytes, block)) return code;
+  Fehlercode FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) override {
+    if (const Fehlercode code = FehlerDateisystem::FreierPlatz(bytes, block)) return code;
     bytes = frei_;
     block = block_;
     return kOk;
@@ -61,7 +61,7 @@ TEST(DatenordnerPruefen, ZuWenigPlatzEndetMit101OhneEtwasZuBeruehren) {
     std::uint64_t frei;
     std::uint64_t block;
     Dateiaufruf scheitert;  // jeder solche Aufruf scheitert mit fehler (kOk: keiner)
-    int fehler;
+    Fehlercode fehler;
     int code;
     const char* zeile;  // leer: der Start geht weiter
   };

@@ -1,10 +1,11 @@
 // Stromausfall: ein Kindprozess führt einen Bedienablauf, der speichert, über
 // dem Dateisystem mit Stromausfall aus; vor seinem n-ten Schritt, n = 1, 2,
-// …, fällt der Strom aus: alles, was nicht gesichert war, ist fort. Danach
-// hält jede Datei ihren Stand vor oder nach dem Ablauf, wie nach einem
-// getöteten Prozess. Läuft der Ablauf durch, fällt der Strom gleich danach
-// aus, und alles Gespeicherte muss das überstehen: dann steht der Ordner
-// genau wie nach dem Ablauf.
+// …, fällt der Strom aus: was nicht gesichert war, kann fort sein, und
+// jeder Ausgang, den das Modell dafür kennt, wird geprüft. Danach hält jede
+// Datei ihren Stand vor oder nach dem Ablauf, wie nach einem getöteten
+// Prozess. Läuft der Ablauf durch, fällt der Strom gleich danach aus, und
+// alles Gespeicherte muss das überstehen: dann steht der Ordner in jedem
+// Ausgang genau wie nach dem Ablauf.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,26 +15,13 @@
 
 namespace {
 
-// So endet das Kind beim Stromausfall.
-constexpr int kAusgefallen = 77;
-
 class StromausfallAblauf : public ::testing::TestWithParam<Ablauf> {};
 
 TEST_P(StromausfallAblauf, JedeDateiHaeltIhrenStandVorOderNach) {
   const Ablauf& ablauf = GetParam();
   Ordnerabbild vorher, nachher;
   ASSERT_NO_FATAL_FAILURE(OhneAusfallLaufen(ablauf, vorher, nachher));
-
-  // Läuft der Ablauf durch, fällt der Strom gleich danach aus: das
-  // Gespeicherte muss es überstehen.
-  AusfaelleLaufen(ablauf, vorher, nachher, kAusgefallen, false,
-                  [](int n, Dateisystem& echt, const Lauf& lauf) {
-                    StromausfallDateisystem fs(echt);
-                    fs.EndeBei(n, Ende::kStromausfall, kAusgefallen);
-                    const int code = lauf(fs);
-                    fs.Stromausfall();
-                    return code;
-                  });
+  AusfaelleLaufen(ablauf, vorher, nachher, Ende::kStromausfall);
 }
 
 std::string Testname(const ::testing::TestParamInfo<Ablauf>& info) { return AblaufBezeichner(info.param); }

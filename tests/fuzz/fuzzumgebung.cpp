@@ -45,13 +45,13 @@ bool PruefDrucker::Abgeben(const std::vector<Cp437Text>& zeilen) {
   return true;
 }
 
-int PruefDateisystem::Oeffnen(std::string_view name, Oeffnung art, int& handle) {
-  const int code = DurchreichDateisystem::Oeffnen(name, art, handle);
+Fehlercode PruefDateisystem::Oeffnen(std::string_view name, Oeffnung art, int& handle) {
+  const Fehlercode code = DurchreichDateisystem::Oeffnen(name, art, handle);
   if (code == kOk && art == Oeffnung::kErsetzen) arbeitsdatei_ = handle;
   return code;
 }
 
-int PruefDateisystem::Schreiben(int handle, std::string_view bytes) {
+Fehlercode PruefDateisystem::Schreiben(int handle, std::string_view bytes) {
   if (handle == arbeitsdatei_) {
     if (bytes.size() < 2 || bytes.substr(bytes.size() - 2) != "\r\n")
       Befund("Zeile der Arbeitsdatei ohne CR LF am Ende");
@@ -62,7 +62,7 @@ int PruefDateisystem::Schreiben(int handle, std::string_view bytes) {
   return DurchreichDateisystem::Schreiben(handle, bytes);
 }
 
-int PruefDateisystem::Schliessen(int handle) {
+Fehlercode PruefDateisystem::Schliessen(int handle) {
   if (handle == arbeitsdatei_) arbeitsdatei_ = -1;
   return DurchreichDateisystem::Schliessen(handle);
 }
@@ -88,7 +88,8 @@ void FuzzOrdner::Schreiben(const std::string& name, std::string_view bytes) {
 void FuzzOrdner::Abschliessen() {
   if (abgeschlossen_) return;
   bestand.Zuruecksetzen();
-  dateien.ArbeitsdateiSchliessen();
+  // Im Speicher scheitert das Schließen nie; ein Lauf endet hier ohnehin.
+  (void)dateien.ArbeitsdateiSchliessen();
   abgeschlossen_ = true;
 }
 

@@ -42,9 +42,9 @@ class PruefDrucker : public Drucker {
 class PruefDateisystem : public DurchreichDateisystem {
  public:
   using DurchreichDateisystem::DurchreichDateisystem;
-  int Oeffnen(std::string_view name, Oeffnung art, int& handle) override;
-  int Schreiben(int handle, std::string_view bytes) override;
-  int Schliessen(int handle) override;
+  Fehlercode Oeffnen(std::string_view name, Oeffnung art, int& handle) override;
+  Fehlercode Schreiben(int handle, std::string_view bytes) override;
+  Fehlercode Schliessen(int handle) override;
 
  private:
   int arbeitsdatei_ = -1;

@@ -295,28 +295,40 @@ TEST(Abrechnung, DruckerLehntImmerAbMeldungUndNichtsVeraendert) {
   EXPECT_EQ(Tabellennummern(u.bestand), (std::vector<int>{1}));
 }
 
+// Eine Zeile, die sich nicht schreiben lässt, beendet die Durchläufe: nach
+// erschöpften Wiederholungen, und ebenso, wenn ein halb geschriebener Teil
+// sich nicht zurücknehmen lässt (dann wird nichts mehr angefügt).
 TEST(Abrechnung, SchreibfehlerBeendetDieDurchlaeufe) {
-  GestoerteUmgebung g;
-  DreiKundenSchreiben(g.u);
-  g.Laden(3);
-  const auto vorher = g.u.ordner.Abbild();
-  // Fünf Kopfzeilen, dann die erste Zeile (Kunde 10 im zweiten Durchlauf);
-  // die zweite (Kunde 30 im dritten) lässt sich nicht schreiben.
-  g.AnfuegenScheitert(7);
-  g.u.tastatur.Text("1.7.2026").Enter().Text("31.7.2026").Enter().Enter().Code('x');
-  Abrechnung(g.p);
-  EXPECT_EQ(g.u.tastatur.Uebrig(), 0u);
-  EXPECT_EQ(g.u.Zeile(16), "Die Abrechnung konnte nicht gedruckt werden.");
-  EXPECT_TRUE(g.u.drucker.auftraege.empty());
-  EXPECT_FALSE(g.u.ordner.Existiert("rechen.dat"));
-  EXPECT_EQ(g.u.ordner.Abbild(), vorher);
-  // Nach dem gescheiterten Kunden 30 wird kein weiterer geladen, nur noch
-  // der Bestand wiederhergestellt.
-  // (Die Arbeitsdatei wird danach verworfen.)
-  ASSERT_GE(g.u.protokoll.size(), 4u);
-  const std::vector<std::string> ende(g.u.protokoll.end() - 4, g.u.protokoll.end());
-  EXPECT_EQ(ende, (std::vector<std::string>{"Lesen 30.dat", "Lesen Kunden.dat", "Lesen 20.dat",
-                                            "Loeschen rechen.dat"}));
-  EXPECT_EQ(std::count(g.u.protokoll.begin(), g.u.protokoll.end(), "Lesen 30.dat"), 3);
-  EXPECT_EQ(Tabellennummern(g.bestand), (std::vector<int>{1}));
+  for (const bool zuruecknehmenScheitert : {false, true}) {
+    SCOPED_TRACE(zuruecknehmenScheitert ? "Zurücknehmen misslungen" : "Wiederholungen erschöpft");
+    GestoerteUmgebung g;
+    DreiKundenSchreiben(g.u);
+    g.Laden(3);
+    const auto vorher = g.u.ordner.Abbild();
+    // Fünf Kopfzeilen, dann die erste Zeile (Kunde 10 im zweiten Durchlauf);
+    // die zweite (Kunde 30 im dritten) lässt sich nicht schreiben.
+    if (zuruecknehmenScheitert) {
+      g.AnfuegenScheitert(7, 1);
+      g.stoer.Regel({Dateiaufruf::kKuerzen, kSchreibfehler, "rechen.dat"});
+    } else {
+      g.AnfuegenScheitert(7);
+    }
+    g.u.tastatur.Text("1.7.2026").Enter().Text("31.7.2026").Enter().Enter().Code('x');
+    Abrechnung(g.p);
+    EXPECT_EQ(g.u.tastatur.Uebrig(), 0u);
+    EXPECT_EQ(g.u.Zeile(16), "Die Abrechnung konnte nicht gedruckt werden.");
+    EXPECT_TRUE(g.u.drucker.auftraege.empty());
+    EXPECT_FALSE(g.u.ordner.Existiert("rechen.dat"));
+    EXPECT_EQ(g.u.ordner.Abbild(), vorher);
+    EXPECT_EQ(g.Anfuegungen(), zuruecknehmenScheitert ? 7 : 9) << "nach dem Zurücknehmen kein Versuch mehr";
+    // Nach dem gescheiterten Kunden 30 wird kein weiterer geladen, nur noch
+    // der Bestand wiederhergestellt.
+    // (Die Arbeitsdatei wird danach verworfen.)
+    ASSERT_GE(g.u.protokoll.size(), 4u);
+    const std::vector<std::string> ende(g.u.protokoll.end() - 4, g.u.protokoll.end());
+    EXPECT_EQ(ende, (std::vector<std::string>{"Lesen 30.dat", "Lesen Kunden.dat", "Lesen 20.dat",
+                                              "Loeschen rechen.dat"}));
+    EXPECT_EQ(std::count(g.u.protokoll.begin(), g.u.protokoll.end(), "Lesen 30.dat"), 3);
+    EXPECT_EQ(Tabellennummern(g.bestand), (std::vector<int>{1}));
+  }
 }

@@ -14,6 +14,7 @@
 
 #include "kunden/kunden_hilfe.h"
 #include "support/bildpruefung.h"
+#include "support/stromausfall_dateisystem.h"
 #include "store/fehler.h"
 #include "support/umgebung.h"
 #include "plattform/cp437.h"
@@ -250,32 +251,8 @@ TEST(KundennummerAendern, NullOderLeerKehrtOhneAenderungZurueck) {
 
 namespace {
 
-struct Absturz : std::runtime_error {
-  Absturz() : std::runtime_error("Absturz") {}
-};
-
-// Der n-te Schritt, der eine Datei ersetzt oder entfernt (rename oder
-// Löschen), bricht ab, bevor er etwas tut, als stürzte das Programm dort ab.
-class AbsturzDateisystem : public DurchreichDateisystem {
- public:
-  using DurchreichDateisystem::DurchreichDateisystem;
-  int absturzBei = 0;
-  int aufrufe = 0;
-  int Umbenennen(std::string_view alt, std::string_view neu) override {
-    Zaehlen();
-    return DurchreichDateisystem::Umbenennen(alt, neu);
-  }
-  int Loeschen(std::string_view name) override {
-    Zaehlen();
-    return DurchreichDateisystem::Loeschen(name);
-  }
-
- private:
-  void Zaehlen() {
-    if (++aufrufe == absturzBei) throw Absturz();
-  }
-};
-
+// Drei Kunden über einem Dateisystem, das an gewählter Stelle mit einem
+// Fehler endet, als stürzte das Programm dort ab.
 struct AbsturzUmgebung {
   TempOrdner ordner;
   Konsole konsole;
@@ -283,12 +260,13 @@ struct AbsturzUmgebung {
   TestDrucker drucker;
   Kalender kalender{[] { return D(22, 12, 2026); }};
   OrdnerDateisystem echt{ordner.Pfad().string()};
-  AbsturzDateisystem dateisystem{echt};
+  StromausfallDateisystem dateisystem{echt};
   Dateien dateien{dateisystem};
   Bestand bestand{dateien, kalender};
   Programm p{konsole, tastatur, drucker, kalender, bestand, Menuetexte()};
   AbsturzUmgebung() {
     FehlerBehandlungSetzen(&AbbruchWerfen);
+    DreiKunden(ordner);
     if (dateien.Oeffnen() != 0) throw std::runtime_error("Dateien::Oeffnen");
   }
   ~AbsturzUmgebung() { FehlerBehandlungSetzen(nullptr); }
@@ -298,21 +276,20 @@ struct AbsturzUmgebung {
 
 TEST(KundennummerAendern, AbbruchZwischenDenSchrittenLaesstAlleArtikelAufDerPlatte) {
   for (int n = 1;; ++n) {
-    SCOPED_TRACE("Abbruch bei Dateioperation " + std::to_string(n));
-    ASSERT_LT(n, 10);
+    SCOPED_TRACE("Abbruch vor Schritt " + std::to_string(n));
+    ASSERT_LT(n, 50);
     AbsturzUmgebung u;
-    DreiKunden(u.ordner);
     const std::string annas = u.ordner.Lesen("5.dat");
     const std::string evas = u.ordner.Lesen("9.dat");
     u.bestand.DatenNeuLaden();
     u.bestand.AktuellerKunde = 2;
     u.bestand.ArtikelLaden(CP437("5.dat"));
-    u.dateisystem.absturzBei = n;
+    u.dateisystem.EndeBei(n, Ende::kFehler);
     u.tastatur.Text("7").Enter();
     bool abgebrochen = false;
     try {
       KundennummerAendern(u.p);
-    } catch (const Absturz&) {
+    } catch (const Schrittfehler&) {
       abgebrochen = true;
     }
     // Was "Kunden.dat" über Anna sagt, führt zu allen ihren Artikeln.

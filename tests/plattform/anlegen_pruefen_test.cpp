@@ -62,7 +62,7 @@ TEST(AnlegenPruefen, OrdnerOhneSchreibrecht) {
     // Die Datei selbst ließe sich beschreiben; nur das Anlegen fehlt.
     int h = -1;
     if (echt.dateisystem.Oeffnen("Kunden.dat", Oeffnung::kPruefen, h) != kOk) ::_exit(92);
-    echt.dateisystem.Schliessen(h);
+    (void)echt.dateisystem.Schliessen(h);
     ::_exit(echt.dateien.AnlegenPruefen());
   }
   int status = 0;

@@ -224,7 +224,7 @@ TEST_F(DateienTest, EinScheiternderSchrittDesSpeicherns) {
   struct Fall {
     const char* name;
     Dateiaufruf aufruf;
-    int code;
+    Fehlercode code;
     const char* danach;
   };
   const Fall faelle[] = {
@@ -247,6 +247,76 @@ TEST_F(DateienTest, EinScheiternderSchrittDesSpeicherns) {
     EXPECT_EQ(o.Lesen("a.dat"), f.danach);
     EXPECT_EQ(o.Namen(), std::vector<std::string>{"a.dat"});
   }
+}
+
+// Was ein Speichern nur nebenbei tut, hält es nicht auf: ein Status, der
+// scheitert, schon; das Schließen der Schreibprobe der alten Datei nicht.
+TEST_F(DateienTest, StatusUndSchreibprobeDesSpeicherns) {
+  ordner.Schreiben("17.dat", "alt");
+  dateisystem.Regel({Dateiaufruf::kStatus, kZugriffVerweigert, "17.dat", 1, 0});
+  EXPECT_EQ(dateien.Schreiben("17.dat", "neu"), kZugriffVerweigert);
+  EXPECT_EQ(dateisystem.pausen, 4) << "mit Wiederholungen";
+  EXPECT_EQ(dateisystem.Aufrufe(Dateiaufruf::kTempAnlegen), 0);
+  EXPECT_EQ(ordner.Namen(), std::vector<std::string>{"17.dat"});
+  EXPECT_EQ(ordner.Lesen("17.dat"), "alt");
+
+  TempOrdner o;
+  o.Schreiben("17.dat", "alt");
+  OrdnerDateisystem echtFall(o.Pfad().string());
+  FehlerDateisystem fs(echtFall);
+  fs.Regel({Dateiaufruf::kSchliessen, kSchreibfehler, "17.dat", 1, 0});
+  Dateien d(fs);
+  EXPECT_EQ(d.Schreiben("17.dat", "neu"), kOk);
+  EXPECT_EQ(fs.Aufrufe(Dateiaufruf::kSchliessen, "17.dat"), 1) << "die Probe wurde geschlossen";
+  EXPECT_EQ(o.Lesen("17.dat"), "neu");
+}
+
+// Ein nur lesend geöffnetes Handle, dessen Schließen scheitert: gelesen
+// (oder angelegt) ist trotzdem, was es war.
+TEST_F(DateienTest, ScheiterndesSchliessenNachDemLesenZaehltNicht) {
+  ordner.Schreiben("a.dat", "Inhalt");
+  dateisystem.Regel({Dateiaufruf::kSchliessen, kSchreibfehler, "a.dat", 1, 0});
+  dateisystem.Regel({Dateiaufruf::kSchliessen, kSchreibfehler, "neu.dat", 1, 0});
+  std::string inhalt;
+  EXPECT_EQ(dateien.Lesen("a.dat", inhalt), kOk);
+  EXPECT_EQ(inhalt, "Inhalt");
+  Dateiangaben angaben;
+  EXPECT_EQ(dateien.NurLesen("a.dat", inhalt, angaben), kOk);
+  EXPECT_EQ(inhalt, "Inhalt");
+  char ziel[16] = {};
+  std::size_t gelesen = 0;
+  EXPECT_EQ(dateien.Laden("a.dat", ziel, sizeof ziel, gelesen), kOk);
+  EXPECT_EQ(std::string(ziel, gelesen), "Inhalt");
+  EXPECT_EQ(dateien.LeerAnlegen("neu.dat"), kOk);
+  EXPECT_TRUE(ordner.Existiert("neu.dat"));
+  EXPECT_EQ(dateisystem.Aufrufe(Dateiaufruf::kSchliessen, "a.dat"), 3);
+  EXPECT_EQ(dateisystem.Aufrufe(Dateiaufruf::kSchliessen, "neu.dat"), 1);
+}
+
+// Lässt sich der Ordner nicht auflisten, bleibt es beim genauen Namen: eine
+// Datei in anderer Schreibweise wird dann nicht gefunden, und ein Speichern
+// legt den genauen Namen neu an.
+TEST_F(DateienTest, AufloesenOhneListeDesOrdners) {
+  ordner.Schreiben("KUNDEN.DAT", "gross");
+  dateisystem.Regel({Dateiaufruf::kEintraege, kZuVieleDateien, "", 1, 0});
+  EXPECT_EQ(dateien.Aufloesen("Kunden.dat"), "Kunden.dat");
+  EXPECT_FALSE(dateien.Existiert("Kunden.dat"));
+  std::string inhalt;
+  EXPECT_EQ(dateien.Lesen("Kunden.dat", inhalt), kNichtGefunden);
+  EXPECT_EQ(dateien.Schreiben("Kunden.dat", "neu"), kOk);
+  EXPECT_EQ(ordner.Namen(), (std::vector<std::string>{"KUNDEN.DAT", "Kunden.dat"}));
+  EXPECT_EQ(ordner.Lesen("KUNDEN.DAT"), "gross");
+  EXPECT_GT(dateisystem.Aufrufe(Dateiaufruf::kEintraege), 0);
+}
+
+// Die Probe, ob der Ordner neue Dateien annimmt: scheitert das Schließen
+// der leeren Temporärdatei, wird sie doch entfernt, und es zählt das.
+TEST_F(DateienTest, AnlegenPruefenEntferntAuchNachScheiterndemSchliessen) {
+  dateisystem.Regel({Dateiaufruf::kSchliessen, kSchreibfehler, "", 1, 0});
+  EXPECT_EQ(dateien.AnlegenPruefen(), kOk);
+  EXPECT_TRUE(ordner.Namen().empty());
+  dateisystem.Regel({Dateiaufruf::kLoeschen, kZugriffVerweigert, "", 1, 1});
+  EXPECT_EQ(dateien.AnlegenPruefen(), kZugriffVerweigert);
 }
 
 // Öffnen wird fünfmal versucht, mit vier Pausen; es zählt der letzte Code.
@@ -321,6 +391,15 @@ TEST_F(DateienTest, TemporaereAufraeumenNurUnterDerSperre) {
   EXPECT_EQ(ordner.Namen().size(), 5u);
 
   ASSERT_TRUE(dateien.Sperren());
+  // Ein Ordner, der sich nicht auflisten lässt, und eine Temporärdatei,
+  // die sich nicht entfernen lässt: der Rest geht, sie beim nächsten Mal.
+  dateisystem.Regel({Dateiaufruf::kEintraege, kZuVieleDateien, "", 1, 1});
+  dateien.TemporaereAufraeumen();
+  EXPECT_EQ(ordner.Namen().size(), 5u);
+  dateisystem.Regel({Dateiaufruf::kLoeschen, kZugriffVerweigert, ".bestand-tmp-1-22", 1, 1});
+  dateien.TemporaereAufraeumen();
+  EXPECT_EQ(ordner.Namen(), (std::vector<std::string>{".bestand-andere", ".bestand-tmp-1-22",
+                                                      ".bestand-tmp-ordner", "17.dat"}));
   dateien.TemporaereAufraeumen();
   EXPECT_EQ(ordner.Namen(),
             (std::vector<std::string>{".bestand-andere", ".bestand-tmp-ordner", "17.dat"}));

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "plattform/dateien.h"
+#include "support/dateisysteme.h"
 #include "support/umgebung.h"
 #include "plattform/cp437.h"
 #include "store/lager_hilfe.h"
@@ -181,6 +182,30 @@ TEST(SystemDrucker, OhneSpoolerWirdLpt1Angehaengt) {
 
   EXPECT_EQ(daten.Lesen("LPT1"),
             "Gr\x81\xE1" "e \xDF\r\nSumme   12.50\r\nzwei\r\n");
+}
+
+// "LPT1" lässt sich nicht öffnen: wenige Male wird es wiederholt, dann ist
+// der Auftrag nicht gedruckt, und es entsteht nichts.
+TEST(SystemDrucker, Lpt1NichtZuOeffnenIstEinFehler) {
+  for (const int fehlschlaege : {4, 5}) {
+    SCOPED_TRACE(fehlschlaege);
+    TempOrdner daten, leer;
+    Suchpfad pfad(leer.Pfad().string());
+    OrdnerDateisystem echt(daten.Pfad().string());
+    FehlerDateisystem fs(echt);
+    fs.Regel({Dateiaufruf::kOeffnenAnhaengen, kZugriffVerweigert, "LPT1", 1, fehlschlaege});
+    Dateien dateien(fs);
+    SystemDrucker drucker(dateien);
+    drucker.TextAusgeben(CP437("eins"));
+    drucker.ZeilenEnde();
+    EXPECT_EQ(drucker.DruckEnde(), fehlschlaege < 5);
+    EXPECT_EQ(fs.Aufrufe(Dateiaufruf::kOeffnenAnhaengen, "LPT1"), 5);
+    if (fehlschlaege < 5) {
+      EXPECT_EQ(daten.Lesen("LPT1"), "eins\r\n");
+    } else {
+      EXPECT_TRUE(daten.Namen().empty());
+    }
+  }
 }
 
 TEST(SystemDrucker, ScheiternderSpoolerIstEinFehler) {

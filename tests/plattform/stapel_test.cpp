@@ -105,6 +105,35 @@ TEST_F(StapelTest, EinScheiternderSchrittLaesstEinenAnfangGelten) {
   }
 }
 
+// Scheitert nach einem Umbenennen auch das Sichern des Ordners, zählt der
+// Fehler des Umbenennens; lässt sich beim Verwerfen eine Temporärdatei
+// nicht entfernen, ist der Stapel doch leer, und das Aufräumen des
+// nächsten Starts nimmt sie.
+TEST_F(StapelTest, FehlerNachDemFehlerZaehlenNicht) {
+  fehler.Regel({Dateiaufruf::kUmbenennen, kZugriffVerweigert, "2.dat"});
+  fehler.Regel({Dateiaufruf::kOrdnerSichern, kSchreibfehler, ""});
+  {
+    Stapel s(dateien);
+    AlleVormerken(s);
+    EXPECT_EQ(s.Festschreiben(), kZugriffVerweigert);
+    EXPECT_EQ(s.Fehlername(), "2.dat");
+    EXPECT_EQ(fehler.Aufrufe(Dateiaufruf::kOrdnerSichern), 1) << "die erste Datei soll bleiben";
+  }
+  EXPECT_EQ(Inhalte(), Neu(1));
+  EXPECT_EQ(ordner.Namen().size(), 3u);
+
+  fehler.Regel({Dateiaufruf::kLoeschen, kZugriffVerweigert, "", 1, 1});
+  Stapel s(dateien);
+  AlleVormerken(s);
+  s.Verwerfen();
+  EXPECT_TRUE(s.Leer());
+  EXPECT_EQ(Inhalte(), Neu(1));
+  EXPECT_EQ(ordner.Namen().size(), 4u) << "eine Temporärdatei bleibt";
+  ASSERT_TRUE(dateien.Sperren());
+  dateien.TemporaereAufraeumen();
+  EXPECT_EQ(ordner.Namen(), (std::vector<std::string>{"1.dat", "2.dat", "3.dat"}));
+}
+
 TEST_F(StapelTest, ScheiterndesVormerkenLaesstDenRestStehen) {
   Stapel s(dateien);
   ASSERT_EQ(s.Vormerken("1.dat", "neu 1.dat"), kOk);

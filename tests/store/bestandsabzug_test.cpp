@@ -228,7 +228,7 @@ class SpeichertDazwischen : public DurchreichDateisystem {
  public:
   SpeichertDazwischen(Dateisystem& innen, const TempOrdner& o, std::string ausloeser, std::string neu)
       : DurchreichDateisystem(innen), ordner_(o), ausloeser_(std::move(ausloeser)), neu_(std::move(neu)) {}
-  int Oeffnen(std::string_view name, Oeffnung art, int& handle) override {
+  Fehlercode Oeffnen(std::string_view name, Oeffnung art, int& handle) override {
     if (name == ausloeser_ && !gespeichert_) {
       gespeichert_ = true;
       ordner_.Schreiben("neu", neu_);

@@ -7,7 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -172,33 +176,122 @@ void OhneAusfallLaufen(const Ablauf& ablauf, Ordnerabbild& vorher, Ordnerabbild&
   ASSERT_NE(vorher, nachher) << "der Ablauf speichert nichts";
 }
 
+namespace {
+
+// So endet das Kind beim Stromausfall.
+constexpr int kAusgefallen = 77;
+
+// Die Ausgänge eines Stromausfalls außer dem ersten (der steht im Ordner
+// selbst) je in einen Unterordner von ablage: "1", "2", …; in "<k>.wie",
+// auch für den ersten ("0.wie"), ob er geordnet ist ("+" oder "-") und
+// seine Beschreibung.
+//
+// Ausgänge, die sich nur im Inhalt von Temporärdateien unterscheiden,
+// zählen einmal: der Neustart löscht jede, was auch darin steht, und keine
+// Prüfung liest sie. Geordnet ist der eine dann, wenn einer davon es ist.
+void AusgaengeAblegen(std::vector<StromausfallDateisystem::Ausgang> ausgaenge,
+                      const std::filesystem::path& ablage) {
+  std::vector<StromausfallDateisystem::Ausgang> eigene;
+  std::vector<Ordnerabbild> schluessel;
+  for (auto& a : ausgaenge) {
+    Ordnerabbild s = a.abbild;
+    for (auto& [name, inhalt] : s)
+      if (name.rfind(kTempPraefix, 0) == 0) inhalt.clear();
+    const auto gleich = std::find(schluessel.begin(), schluessel.end(), s);
+    if (gleich == schluessel.end()) {
+      schluessel.push_back(std::move(s));
+      eigene.push_back(std::move(a));
+    } else if (a.geordnet) {
+      eigene[static_cast<std::size_t>(gleich - schluessel.begin())].geordnet = true;
+    }
+  }
+  for (std::size_t k = 0; k < eigene.size(); ++k) {
+    const std::string name = std::to_string(k);
+    std::ofstream(ablage / (name + ".wie"), std::ios::binary)
+        << (eigene[k].geordnet ? '+' : '-') << eigene[k].wie;
+    if (k == 0) continue;
+    std::filesystem::create_directory(ablage / name);
+    for (const auto& [datei, inhalt] : eigene[k].abbild)
+      std::ofstream(ablage / name / datei, std::ios::binary) << inhalt;
+  }
+}
+
+struct Abgelegt {
+  std::string wie;
+  std::string ordner;
+  bool geordnet;
+};
+
+// Die abgelegten Ausgänge; der erste steht in ordner.
+std::vector<Abgelegt> AbgelegteAusgaenge(const TempOrdner& ablage, const TempOrdner& ordner) {
+  std::vector<Abgelegt> ausgaenge;
+  for (std::size_t k = 0;; ++k) {
+    const std::string name = std::to_string(k);
+    std::ifstream f(ablage.Pfad() / (name + ".wie"), std::ios::binary);
+    if (!f) break;
+    const std::string wie(std::istreambuf_iterator<char>(f), {});
+    ausgaenge.push_back({wie.substr(1), k == 0 ? ordner.Pfad().string() : (ablage.Pfad() / name).string(),
+                         wie.rfind('+', 0) == 0});
+  }
+  return ausgaenge;
+}
+
+}  // namespace
+
 void AusfaelleLaufen(const Ablauf& ablauf, const Ordnerabbild& vorher, const Ordnerabbild& nachher,
-                     int ausfallErgebnis, bool tempErwartet, const Ausfall& ausfall) {
+                     Ende art, Stelle stelle) {
+  ASSERT_NE(art, Ende::kFehler) << "das Kind endet durch Tod oder Stromausfall";
+  const bool strom = art == Ende::kStromausfall;
+  const bool tempErwartet = !strom && stelle != Stelle::kSchritt;
   int ausfaelle = 0;
   for (int n = 1;; ++n) {
     SCOPED_TRACE("n = " + std::to_string(n));
-    TempOrdner o;
+    TempOrdner o, ablage;
     Kopieren(vorher, o);
     const int ergebnis =
-        KindLaufen(o.Pfad().string(), ablauf.tasten,
-                   [&](Dateisystem& echt, const Lauf& lauf) { return ausfall(n, echt, lauf); });
+        KindLaufen(o.Pfad().string(), ablauf.tasten, [&](Dateisystem& echt, const Lauf& lauf) {
+          StromausfallDateisystem fs(echt);
+          fs.EndeBei(n, art, kAusgefallen, stelle);
+          if (strom) fs.beimAusfall = [&](const auto& a) { AusgaengeAblegen(a, ablage.Pfad()); };
+          const int code = lauf(fs);
+          // Läuft der Ablauf durch, fällt der Strom gleich danach aus: das
+          // Gespeicherte muss es überstehen.
+          if (strom) fs.Stromausfall();
+          return code;
+        });
+    if (ergebnis != 0) {
+      ASSERT_EQ(ergebnis, strom ? kAusgefallen : -SIGKILL);
+    }
+    const auto ausgaenge = AbgelegteAusgaenge(ablage, o);
+    if (strom) {
+      ASSERT_FALSE(ausgaenge.empty()) << "der Stromausfall hat keine Ausgänge abgelegt";
+    }
     if (ergebnis == 0) {
-      EXPECT_EQ(Unterschiede(OrdnerAbbilden(o.Pfad().string()), nachher), "")
-          << "ohne Ausfall bis zum Ende: der Ordner muss wie nach dem Lauf ohne Ausfall stehen";
+      if (!strom) {
+        EXPECT_EQ(Unterschiede(o.Abbild(), nachher), "")
+            << "ohne Tod bis zum Ende: der Ordner muss wie nach dem Lauf ohne Tod stehen";
+      }
+      for (const Abgelegt& a : ausgaenge)
+        EXPECT_EQ(Unterschiede(OrdnerAbbilden(a.ordner), nachher), "")
+            << "Stromausfall gleich nach dem Ende des Ablaufs (" << a.wie
+            << "): der Ordner muss wie nach dem Lauf ohne Ausfall stehen";
       break;
     }
-    ASSERT_EQ(ergebnis, ausfallErgebnis);
     ++ausfaelle;
-    StandPruefen(ablauf, vorher, nachher, o, tempErwartet);
+    if (!strom) StandPruefen(ablauf, vorher, nachher, o.Pfad().string(), tempErwartet);
+    for (const Abgelegt& a : ausgaenge) {
+      SCOPED_TRACE("Ausgang: " + a.wie);
+      StandPruefen(ablauf, vorher, nachher, a.ordner, false, a.geordnet);
+    }
     if (::testing::Test::HasFailure()) return;
   }
   EXPECT_GT(ausfaelle, 0);
 }
 
 void StandPruefen(const Ablauf& ablauf, const Ordnerabbild& vorher, const Ordnerabbild& nachher,
-                  const TempOrdner& o, bool tempErwartet) {
+                  const std::string& ordner, bool tempErwartet, bool geordnet) {
   // Neustart wie das Programm: unter der Sperre die eigenen Temporärdateien weg.
-  const Ordnerabbild roh = OrdnerAbbilden(o.Pfad().string());
+  const Ordnerabbild roh = OrdnerAbbilden(ordner);
   bool tempGefunden = false;
   for (const auto& [name, inhalt] : roh) {
     if (name.rfind(kTempPraefix, 0) == 0)
@@ -210,12 +303,12 @@ void StandPruefen(const Ablauf& ablauf, const Ordnerabbild& vorher, const Ordner
     EXPECT_TRUE(tempGefunden) << "die Temporärdatei fehlt";
   }
   {
-    EchteDateien start(o.Pfad().string());
+    EchteDateien start(ordner);
     ASSERT_EQ(start.dateien.Oeffnen(), kOk);
     ASSERT_TRUE(start.dateien.Sperren());
     start.dateien.TemporaereAufraeumen();
   }
-  const Ordnerabbild jetzt = OrdnerAbbilden(o.Pfad().string());
+  const Ordnerabbild jetzt = OrdnerAbbilden(ordner);
 
   // Jede Datei für sich: vorher oder nachher.
   std::set<std::string> namen;
@@ -239,7 +332,7 @@ void StandPruefen(const Ablauf& ablauf, const Ordnerabbild& vorher, const Ordner
 
   // Die Bereinigung geht die Kundinnen der Reihe nach durch: nach einer
   // schon bereinigten steht keine mehr vor ihr im alten Stand.
-  if (ablauf.bereinigung) {
+  if (ablauf.bereinigung && geordnet) {
     bool nochAlt = false;
     for (std::size_t i = 0; i < kj.size(); ++i) {
       const auto v = ListeVon(kv, kj[i].first), n = ListeVon(kn, kj[i].first);

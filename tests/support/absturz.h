@@ -11,6 +11,7 @@
 
 #include "plattform/dateisystem.h"
 #include "support/invarianten.h"
+#include "support/stromausfall_dateisystem.h"
 #include "support/umgebung.h"
 
 struct Ablauf {
@@ -62,21 +63,31 @@ int KindLaufen(const std::string& ordner, const std::string& tasten);
 // ASSERT_NO_FATAL_FAILURE).
 void OhneAusfallLaufen(const Ablauf& ablauf, Ordnerabbild& vorher, Ordnerabbild& nachher);
 
-// Was nach einem Tod oder Stromausfall im Ordner o gelten muss; vorher und
+// Was nach einem Tod oder Stromausfall im Ordner gelten muss; vorher und
 // nachher: ohne Tod. Fremde Dateien gibt es nicht, Temporärdateien
 // vielleicht (tempErwartet: es muss eine geben); nach dem Aufräumen
 // eines Neustarts hält jede Datei ihren Stand von vorher oder nachher, jede
 // Kundin sieht ihre Artikel von vorher oder nachher, die Bereinigung ging
-// der Reihe nach, die Invarianten gelten und das Programm lädt alles.
+// der Reihe nach (nur geordnet, siehe unten), die Invarianten gelten und
+// das Programm lädt alles.
+//
+// geordnet: false für den Ausgang eines Stromausfalls, der nur entsteht,
+// wenn das Dateisystem Ordnerschritte außer der Reihe dauerhaft macht. Die
+// Bereinigung macht die Artikeldateien mehrerer Kundinnen mit einem
+// OrdnerSichern dauerhaft; dass danach keine spätere ohne die früheren
+// bereinigt dasteht, hält nur ein Dateisystem, das die Ordnerschritte in
+// ihrer Folge schreibt, wie eines mit Journal.
 void StandPruefen(const Ablauf& ablauf, const Ordnerabbild& vorher, const Ordnerabbild& nachher,
-                  const TempOrdner& o, bool tempErwartet);
+                  const std::string& ordner, bool tempErwartet, bool geordnet = true);
 
 // Die Läufe mit Ausfall: n = 1, 2, … je auf einer frischen Kopie von
-// vorher im Kind, das mit ausfall(n, echt, lauf) sein Dateisystem baut und
-// an der n-ten Stelle ausfällt. Jeder ausgefallene Lauf endet mit
-// ausfallErgebnis und besteht StandPruefen; der erste, der durchkommt,
-// hinterlässt den Ordner genau wie nachher und beendet die Reihe. Wenigstens
-// einer muss ausfallen.
-using Ausfall = std::function<int(int n, Dateisystem& echt, const Lauf& lauf)>;
+// vorher im Kind, dessen Dateisystem (StromausfallDateisystem) an der
+// n-ten Stelle dieser Art endet, mit einem Tod oder einem Stromausfall.
+// Jeder ausgefallene Lauf besteht StandPruefen, nach einem Stromausfall mit
+// jedem seiner Ausgänge; nach einem Tod mitten im Speichern (jede Stelle
+// außer kSchritt) muss eine Temporärdatei da sein. Der erste Lauf, der
+// durchkommt, hinterlässt den Ordner genau wie nachher (beim Stromausfall
+// fällt der Strom gleich danach aus, und jeder Ausgang muss so stehen) und
+// beendet die Reihe. Wenigstens einer muss ausfallen.
 void AusfaelleLaufen(const Ablauf& ablauf, const Ordnerabbild& vorher, const Ordnerabbild& nachher,
-                     int ausfallErgebnis, bool tempErwartet, const Ausfall& ausfall);
+                     Ende art, Stelle stelle = Stelle::kSchritt);

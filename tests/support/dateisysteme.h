@@ -21,41 +21,44 @@ class DurchreichDateisystem : public Dateisystem {
  public:
   explicit DurchreichDateisystem(Dateisystem& innen) : innen_(innen) {}
 
-  int OrdnerOeffnen() override { return innen_.OrdnerOeffnen(); }
-  int Oeffnen(std::string_view name, Oeffnung art, int& handle) override {
-    const int code = innen_.Oeffnen(name, art, handle);
+  Fehlercode OrdnerOeffnen() override { return innen_.OrdnerOeffnen(); }
+  Fehlercode Oeffnen(std::string_view name, Oeffnung art, int& handle) override {
+    const Fehlercode code = innen_.Oeffnen(name, art, handle);
     if (code == kOk) namen_[handle] = std::string(name);
     return code;
   }
-  int TempAnlegen(std::string& name, int& handle) override {
-    const int code = innen_.TempAnlegen(name, handle);
+  Fehlercode TempAnlegen(std::string& name, int& handle) override {
+    const Fehlercode code = innen_.TempAnlegen(name, handle);
     if (code == kOk) namen_[handle] = name;
     return code;
   }
-  int Lesen(int handle, char* ziel, std::size_t hoechstens, std::size_t& gelesen) override {
+  Fehlercode Lesen(int handle, char* ziel, std::size_t hoechstens, std::size_t& gelesen) override {
     return innen_.Lesen(handle, ziel, hoechstens, gelesen);
   }
-  int Schreiben(int handle, std::string_view bytes) override { return innen_.Schreiben(handle, bytes); }
-  int Kuerzen(int handle, std::uint64_t laenge) override { return innen_.Kuerzen(handle, laenge); }
-  int Sichern(int handle) override { return innen_.Sichern(handle); }
+  Fehlercode Schreiben(int handle, std::string_view bytes) override { return innen_.Schreiben(handle, bytes); }
+  Fehlercode Kuerzen(int handle, std::uint64_t laenge) override { return innen_.Kuerzen(handle, laenge); }
+  Fehlercode Sichern(int handle) override { return innen_.Sichern(handle); }
   void RechteUebernehmen(int handle, const Dateiangaben& vorbild) override {
     innen_.RechteUebernehmen(handle, vorbild);
   }
-  int Schliessen(int handle) override {
+  Fehlercode Schliessen(int handle) override {
     namen_.erase(handle);
     return innen_.Schliessen(handle);
   }
-  int Status(std::string_view name, Verweis verweis, Dateiangaben& angaben) override {
+  Fehlercode Status(std::string_view name, Verweis verweis, Dateiangaben& angaben) override {
     return innen_.Status(name, verweis, angaben);
   }
-  int Umbenennen(std::string_view alt, std::string_view neu) override {
+  Fehlercode OrdnerStatus(Dateiangaben& angaben) override { return innen_.OrdnerStatus(angaben); }
+  Fehlercode Schreibrecht(std::string_view name) override { return innen_.Schreibrecht(name); }
+  Dateiangaben NeueAngaben(std::uint32_t rechte) override { return innen_.NeueAngaben(rechte); }
+  Fehlercode Umbenennen(std::string_view alt, std::string_view neu) override {
     return innen_.Umbenennen(alt, neu);
   }
-  int Loeschen(std::string_view name) override { return innen_.Loeschen(name); }
-  int Eintraege(std::vector<std::string>& namen) override { return innen_.Eintraege(namen); }
-  int OrdnerSichern() override { return innen_.OrdnerSichern(); }
-  int DateisystemSichern() override { return innen_.DateisystemSichern(); }
-  int FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) override {
+  Fehlercode Loeschen(std::string_view name) override { return innen_.Loeschen(name); }
+  Fehlercode Eintraege(std::vector<std::string>& namen) override { return innen_.Eintraege(namen); }
+  Fehlercode OrdnerSichern() override { return innen_.OrdnerSichern(); }
+  Fehlercode DateisystemSichern() override { return innen_.DateisystemSichern(); }
+  Fehlercode FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) override {
     return innen_.FreierPlatz(bytes, block);
   }
   bool Sperren() override { return innen_.Sperren(); }
@@ -85,9 +88,9 @@ class ProtokollDateisystem : public DurchreichDateisystem {
  public:
   using DurchreichDateisystem::DurchreichDateisystem;
 
-  int Oeffnen(std::string_view name, Oeffnung art, int& handle) override;
-  int Umbenennen(std::string_view alt, std::string_view neu) override;
-  int Loeschen(std::string_view name) override;
+  Fehlercode Oeffnen(std::string_view name, Oeffnung art, int& handle) override;
+  Fehlercode Umbenennen(std::string_view alt, std::string_view neu) override;
+  Fehlercode Loeschen(std::string_view name) override;
 
   std::vector<std::string> protokoll;
   bool aufzeichnen = true;  // aus: für Messungen, die nur die Arbeit zählen
@@ -129,7 +132,7 @@ enum class Dateiaufruf {
 // Name, unter dem sie geöffnet wurde; beim Umbenennen das Ziel).
 struct Fehlerregel {
   Dateiaufruf aufruf;
-  int code;
+  Fehlercode code;
   std::string name;
   int ab = 1;
   int zahl = 1;
@@ -148,27 +151,27 @@ class FehlerDateisystem : public DurchreichDateisystem {
   int Aufrufe(Dateiaufruf aufruf, std::string_view name = {}) const;
   int pausen = 0;
 
-  int OrdnerOeffnen() override;
-  int Oeffnen(std::string_view name, Oeffnung art, int& handle) override;
-  int TempAnlegen(std::string& name, int& handle) override;
-  int Lesen(int handle, char* ziel, std::size_t hoechstens, std::size_t& gelesen) override;
-  int Schreiben(int handle, std::string_view bytes) override;
-  int Kuerzen(int handle, std::uint64_t laenge) override;
-  int Sichern(int handle) override;
-  int Schliessen(int handle) override;
-  int Status(std::string_view name, Verweis verweis, Dateiangaben& angaben) override;
-  int Umbenennen(std::string_view alt, std::string_view neu) override;
-  int Loeschen(std::string_view name) override;
-  int Eintraege(std::vector<std::string>& namen) override;
-  int OrdnerSichern() override;
-  int DateisystemSichern() override;
-  int FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) override;
+  Fehlercode OrdnerOeffnen() override;
+  Fehlercode Oeffnen(std::string_view name, Oeffnung art, int& handle) override;
+  Fehlercode TempAnlegen(std::string& name, int& handle) override;
+  Fehlercode Lesen(int handle, char* ziel, std::size_t hoechstens, std::size_t& gelesen) override;
+  Fehlercode Schreiben(int handle, std::string_view bytes) override;
+  Fehlercode Kuerzen(int handle, std::uint64_t laenge) override;
+  Fehlercode Sichern(int handle) override;
+  Fehlercode Schliessen(int handle) override;
+  Fehlercode Status(std::string_view name, Verweis verweis, Dateiangaben& angaben) override;
+  Fehlercode Umbenennen(std::string_view alt, std::string_view neu) override;
+  Fehlercode Loeschen(std::string_view name) override;
+  Fehlercode Eintraege(std::vector<std::string>& namen) override;
+  Fehlercode OrdnerSichern() override;
+  Fehlercode DateisystemSichern() override;
+  Fehlercode FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) override;
   void Pause(int ms) override;
 
  private:
   // Zählt den Aufruf; der Code der ersten Regel, die ihn scheitern lässt,
   // sonst kOk.
-  int Pruefen(Dateiaufruf aufruf, std::string_view name);
+  Fehlercode Pruefen(Dateiaufruf aufruf, std::string_view name);
 
   struct Stand {
     Fehlerregel regel;
@@ -185,9 +188,9 @@ class ZaehlDateisystem : public DurchreichDateisystem {
  public:
   using DurchreichDateisystem::DurchreichDateisystem;
 
-  int Sichern(int handle) override;
-  int OrdnerSichern() override;
-  int DateisystemSichern() override;
+  Fehlercode Sichern(int handle) override;
+  Fehlercode OrdnerSichern() override;
+  Fehlercode DateisystemSichern() override;
 
   int Sicherungen() const { return dateien + ordner + dateisystem; }
 
@@ -199,7 +202,7 @@ class ZaehlDateisystem : public DurchreichDateisystem {
 
  private:
   template <class Sicherung>
-  int Messen(int& zaehler, Sicherung sicherung);
+  Fehlercode Messen(int& zaehler, Sicherung sicherung);
 };
 
 // Ein echter Ordner mit seiner Dateischicht, wo ein Test nichts ersetzt.

@@ -45,7 +45,7 @@ std::shared_ptr<SpeicherDateisystem::Datei> SpeicherDateisystem::NeueDatei() {
   });
 }
 
-int SpeicherDateisystem::NamePruefen(std::string_view name) {
+Fehlercode SpeicherDateisystem::NamePruefen(std::string_view name) {
   if (name.empty()) return kNichtGefunden;
   if (name.find('/') != std::string_view::npos || name.find('\0') != std::string_view::npos)
     return kPfadNichtGefunden;
@@ -70,15 +70,15 @@ bool SpeicherDateisystem::Vergeben(Offen offen, int& handle) {
   return true;
 }
 
-int SpeicherDateisystem::OrdnerOeffnen() {
+Fehlercode SpeicherDateisystem::OrdnerOeffnen() {
   offen_ = true;
   return kOk;
 }
 
-int SpeicherDateisystem::Oeffnen(std::string_view name, Oeffnung art, int& handle) {
+Fehlercode SpeicherDateisystem::Oeffnen(std::string_view name, Oeffnung art, int& handle) {
   handle = -1;
   if (!offen_) return kZugriffVerweigert;
-  if (int code = NamePruefen(name)) return code;
+  if (Fehlercode code = NamePruefen(name)) return code;
   auto it = dateien_.find(name);
   const bool anlegen =
       art == Oeffnung::kLeerAnlegen || art == Oeffnung::kAnhaengen || art == Oeffnung::kErsetzen;
@@ -97,7 +97,7 @@ int SpeicherDateisystem::Oeffnen(std::string_view name, Oeffnung art, int& handl
   return kOk;
 }
 
-int SpeicherDateisystem::TempAnlegen(std::string& name, int& handle) {
+Fehlercode SpeicherDateisystem::TempAnlegen(std::string& name, int& handle) {
   handle = -1;
   if (!offen_) return kZugriffVerweigert;
   do {
@@ -111,7 +111,7 @@ int SpeicherDateisystem::TempAnlegen(std::string& name, int& handle) {
   return kOk;
 }
 
-int SpeicherDateisystem::Lesen(int handle, char* ziel, std::size_t hoechstens, std::size_t& gelesen) {
+Fehlercode SpeicherDateisystem::Lesen(int handle, char* ziel, std::size_t hoechstens, std::size_t& gelesen) {
   gelesen = 0;
   Offen* o = Handle(handle);
   if (o == nullptr || !o->lesen) return kLesefehler;
@@ -123,7 +123,7 @@ int SpeicherDateisystem::Lesen(int handle, char* ziel, std::size_t hoechstens, s
   return kOk;
 }
 
-int SpeicherDateisystem::Schreiben(int handle, std::string_view bytes) {
+Fehlercode SpeicherDateisystem::Schreiben(int handle, std::string_view bytes) {
   Offen* o = Handle(handle);
   if (o == nullptr || !o->schreiben) return kSchreibfehler;
   std::string& inhalt = o->datei->inhalt;
@@ -138,7 +138,7 @@ int SpeicherDateisystem::Schreiben(int handle, std::string_view bytes) {
   return kOk;
 }
 
-int SpeicherDateisystem::Kuerzen(int handle, std::uint64_t laenge) {
+Fehlercode SpeicherDateisystem::Kuerzen(int handle, std::uint64_t laenge) {
   Offen* o = Handle(handle);
   if (o == nullptr || !o->schreiben) return kSchreibfehler;
   o->datei->inhalt.resize(static_cast<std::size_t>(laenge), '\0');
@@ -146,23 +146,23 @@ int SpeicherDateisystem::Kuerzen(int handle, std::uint64_t laenge) {
   return kOk;
 }
 
-int SpeicherDateisystem::Sichern(int handle) { return Handle(handle) ? kOk : kSchreibfehler; }
+Fehlercode SpeicherDateisystem::Sichern(int handle) { return Handle(handle) ? kOk : kSchreibfehler; }
 
 void SpeicherDateisystem::RechteUebernehmen(int handle, const Dateiangaben& vorbild) {
   if (Offen* o = Handle(handle)) o->datei->rechte = vorbild.rechte & 07777;
 }
 
-int SpeicherDateisystem::Schliessen(int handle) {
+Fehlercode SpeicherDateisystem::Schliessen(int handle) {
   Offen* o = Handle(handle);
   if (o == nullptr) return kSchreibfehler;
   *o = Offen{};
   return kOk;
 }
 
-int SpeicherDateisystem::Status(std::string_view name, Verweis, Dateiangaben& angaben) {
+Fehlercode SpeicherDateisystem::Status(std::string_view name, Verweis, Dateiangaben& angaben) {
   angaben = {};
   if (!offen_) return kZugriffVerweigert;
-  if (int code = NamePruefen(name)) return code;
+  if (Fehlercode code = NamePruefen(name)) return code;
   const auto it = dateien_.find(name);
   if (it == dateien_.end()) return kNichtGefunden;
   angaben.gewoehnlich = true;
@@ -172,10 +172,36 @@ int SpeicherDateisystem::Status(std::string_view name, Verweis, Dateiangaben& an
   return kOk;
 }
 
-int SpeicherDateisystem::Umbenennen(std::string_view alt, std::string_view neu) {
+Fehlercode SpeicherDateisystem::OrdnerStatus(Dateiangaben& angaben) {
+  // Jedes Dateisystem im Speicher ist ein Ordner für sich.
+  angaben = {};
+  angaben.ordner = true;
+  angaben.rechte = 0755;
+  angaben.besitzer = ::geteuid();
+  angaben.gruppe = ::getegid();
+  angaben.knoten = reinterpret_cast<std::uintptr_t>(this);
+  return kOk;
+}
+
+Fehlercode SpeicherDateisystem::Schreibrecht(std::string_view name) {
   if (!offen_) return kZugriffVerweigert;
-  if (int code = NamePruefen(alt)) return code;
-  if (int code = NamePruefen(neu)) return code;
+  if (Fehlercode code = NamePruefen(name)) return code;
+  return dateien_.count(name) != 0 ? kOk : kNichtGefunden;
+}
+
+Dateiangaben SpeicherDateisystem::NeueAngaben(std::uint32_t rechte) {
+  Dateiangaben a;
+  a.gewoehnlich = true;
+  a.rechte = rechte & 07777;
+  a.besitzer = ::geteuid();
+  a.gruppe = ::getegid();
+  return a;
+}
+
+Fehlercode SpeicherDateisystem::Umbenennen(std::string_view alt, std::string_view neu) {
+  if (!offen_) return kZugriffVerweigert;
+  if (Fehlercode code = NamePruefen(alt)) return code;
+  if (Fehlercode code = NamePruefen(neu)) return code;
   const auto it = dateien_.find(alt);
   if (it == dateien_.end()) return kNichtGefunden;
   if (alt == neu) return kOk;
@@ -185,26 +211,26 @@ int SpeicherDateisystem::Umbenennen(std::string_view alt, std::string_view neu) 
   return kOk;
 }
 
-int SpeicherDateisystem::Loeschen(std::string_view name) {
+Fehlercode SpeicherDateisystem::Loeschen(std::string_view name) {
   if (!offen_) return kZugriffVerweigert;
-  if (int code = NamePruefen(name)) return code;
+  if (Fehlercode code = NamePruefen(name)) return code;
   const auto it = dateien_.find(name);
   if (it == dateien_.end()) return kNichtGefunden;
   dateien_.erase(it);
   return kOk;
 }
 
-int SpeicherDateisystem::Eintraege(std::vector<std::string>& namen) {
+Fehlercode SpeicherDateisystem::Eintraege(std::vector<std::string>& namen) {
   namen.clear();
   if (!offen_) return kZugriffVerweigert;
   for (const auto& [name, datei] : dateien_) namen.push_back(name);
   return kOk;
 }
 
-int SpeicherDateisystem::OrdnerSichern() { return offen_ ? kOk : kZugriffVerweigert; }
-int SpeicherDateisystem::DateisystemSichern() { return offen_ ? kOk : kZugriffVerweigert; }
+Fehlercode SpeicherDateisystem::OrdnerSichern() { return offen_ ? kOk : kZugriffVerweigert; }
+Fehlercode SpeicherDateisystem::DateisystemSichern() { return offen_ ? kOk : kZugriffVerweigert; }
 
-int SpeicherDateisystem::FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) {
+Fehlercode SpeicherDateisystem::FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) {
   bytes = offen_ ? UINT64_MAX : 0;
   block = offen_ ? 4096 : 0;
   return offen_ ? kOk : kZugriffVerweigert;

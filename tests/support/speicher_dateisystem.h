@@ -41,23 +41,26 @@ class SpeicherDateisystem : public Dateisystem {
   // würden sonst in jedem Lauf neu abgebildet.
   void Leeren();
 
-  int OrdnerOeffnen() override;
-  int Oeffnen(std::string_view name, Oeffnung art, int& handle) override;
-  int TempAnlegen(std::string& name, int& handle) override;
-  int Lesen(int handle, char* ziel, std::size_t hoechstens, std::size_t& gelesen) override;
-  int Schreiben(int handle, std::string_view bytes) override;
-  int Kuerzen(int handle, std::uint64_t laenge) override;
-  int Sichern(int handle) override;
+  Fehlercode OrdnerOeffnen() override;
+  Fehlercode Oeffnen(std::string_view name, Oeffnung art, int& handle) override;
+  Fehlercode TempAnlegen(std::string& name, int& handle) override;
+  Fehlercode Lesen(int handle, char* ziel, std::size_t hoechstens, std::size_t& gelesen) override;
+  Fehlercode Schreiben(int handle, std::string_view bytes) override;
+  Fehlercode Kuerzen(int handle, std::uint64_t laenge) override;
+  Fehlercode Sichern(int handle) override;
   void RechteUebernehmen(int handle, const Dateiangaben& vorbild) override;
-  int Schliessen(int handle) override;
-  int Status(std::string_view name, Verweis verweis, Dateiangaben& angaben) override;
-  int Umbenennen(std::string_view alt, std::string_view neu) override;
-  int Loeschen(std::string_view name) override;
-  int Eintraege(std::vector<std::string>& namen) override;
-  int OrdnerSichern() override;
-  int DateisystemSichern() override;
+  Fehlercode Schliessen(int handle) override;
+  Fehlercode Status(std::string_view name, Verweis verweis, Dateiangaben& angaben) override;
+  Fehlercode OrdnerStatus(Dateiangaben& angaben) override;
+  Fehlercode Schreibrecht(std::string_view name) override;
+  Dateiangaben NeueAngaben(std::uint32_t rechte) override;
+  Fehlercode Umbenennen(std::string_view alt, std::string_view neu) override;
+  Fehlercode Loeschen(std::string_view name) override;
+  Fehlercode Eintraege(std::vector<std::string>& namen) override;
+  Fehlercode OrdnerSichern() override;
+  Fehlercode DateisystemSichern() override;
   // Ein voller Datenträger ist nicht im Modell: unbegrenzt frei.
-  int FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) override;
+  Fehlercode FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) override;
   bool Sperren() override;
   void Pause(int) override {}
 
@@ -82,7 +85,7 @@ class SpeicherDateisystem : public Dateisystem {
   // Vergibt das kleinste freie Handle; false, wenn keines frei ist.
   bool Vergeben(Offen offen, int& handle);
   // Fehlercode eines unbrauchbaren Namens (wie openat), sonst kOk.
-  static int NamePruefen(std::string_view name);
+  static Fehlercode NamePruefen(std::string_view name);
   // Eine leere Datei, ihr Puffer wenn möglich aus dem Vorrat. Jede Datei
   // kehrt, wenn keiner sie mehr hält, geleert in den Vorrat zurück; so
   // wächst er nur, bis er die meisten Dateien eines Laufs fasst, und ein

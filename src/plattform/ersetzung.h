@@ -1,0 +1,113 @@
+// Das eine atomare Ersetzen einer Datei, für die Dateien des Datenordners
+// (Dateien::Schreiben, der Stapel) wie für die Ziele der Befehle (die
+// CSV-Datei nach -o, das Archiv der Sicherung): Temporärdatei im Ordner
+// des Ziels, Inhalt in Stücken, fsync, Rechte der alten Datei, rename,
+// fsync des Ordners. Worin sich die beiden unterscheiden, sagen die Regeln.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "plattform/dateisystem.h"
+#include "plattform/senke.h"
+#include "plattform/signale.h"
+
+// So oft wird ein Öffnen im Datenordner versucht, mit dieser Pause dazwischen.
+inline constexpr int kOeffnenVersuche = 5;
+inline constexpr int kWiederholPauseMs = 20;
+
+// Führt einen Versuch aus, bis er gelingt oder die Versuche aufgebraucht
+// sind; es zählt der Code des letzten Versuchs.
+template <class Versuch>
+Fehlercode Wiederholt(Dateisystem& fs, int versuche, Versuch versuch) {
+  Fehlercode code = kOk;
+  for (int i = 0; i < versuche; ++i) {
+    code = versuch();
+    if (code == kOk) return kOk;
+    if (i + 1 < versuche) fs.Pause(kWiederholPauseMs);
+  }
+  return code;
+}
+
+// Der tatsächliche Name im Ordner (Dateien::Aufloesen, für einen bloßen
+// Namen in einem offenen Ordner).
+std::string NameAufloesen(Dateisystem& fs, std::string_view name);
+
+// Die Regeln eines Ersetzens.
+struct Ersetzungsregeln {
+  // true: ein bloßer Name (BloserName, sonst 3), dessen Schreibweise
+  // aufgelöst wird; false: jeder Name außer "", "." und ".." (sonst 5),
+  // genau so geschrieben.
+  bool datenname;
+  // kNichtFolgen: ein Verweis an Stelle des Ziels ist 3, das Schreibrecht
+  // prüft ein Öffnen (Oeffnung::kPruefen). kFolgen: Art, Besitzer, Rechte
+  // und Schreibrecht sind die seines Ziels (Dateisystem::Schreibrecht), und
+  // das rename ersetzt den Verweis selbst.
+  Verweis verweis;
+  // So oft werden die Prüfung des Ziels und das Anlegen der Temporärdatei
+  // versucht.
+  int versuche;
+  // Ohne alte Datei: die Rechte (vor der umask) der neuen, mit dem Prozess
+  // als Besitzer; 0: die, mit denen die Temporärdatei entsteht.
+  std::uint32_t neueRechte;
+  // Beendende Signale warten, solange die Temporärdatei besteht
+  // (Signale::Aufschub); danach wirken sie, wie sie eingestellt sind.
+  bool signaleAufschieben;
+};
+
+// Eine Datei des Datenordners: sie folgt keinem Verweis.
+inline constexpr Ersetzungsregeln kDatendatei{true, Verweis::kNichtFolgen, kOeffnenVersuche, 0, false};
+// Das Ziel eines Befehls außerhalb der Dateischicht: Rechte durch einen
+// Verweis, eine neue Datei 0666 ohne die umask, kein zweiter Versuch.
+inline constexpr Ersetzungsregeln kZieldatei{false, Verweis::kFolgen, 1, 0666, true};
+
+// Ein Ersetzen vom Anfangen bis zum Abschließen. Jeder Fehlercode (bis
+// auf den des Sicherns des Ordners am Schluss) lässt das Ziel, wie es war,
+// und entfernt die Temporärdatei; ebenso Verwerfen und das Ende des
+// Objekts vor dem Abschließen.
+class Ersetzung : public Senke {
+ public:
+  // Das Dateisystem des Ordners, in dem das Ziel liegt (geöffnet), muss das
+  // Ersetzen überleben; signale schiebt auf, wenn die Regeln es wollen.
+  Ersetzung(Dateisystem& fs, const Ersetzungsregeln& regeln, Signale& signale = Signaldienst());
+  ~Ersetzung() override;
+  Ersetzung(const Ersetzung&) = delete;
+  Ersetzung& operator=(const Ersetzung&) = delete;
+
+  // Prüft Name und alte Datei (eine gewöhnliche, die beschrieben werden
+  // darf; ein Ordner, Rohr, Gerät: 5), legt die Temporärdatei an und gibt
+  // ihr Besitzer und Rechte der alten oder die einer neuen. Fehlercode.
+  Fehlercode Anfangen(std::string_view name);
+  // Hängt ein Stück an die Temporärdatei.
+  Fehlercode Schreiben(std::string_view bytes) override;
+  // fsync, schließen, rename über das Ziel, fsync des Ordners. Scheitert
+  // erst dieser, ist das Ziel schon ersetzt, nur vielleicht nicht dauerhaft.
+  Fehlercode Abschliessen();
+  // Für den Stapel: schließt die Temporärdatei ohne fsync und überlässt
+  // sie dem Aufrufer, der sie selbst über ihr Ziel benennt (oder entfernt).
+  Fehlercode Uebergeben(std::string& ziel, std::string& temp);
+  // Entfernt die Temporärdatei; das Ziel bleibt, wie es war.
+  void Verwerfen();
+
+  // Der Name des Ziels im Ordner (nach Anfangen).
+  const std::string& Ziel() const { return ziel_; }
+  // Der Fehler des ersten gescheiterten Schreibens; kOk: keiner.
+  Fehlercode Fehler() const { return fehler_; }
+
+ private:
+  // Ein Versuch der Prüfung des Ziels.
+  Fehlercode ZielPruefen(std::string_view name, Dateiangaben& alt, bool& vorhanden);
+  // Schließt die Temporärdatei; sichern: vorher fsync.
+  Fehlercode TempSchliessen(bool sichern);
+
+  Dateisystem& fs_;
+  const Ersetzungsregeln regeln_;
+  Signale& signale_;
+  std::string ziel_;
+  std::string temp_;  // leer: keine Temporärdatei
+  int t_ = -1;        // ihr Handle, -1: geschlossen
+  Fehlercode fehler_ = kOk;
+  std::optional<Signale::Aufschub> aufgeschoben_;  // solange die Temporärdatei besteht
+};
