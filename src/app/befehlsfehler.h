@@ -7,14 +7,14 @@
 struct Bestandsabzug;
 
 enum class Vorgang {
-  Lesen,       // eine Datei des Datenordners
-  Schreiben,   // die Ausgabe nach -o, das Archiv, der Zielordner
-  Nachlesen,   // das Archiv stimmt nicht mit den gelesenen Daten überein
-  Schutz,      // die Ausgabe träfe eine Datei des Datenordners
-  Ausgabe,     // die Standardausgabe; datei: die schon geschriebene Sicherung, sonst leer
-  Ordner,      // das Ziel nach -o ist ein Ordner
-  OhneName,    // ein Kunde nennt keine Artikeldatei (kunde)
-  Datenordner, // die Sicherung ginge in den Datenordner selbst
+  Lesen,        // eine Datei des Datenordners
+  Schreiben,    // die Ausgabe nach -o, das Archiv, der Zielordner
+  Nachlesen,    // das Archiv stimmt nicht mit den gelesenen Daten überein
+  Schutz,       // die Ausgabe träfe eine Datei des Datenordners
+  Ausgabe,      // die Standardausgabe; datei: die schon geschriebene Sicherung, sonst leer
+  Ordner,       // das Ziel nach -o ist ein Ordner
+  OhneName,     // ein Kunde nennt keine Artikeldatei (kunde)
+  Datenordner,  // die Sicherung ginge in den Datenordner selbst (Status 64, ohne Code)
 };
 
 struct Befehlsfehler {

@@ -32,9 +32,10 @@ bool SicherungStimmt(std::string_view archiv, const std::vector<const GeleseneDa
 // Liest den Datenordner, schreibt das Archiv atomar in den Zielordner
 // (über sein Dateisystem ziel, ungeöffnet) unter dem ersten freien Namen
 // der Sekunde jetzt, ohne je eine vorhandene Datei zu ersetzen, liest es
-// zurück und vergleicht. archivpfad: wohin es geschrieben wurde. Bei einem Fehler
-// bleibt kein Archiv zurück, außer wenn erst das Sichern des Ordners nach
-// dem rename scheitert (dann steht es, vielleicht nicht dauerhaft) oder
-// sich ein falsches nicht entfernen lässt; Code und Datei in fehler.
+// zurück und vergleicht. archivpfad: wohin es geschrieben wurde. Bei
+// einem Fehler bleibt kein Archiv zurück, außer wenn erst das Sichern des
+// Ordners nach dem rename scheitert (dann steht es, vielleicht nicht
+// dauerhaft) oder sich ein falsches nicht entfernen lässt; Code und Datei
+// in fehler. Sind alle Namen der Sekunde vergeben: 5.
 int Sichern(Dateien& daten, Dateisystem& ziel, const std::string& zielordner, std::time_t jetzt,
             std::string& archivpfad, Befehlsfehler& fehler);

@@ -138,7 +138,9 @@ Fehlercode Ersetzung::NeuesZiel(std::string_view name) {
   if (!Zulaessig(name)) return kZugriffVerweigert;
   Dateiangaben alt;
   bool vorhanden = false;
-  return ZielPruefen(name, alt, vorhanden);
+  const Fehlercode code = ZielPruefen(name, alt, vorhanden);
+  if (code != kOk && code != kVorhanden) Verwerfen();
+  return code;
 }
 
 Fehlercode Ersetzung::Uebergeben(std::string& ziel, std::string& temp) {

@@ -74,8 +74,9 @@ inline constexpr Ersetzungsregeln kNeueZieldatei{false, Verweis::kNichtFolgen, 1
 
 // Ein Ersetzen vom Anfangen bis zum Abschließen. Jeder Fehlercode (bis
 // auf den des Sicherns des Ordners am Schluss) lässt das Ziel, wie es war,
-// und entfernt die Temporärdatei; ebenso Verwerfen und das Ende des
-// Objekts vor dem Abschließen.
+// und entfernt die Temporärdatei (kVorhanden nach nieErsetzen lässt sie
+// für einen anderen Namen); ebenso Verwerfen und das Ende des Objekts vor
+// dem Abschließen.
 class Ersetzung : public Senke {
  public:
   // Das Dateisystem des Ordners, in dem das Ziel liegt (geöffnet), muss das
