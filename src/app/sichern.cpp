@@ -60,10 +60,12 @@ bool DateiPacken(archive* a, const GeleseneDatei& d) {
 
 std::string SicherungsName(std::time_t zeit, int nr) {
   const Ortszeit t = OrtszeitVon(zeit);
-  char name[64];
-  std::snprintf(name, sizeof name, "bestand-%04d%02d%02d-%02d%02d%02d", t.jahr, t.monat, t.tag, t.stunde,
-                t.minute, t.sekunde);
-  return std::string(name) + (nr > 1 ? "-" + std::to_string(nr) : "") + ".tar.gz";
+  char folge[16] = "";
+  if (nr > 1) std::snprintf(folge, sizeof folge, "-%d", nr);
+  char name[96];
+  std::snprintf(name, sizeof name, "bestand-%04d%02d%02d-%02d%02d%02d%s.tar.gz", t.jahr, t.monat, t.tag,
+                t.stunde, t.minute, t.sekunde, folge);
+  return name;
 }
 
 bool SicherungPacken(const std::vector<const GeleseneDatei*>& dateien, Senke& archiv) {
