@@ -131,7 +131,7 @@ Befehl BerichtLesen(const std::vector<std::string>& a) {
   }
   if (werte.size() != 2) return Falsch("bericht braucht VON und BIS.");
   Datum* tage[] = {&b.von, &b.bis};
-  for (int i = 0; i < 2; ++i) {
+  for (std::size_t i = 0; i < 2; ++i) {
     if (!DatumLesen(werte[i], *tage[i])) return Falsch("„" + werte[i] + "“ ist kein gültiges Datum (T.M.JJJJ).");
     if (!KalenderDatum(*tage[i])) return Falsch("„" + werte[i] + "“ ist kein Tag des Kalenders.");
   }
