@@ -2,6 +2,7 @@
 // Balkenbilder mit ihren Tabellen darunter und die zehn besten Kunden;
 // alles in einer Datei, gedruckt auf A4 hochkant.
 #include <string>
+#include <vector>
 
 #include "app/bericht.h"
 #include "app/csv.h"
@@ -17,8 +18,9 @@ const char kStil[] =
     ".block{break-inside:avoid;page-break-inside:avoid}"
     "svg{width:100%;height:auto;font-size:10px;font-family:sans-serif}svg text{fill:#222}"
     "p.hinweis{font-size:9.5pt;margin:.2em 0}"
+    ".paar{display:flex;gap:1.5em;align-items:flex-start}"
     "@page{size:A4 portrait;margin:15mm}"
-    "@media print{body{margin:0;max-width:none;padding:0;font-size:9.5pt}"
+    "@media print{body{margin:0;max-width:none;padding:0;font-size:9pt}th,td{padding:0 .4em}"
     "th{-webkit-print-color-adjust:exact;print-color-adjust:exact}"
     "svg rect{-webkit-print-color-adjust:exact;print-color-adjust:exact}}";
 
@@ -36,6 +38,23 @@ std::string Kopf(std::initializer_list<const char*> spalten) {
   std::string s = "<tr>";
   for (const char* sp : spalten) s += std::string("<th>") + sp + "</th>";
   return s + "</tr>\n";
+}
+
+// Eine Tabelle der Zahlen unter einem Bild; mit mehr als 16 Zeilen in zwei
+// Hälften nebeneinander, damit Bild und Tabelle auf eine Seite passen.
+std::string Zahlentabelle(const std::string& kopf, const std::vector<std::string>& zeilen) {
+  if (zeilen.size() <= 16) {
+    std::string s = "<table>\n" + kopf;
+    for (const std::string& z : zeilen) s += z;
+    return s + "</table>\n";
+  }
+  const std::size_t haelfte = (zeilen.size() + 1) / 2;
+  std::string s = "<div class=\"paar\"><table>\n" + kopf;
+  for (std::size_t i = 0; i < zeilen.size(); ++i) {
+    if (i == haelfte) s += "</table>\n<table>\n" + kopf;
+    s += zeilen[i];
+  }
+  return s + "</table></div>\n";
 }
 
 // Der Name eines Abschnitts: Tag TT.MM.JJJJ, Woche TT.MM.JJJJ–TT.MM.JJJJ,
@@ -95,14 +114,17 @@ void Umsatzbild(std::string& s, const Berichtszahlen& z) {
   }
   s += "<div class=\"block\"><h2>" + HtmlMaskiert(titel) + " (DM)</h2>\n" + BalkenSvg(titel, achse, {einnahmen, gewinn});
   s += OhneHinweis(z.umsatzOhne, "Verkaufsdatum");
-  s += "<table>\n" + Kopf({RasterName(z.raster), "Artikel", "Einnahmen (DM)", "Gewinn (DM)"});
+  std::vector<std::string> zeilen;
   for (const Balken& b : z.umsatz)
-    s += "<tr>" + Zelle(Abschnittsname(z.raster, b)) + ZahlZelle(Zahl(b.zahl)) + ZahlZelle(Betrag(b.betrag)) +
-         ZahlZelle(Betrag(b.zweiter)) + "</tr>\n";
+    zeilen.push_back("<tr>" + Zelle(Abschnittsname(z.raster, b)) + ZahlZelle(Zahl(b.zahl)) +
+                     ZahlZelle(Betrag(b.betrag)) + ZahlZelle(Betrag(b.zweiter)) + "</tr>\n");
   if (z.umsatzOhne.zahl > 0)
-    s += "<tr>" + Zelle("ohne Balken (Monat 0 oder 13)") + ZahlZelle(Zahl(z.umsatzOhne.zahl)) +
-         ZahlZelle(Betrag(z.umsatzOhne.betrag)) + ZahlZelle(Betrag(z.umsatzOhne.zweiter)) + "</tr>\n";
-  s += "</table></div>\n";
+    zeilen.push_back("<tr>" + Zelle("ohne Balken (Monat 0 oder 13)") + ZahlZelle(Zahl(z.umsatzOhne.zahl)) +
+                     ZahlZelle(Betrag(z.umsatzOhne.betrag)) + ZahlZelle(Betrag(z.umsatzOhne.zweiter)) + "</tr>\n");
+  s += Zahlentabelle(Kopf({z.raster == Raster::Woche ? "Woche" : RasterName(z.raster), "Artikel", "Einnahmen (DM)",
+                           "Gewinn (DM)"}),
+                     zeilen) +
+       "</div>\n";
 }
 
 void Auszahlungsbild(std::string& s, const Berichtszahlen& z) {
@@ -115,14 +137,14 @@ void Auszahlungsbild(std::string& s, const Berichtszahlen& z) {
   s += "<div class=\"block\"><h2>Auszahlungen je Monat (DM)</h2>\n" +
        BalkenSvg("Auszahlungen je Monat", achse, {betrag});
   s += OhneHinweis(z.auszahlungenOhne, "Auszahlungsdatum");
-  s += "<table>\n" + Kopf({"Monat", "Artikel", "ausgezahlt (DM)"});
+  std::vector<std::string> zeilen;
   for (const Balken& b : z.auszahlungen)
-    s += "<tr>" + Zelle(Abschnittsname(Raster::Monat, b)) + ZahlZelle(Zahl(b.zahl)) + ZahlZelle(Betrag(b.betrag)) +
-         "</tr>\n";
+    zeilen.push_back("<tr>" + Zelle(Abschnittsname(Raster::Monat, b)) + ZahlZelle(Zahl(b.zahl)) +
+                     ZahlZelle(Betrag(b.betrag)) + "</tr>\n");
   if (z.auszahlungenOhne.zahl > 0)
-    s += "<tr>" + Zelle("ohne Balken (Monat 0 oder 13)") + ZahlZelle(Zahl(z.auszahlungenOhne.zahl)) +
-         ZahlZelle(Betrag(z.auszahlungenOhne.betrag)) + "</tr>\n";
-  s += "</table></div>\n";
+    zeilen.push_back("<tr>" + Zelle("ohne Balken (Monat 0 oder 13)") + ZahlZelle(Zahl(z.auszahlungenOhne.zahl)) +
+                     ZahlZelle(Betrag(z.auszahlungenOhne.betrag)) + "</tr>\n");
+  s += Zahlentabelle(Kopf({"Monat", "Artikel", "ausgezahlt (DM)"}), zeilen) + "</div>\n";
 }
 
 void Liegezeitbild(std::string& s, const Berichtszahlen& z) {
