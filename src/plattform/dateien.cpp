@@ -4,7 +4,6 @@
 #include "plattform/dateien.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -174,12 +173,17 @@ Fehlercode Dateien::Laden(std::string_view name, char* ziel, std::size_t kapazit
   gelesen = 0;
   if (!BloserName(name)) return kPfadNichtGefunden;
   if (Fehlercode code = Bereit()) return code;
+  // Unmittelbar ins Ziel, so viel auf einmal, wie Platz ist: eine Datei,
+  // die vor dem Ziel endet, braucht zwei Aufrufe (der zweite sieht ihr Ende).
   auto lesen = [&](int h) {
     gelesen = 0;
-    const Fehlercode code = Einlesen(h, kapazitaet, [&](const char* p, std::size_t n) {
-      std::memcpy(ziel + gelesen, p, n);
+    Fehlercode code = kOk;
+    while (gelesen < kapazitaet) {
+      std::size_t n = 0;
+      code = fs_.Lesen(h, ziel + gelesen, kapazitaet - gelesen, n);
+      if (code != kOk || n == 0) break;
       gelesen += n;
-    });
+    }
     LesendSchliessen(h);
     return code;
   };
