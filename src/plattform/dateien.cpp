@@ -117,8 +117,8 @@ Fehlercode Dateien::LeerAnlegen(std::string_view name) {
 
 template <class Nimm>
 Fehlercode Dateien::Einlesen(int handle, std::size_t hoechstens, Nimm nimm) {
-  // In Stücken über einen Puffer, der im Cache bleibt: in ein großes Ziel
-  // liest der Kern spürbar langsamer.
+  // In Stücken über einen Puffer: die Länge ist vorher nicht bekannt, der
+  // Text wächst mit. (Laden liest unmittelbar in sein Ziel fester Größe.)
   char puffer[1 << 16];
   std::size_t gelesen = 0;
   while (gelesen < hoechstens) {
