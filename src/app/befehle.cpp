@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/befehlsfehler.h"
+#include "app/csv.h"
 #include "app/export.h"
 #include "app/sichern.h"
 #include "plattform/ausgabe.h"
@@ -77,13 +78,31 @@ int Melden(const Befehlsumgebung& u, const Befehlsfehler& f) {
   return f.code;
 }
 
-// Schreibt text atomar als ziel über das Dateisystem seines Ordners.
-Fehlercode InZieldatei(Dateisystem& ordner, const Zielpfad& ziel, std::string_view text) {
+// Schreibt, was inhalt in eine Senke gibt, atomar als ziel über das
+// Dateisystem seines Ordners.
+template <class Inhalt>
+Fehlercode InZieldatei(Dateisystem& ordner, const Zielpfad& ziel, Inhalt inhalt) {
   if (Fehlercode code = ZielordnerOeffnen(ordner)) return code;
   Ersetzung ersetzung(ordner, kZieldatei);
   if (Fehlercode code = ersetzung.Anfangen(ziel.name)) return code;
-  if (Fehlercode code = ersetzung.Schreiben(text)) return code;
+  if (Fehlercode code = inhalt(ersetzung)) return code;
   return ersetzung.Abschliessen();
+}
+
+// Die Tabelle der Ausfuhr in ein Ziel.
+Fehlercode TabelleAusgeben(const Befehl& b, const Bestandsabzug& abzug, Tabellenziel& ziel) {
+  switch (b.art) {
+    case Befehlsart::ExportKunden: return KundenAusfuhr(abzug, ziel);
+    case Befehlsart::ExportArtikel: return ArtikelAusfuhr(abzug, ziel);
+    default: return AbrechnungAusfuhr(abzug, b.von, b.bis, ziel);
+  }
+}
+
+// Die Ausfuhr als Datei in eine Senke, in Stücken.
+Fehlercode AusfuhrSchreiben(const Befehl& b, const Bestandsabzug& abzug, Senke& senke) {
+  CsvZiel csv(senke);
+  if (Fehlercode code = TabelleAusgeben(b, abzug, csv)) return code;
+  return csv.Abschliessen();
 }
 
 // Eine Datei, die das Programm im Datenordner benutzt: die eigenen Namen
@@ -104,22 +123,18 @@ int Ausfuhr(const Befehl& b, const Befehlsumgebung& u) {
   int code = b.art == Befehlsart::ExportKunden ? KundenAbziehen(daten, abzug) : BestandAbziehen(daten, abzug);
   if (code != kOk) return Melden(u, {code, Cp437NachUtf8(abzug.fehlerdatei), Vorgang::Lesen});
 
-  std::string csv;
-  switch (b.art) {
-    case Befehlsart::ExportKunden: csv = KundenCsv(abzug); break;
-    case Befehlsart::ExportArtikel: csv = ArtikelCsv(abzug); break;
-    default: csv = AbrechnungCsv(abzug, b.von, b.bis); break;
-  }
   if (!b.inDatei) {
     DeskriptorSenke aus(u.aus);
-    if ((code = aus.Schreiben(csv)) != kOk) return Melden(u, {code, "Standardausgabe", Vorgang::Schreiben});
+    if ((code = AusfuhrSchreiben(b, abzug, aus)) != kOk)
+      return Melden(u, {code, "Standardausgabe", Vorgang::Schreiben});
     return 0;
   }
   const Zielpfad ziel = ZielpfadTeilen(b.ausgabe);
   const std::unique_ptr<Dateisystem> zielordner = u.dateisystem(ziel.ordner);
   if (ZielordnerIst(*zielordner, *fs) && DateiDesDatenordners(ziel.name, abzug))
     return Melden(u, {kZugriffVerweigert, b.ausgabe, Vorgang::Schutz});
-  if ((code = InZieldatei(*zielordner, ziel, csv)) != kOk) return Melden(u, {code, b.ausgabe, Vorgang::Schreiben});
+  if ((code = InZieldatei(*zielordner, ziel, [&](Senke& s) { return AusfuhrSchreiben(b, abzug, s); })) != kOk)
+    return Melden(u, {code, b.ausgabe, Vorgang::Schreiben});
   return 0;
 }
 
