@@ -8,6 +8,7 @@
 #include "app/csv.h"
 #include "app/export.h"
 #include "app/sichern.h"
+#include "app/xlsx.h"
 #include "plattform/ausgabe.h"
 #include "plattform/cp437.h"
 #include "plattform/dateien.h"
@@ -40,12 +41,25 @@ bool DatumLesen(std::string text, Datum& d) {
   return DatumAusText(CP437(text), d);
 }
 
-// export ART [VON BIS] [-o DATEI], die Option an beliebiger Stelle.
+// Endet der Name auf ".xlsx", in beliebiger Schreibweise.
+bool XlsxName(std::string_view name) {
+  constexpr std::string_view kEndung = ".xlsx";
+  return name.size() > kEndung.size() && GleichOhneGross(name.substr(name.size() - kEndung.size()), kEndung);
+}
+
+// export ART [VON BIS] [-o DATEI] [--format csv|xlsx], die Optionen an
+// beliebiger Stelle. --format gilt vor dem Namen nach -o.
 Befehl ExportLesen(const std::vector<std::string>& a) {
   Befehl b;
   std::vector<std::string> werte;
+  std::string format;
   for (std::size_t i = 1; i < a.size(); ++i) {
-    if (a[i] == "-o") {
+    if (a[i] == "--format") {
+      if (!format.empty()) return Falsch("--format ist doppelt angegeben.");
+      if (i + 1 >= a.size() || a[i + 1].empty()) return Falsch("nach --format fehlt csv oder xlsx.");
+      format = a[++i];
+      if (format != "csv" && format != "xlsx") return Falsch("unbekanntes Format „" + format + "“ (csv oder xlsx).");
+    } else if (a[i] == "-o") {
       if (b.inDatei) return Falsch("-o ist doppelt angegeben.");
       if (i + 1 >= a.size() || a[i + 1].empty()) return Falsch("nach -o fehlt der Dateiname.");
       b.inDatei = true;
@@ -70,6 +84,9 @@ Befehl ExportLesen(const std::vector<std::string>& a) {
     if (!DatumLesen(werte[2], b.bis)) return Falsch("„" + werte[2] + "“ ist kein gültiges Datum (T.M.JJJJ).");
     if (!ZeitraumGueltig(b.von, b.bis)) return Falsch("Der angegebene Zeitraum ist ungültig.");
   }
+  b.xlsx = format.empty() ? b.inDatei && XlsxName(b.ausgabe) : format == "xlsx";
+  // Eine XLSX-Datei ist nichts für ein Terminal oder eine Pipe.
+  if (b.xlsx && !b.inDatei) return Falsch("XLSX braucht -o DATEI.");
   return b;
 }
 
@@ -98,8 +115,19 @@ Fehlercode TabelleAusgeben(const Befehl& b, const Bestandsabzug& abzug, Tabellen
   }
 }
 
+// Der Name des (ersten) Blattes einer XLSX-Datei.
+std::string_view Blattname(Befehlsart art) {
+  switch (art) {
+    case Befehlsart::ExportKunden: return "Kunden";
+    case Befehlsart::ExportArtikel: return "Artikel";
+    default: return "Abrechnung";
+  }
+}
+
 // Die Ausfuhr als Datei in eine Senke, in Stücken.
 Fehlercode AusfuhrSchreiben(const Befehl& b, const Bestandsabzug& abzug, Senke& senke) {
+  if (b.xlsx)
+    return XlsxSchreiben([&](Tabellenziel& z) { return TabelleAusgeben(b, abzug, z); }, Blattname(b.art), senke);
   CsvZiel csv(senke);
   if (Fehlercode code = TabelleAusgeben(b, abzug, csv)) return code;
   return csv.Abschliessen();
