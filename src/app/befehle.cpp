@@ -204,17 +204,19 @@ Befehl BefehlLesen(const std::vector<std::string>& a) {
 std::string Aufruftext() {
   return "Aufruf:\n"
          "  bestand                                     das Programm im aktuellen Ordner (Terminal)\n"
-         "  bestand export kunden [-o DATEI]            alle Kunden als CSV\n"
-         "  bestand export artikel [-o DATEI]           alle Artikel aller Kunden als CSV\n"
+         "  bestand export kunden [-o DATEI]            alle Kunden\n"
+         "  bestand export artikel [-o DATEI]           alle Artikel aller Kunden\n"
          "  bestand export abrechnung VON BIS [-o DATEI]\n"
          "                                              die Zeilen der Abrechnung VON bis BIS (T.M.JJJJ)\n"
+         "      export … --format csv|xlsx              CSV (sonst) oder XLSX (auch bei -o NAME.xlsx)\n"
          "  bestand sichern ZIELORDNER                  Sicherung als bestand-JJJJMMTT-hhmmss.tar.gz\n"
          "                                              (-2, -3 … nach einer Sicherung derselben Sekunde)\n"
          "  bestand --help | -h                         dieser Text\n"
          "  bestand --version                           die Version\n"
          "Die Befehle lesen den Datenordner (den aktuellen Ordner) nur und laufen auch,\n"
          "während das Programm an der Kasse läuft. Ohne -o geht die CSV-Datei auf die\n"
-         "Standardausgabe.\n";
+         "Standardausgabe; XLSX braucht -o. Zum Öffnen in einer Tabellenkalkulation\n"
+         "ist XLSX besser: Texte wie 0815, 1,50 oder =… bleiben dort Texte.\n";
 }
 
 std::unique_ptr<Dateisystem> OrdnerDateisystemFuer(const std::string& ordner) {
