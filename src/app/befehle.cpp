@@ -208,7 +208,7 @@ std::string Aufruftext() {
          "  bestand export artikel [-o DATEI]           alle Artikel aller Kunden\n"
          "  bestand export abrechnung VON BIS [-o DATEI]\n"
          "                                              die Zeilen der Abrechnung VON bis BIS (T.M.JJJJ)\n"
-         "      export … --format csv|xlsx              CSV (sonst) oder XLSX (auch bei -o NAME.xlsx)\n"
+         "  bestand export … --format csv|xlsx          als CSV (sonst) oder XLSX (auch -o NAME.xlsx)\n"
          "  bestand sichern ZIELORDNER                  Sicherung als bestand-JJJJMMTT-hhmmss.tar.gz\n"
          "                                              (-2, -3 … nach einer Sicherung derselben Sekunde)\n"
          "  bestand --help | -h                         dieser Text\n"
