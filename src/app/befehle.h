@@ -19,6 +19,7 @@ struct Befehl {
   Befehlsart art = Befehlsart::Programm;
   bool inDatei = false;    // -o DATEI gegeben
   std::string ausgabe;     // DATEI nach -o
+  bool xlsx = false;       // die Ausfuhr als XLSX (nach --format oder dem Namen nach -o)
   Datum von, bis;          // export abrechnung
   std::string zielordner;  // sichern
   std::string fehler;      // bei Falsch: was an der Befehlszeile nicht stimmt
