@@ -1,6 +1,5 @@
 // Kunde bearbeiten: das Untermenü, die drei Textänderungen und der Wechsel
 // der Kundennummer samt Umzug der Artikel, auch bei einem Abbruch mittendrin.
-#include "app/menuetexte.h"
 #include "kunden/kunde_bearbeiten.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +7,6 @@
 #include <algorithm>
 #include <functional>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,7 +36,7 @@ const std::vector<Artikel> kAnnasArtikel = {ArtikelMit(1, "Lampe", 10, 20, D(1, 
                                              ArtikelMit(4, "Tisch", 5.5, 9, D(3, 4, 2026), D(5, 4, 2026))};
 
 // Kunden 3, 5 (Anna, Platz 2, gewählt) und 9, jeder mit Artikeln.
-void DreiKunden(TempOrdner& ordner) {
+void DreiKunden(const Datenordner& ordner) {
   ordner.Schreiben("Kunden.dat", KundenBytes({KundeMit(3, "Otto", "Mahler"), Anna(), KundeMit(9, "Eva", "Ost")}));
   ordner.Schreiben("3.dat", ArtikelBytes({ArtikelMit(1, "Stuhl")}));
   ordner.Schreiben("5.dat", ArtikelBytes(kAnnasArtikel));
@@ -356,7 +354,7 @@ TEST(KundennummerAendern, EigeneNummerMitDateiInGrossschreibungVerliertNichts) {
   Umgebung u;
   AnnaGewaehlt(u);
   const std::string artikel = u.ordner.Lesen("5.dat");
-  std::filesystem::rename(u.ordner.Pfad() / "5.dat", u.ordner.Pfad() / "5.DAT");
+  u.ordner.Umbenennen("5.dat", "5.DAT");
   u.tastatur.Text("5").Enter();
   KundennummerAendern(u.p);
   EXPECT_EQ(u.ordner.Namen(), (std::vector<std::string>{"3.dat", "5.DAT", "9.dat", "Kunden.dat"}));
@@ -552,24 +550,15 @@ TEST(KundennummerAendern, NullOderLeerKehrtOhneAenderungZurueck) {
 namespace {
 
 // Drei Kunden über einem Dateisystem, das an gewählter Stelle mit einem
-// Fehler endet, als stürzte das Programm dort ab.
+// Fehler endet, als stürzte das Programm dort ab. Es liest den Ordner beim
+// Öffnen ein: die Kunden liegen schon davor darin.
 struct AbsturzUmgebung {
-  TempOrdner ordner;
-  Konsole konsole;
-  SkriptTastatur tastatur;
-  TestDrucker drucker;
-  Kalender kalender{[] { return D(22, 12, 2026); }};
-  OrdnerDateisystem echt{ordner.Pfad().string()};
-  StromausfallDateisystem dateisystem{echt};
-  Dateien dateien{dateisystem};
-  Bestand bestand{dateien, kalender};
-  Programm p{konsole, tastatur, drucker, kalender, bestand, Menuetexte()};
-  AbsturzUmgebung() {
-    FehlerBehandlungSetzen(&AbbruchWerfen);
-    DreiKunden(ordner);
-    if (dateien.Oeffnen() != 0) throw std::runtime_error("Dateien::Oeffnen");
-  }
-  ~AbsturzUmgebung() { FehlerBehandlungSetzen(nullptr); }
+  Umgebung u{Aufbau().Schicht<StromausfallDateisystem>().Vorbereiten(DreiKunden)};
+  const Datenordner& ordner = u.ordner;
+  SkriptTastatur& tastatur = u.tastatur;
+  Bestand& bestand = u.bestand;
+  Programm& p = u.p;
+  StromausfallDateisystem& dateisystem = u.Schicht<StromausfallDateisystem>();
 };
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -208,7 +207,7 @@ FFFFFFFFFFFFFFFFFFFFFFFFFFF FFFFFF FFFFFF FFFF   F FFFFFFFFFFFFFFFFFFFFFFFFFFFF
 TEST(KundeLoeschen, ArtikeldateiInGrossschreibungWirdGefunden) {
   Umgebung u;
   u.Kunden(NummerierteKunden({1, 2}));
-  std::filesystem::rename(u.ordner.Pfad() / "2.dat", u.ordner.Pfad() / "2.DAT");
+  u.ordner.Umbenennen("2.dat", "2.DAT");
   u.Laden(2);
   u.tastatur.Rechts().Enter();
   KundeLoeschen(u.p);
@@ -219,7 +218,7 @@ TEST(KundeLoeschen, FehlendeArtikeldateiBrichtAbBevorKundenDatSichAendert) {
   Umgebung u;
   u.Kunden(NummerierteKunden({1, 2}));
   u.Laden(2);
-  std::filesystem::remove(u.ordner.Pfad() / "2.dat");
+  u.ordner.Loeschen("2.dat");
   const std::string kunden = u.ordner.Lesen("Kunden.dat");
   u.tastatur.Rechts().Enter();
   ErwarteAbbruch(kNichtGefunden, "ArtikeldateiLoeschen 2.dat", [&] { KundeLoeschen(u.p); });

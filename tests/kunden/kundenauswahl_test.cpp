@@ -528,7 +528,7 @@ TEST(AuswahlUebernehmen, LiestKundenUndArtikelNeuVonDerPlatte) {
 TEST(AuswahlUebernehmen, FehlendeArtikeldateiWirdLeerAngelegt) {
   Umgebung u;
   DreiKundenSchreiben(u);
-  std::filesystem::remove(u.ordner.Pfad() / "3.dat");
+  u.ordner.Loeschen("3.dat");
   u.Laden();
   AuswahlUebernehmen(u.p, 3);
   EXPECT_EQ(u.bestand.AktuellerKunde, 3);
