@@ -5,8 +5,10 @@
 #include <string_view>
 
 #include "app/befehlsfehler.h"
+#include "app/csv.h"
 #include "app/export.h"
 #include "app/sichern.h"
+#include "app/xlsx.h"
 #include "plattform/ausgabe.h"
 #include "plattform/cp437.h"
 #include "plattform/dateien.h"
@@ -53,22 +55,26 @@ bool TageLesen(const std::string& text, long& tage) {
   return true;
 }
 
-// Ein Stichtag: ein Datum, das es im Kalender gibt.
-Befehl StichtagLesen(Befehl b, const std::string& text) {
-  Datum d;
-  if (!DatumLesen(text, d)) return Falsch("„" + text + "“ ist kein gültiges Datum (T.M.JJJJ).");
-  if (!KalenderDatum(d)) return Falsch("„" + text + "“ ist kein Tag des Kalenders.");
-  b.stichtag = d;
-  return b;
+// Endet der Name auf ".xlsx", in beliebiger Schreibweise.
+bool XlsxName(std::string_view name) {
+  constexpr std::string_view kEndung = ".xlsx";
+  return name.size() > kEndung.size() && GleichOhneGross(name.substr(name.size() - kEndung.size()), kEndung);
 }
 
-// export ART [VON BIS | STICHTAG] [-o DATEI] [--ab TAGE], die Optionen an
-// beliebiger Stelle.
+// export ART [VON BIS | STICHTAG] [-o DATEI] [--format csv|xlsx]
+// [--ab TAGE], die Optionen an beliebiger Stelle. --format gilt vor dem
+// Namen nach -o.
 Befehl ExportLesen(const std::vector<std::string>& a) {
   Befehl b;
   std::vector<std::string> werte;
+  std::string format;
   for (std::size_t i = 1; i < a.size(); ++i) {
-    if (a[i] == "-o") {
+    if (a[i] == "--format") {
+      if (!format.empty()) return Falsch("--format ist doppelt angegeben.");
+      if (i + 1 >= a.size() || a[i + 1].empty()) return Falsch("nach --format fehlt csv oder xlsx.");
+      format = a[++i];
+      if (format != "csv" && format != "xlsx") return Falsch("unbekanntes Format „" + format + "“ (csv oder xlsx).");
+    } else if (a[i] == "-o") {
       if (b.inDatei) return Falsch("-o ist doppelt angegeben.");
       if (i + 1 >= a.size() || a[i + 1].empty()) return Falsch("nach -o fehlt der Dateiname.");
       b.inDatei = true;
@@ -91,21 +97,31 @@ Befehl ExportLesen(const std::vector<std::string>& a) {
     b.art = art == "konten" ? Befehlsart::ExportKonten : Befehlsart::ExportLiegezeit;
     if (b.ab && b.art != Befehlsart::ExportLiegezeit) return Falsch("--ab gibt es nur bei export liegezeit.");
     if (werte.size() > 2) return Falsch("zu viele Argumente.");
-    return werte.size() == 2 ? StichtagLesen(b, werte[1]) : b;
+    // Der Stichtag: ein Datum, das es im Kalender gibt; ohne ihn heute.
+    if (werte.size() == 2) {
+      Datum d;
+      if (!DatumLesen(werte[1], d)) return Falsch("„" + werte[1] + "“ ist kein gültiges Datum (T.M.JJJJ).");
+      if (!KalenderDatum(d)) return Falsch("„" + werte[1] + "“ ist kein Tag des Kalenders.");
+      b.stichtag = d;
+    }
+  } else {
+    if (b.ab) return Falsch("--ab gibt es nur bei export liegezeit.");
+    const std::size_t erwartet = art == "abrechnung" ? 3 : 1;
+    if (art == "kunden") b.art = Befehlsart::ExportKunden;
+    else if (art == "artikel") b.art = Befehlsart::ExportArtikel;
+    else if (art == "abrechnung") b.art = Befehlsart::ExportAbrechnung;
+    else return Falsch("unbekannte Ausfuhr „" + art + "“.");
+    if (werte.size() != erwartet)
+      return Falsch(erwartet == 3 ? "export abrechnung braucht VON und BIS." : "zu viele Argumente.");
   }
-  if (b.ab) return Falsch("--ab gibt es nur bei export liegezeit.");
-  const std::size_t erwartet = art == "abrechnung" ? 3 : 1;
-  if (art == "kunden") b.art = Befehlsart::ExportKunden;
-  else if (art == "artikel") b.art = Befehlsart::ExportArtikel;
-  else if (art == "abrechnung") b.art = Befehlsart::ExportAbrechnung;
-  else return Falsch("unbekannte Ausfuhr „" + art + "“.");
-  if (werte.size() != erwartet)
-    return Falsch(erwartet == 3 ? "export abrechnung braucht VON und BIS." : "zu viele Argumente.");
   if (b.art == Befehlsart::ExportAbrechnung) {
     if (!DatumLesen(werte[1], b.von)) return Falsch("„" + werte[1] + "“ ist kein gültiges Datum (T.M.JJJJ).");
     if (!DatumLesen(werte[2], b.bis)) return Falsch("„" + werte[2] + "“ ist kein gültiges Datum (T.M.JJJJ).");
     if (!ZeitraumGueltig(b.von, b.bis)) return Falsch("Der angegebene Zeitraum ist ungültig.");
   }
+  b.xlsx = format.empty() ? b.inDatei && XlsxName(b.ausgabe) : format == "xlsx";
+  // Eine XLSX-Datei ist nichts für ein Terminal oder eine Pipe.
+  if (b.xlsx && !b.inDatei) return Falsch("XLSX braucht -o DATEI.");
   return b;
 }
 
@@ -114,13 +130,46 @@ int Melden(const Befehlsumgebung& u, const Befehlsfehler& f) {
   return f.code;
 }
 
-// Schreibt text atomar als ziel über das Dateisystem seines Ordners.
-Fehlercode InZieldatei(Dateisystem& ordner, const Zielpfad& ziel, std::string_view text) {
+// Schreibt, was inhalt in eine Senke gibt, atomar als ziel über das
+// Dateisystem seines Ordners.
+template <class Inhalt>
+Fehlercode InZieldatei(Dateisystem& ordner, const Zielpfad& ziel, Inhalt inhalt) {
   if (Fehlercode code = ZielordnerOeffnen(ordner)) return code;
   Ersetzung ersetzung(ordner, kZieldatei);
   if (Fehlercode code = ersetzung.Anfangen(ziel.name)) return code;
-  if (Fehlercode code = ersetzung.Schreiben(text)) return code;
+  if (Fehlercode code = inhalt(ersetzung)) return code;
   return ersetzung.Abschliessen();
+}
+
+// Die Tabelle der Ausfuhr in ein Ziel.
+Fehlercode TabelleAusgeben(const Befehl& b, const Bestandsabzug& abzug, Tabellenziel& ziel) {
+  switch (b.art) {
+    case Befehlsart::ExportKunden: return KundenAusfuhr(abzug, ziel);
+    case Befehlsart::ExportArtikel: return ArtikelAusfuhr(abzug, ziel);
+    case Befehlsart::ExportKonten: return KontenAusfuhr(abzug, *b.stichtag, ziel);
+    case Befehlsart::ExportLiegezeit: return LiegezeitAusfuhr(abzug, *b.stichtag, b.ab, ziel);
+    default: return AbrechnungAusfuhr(abzug, b.von, b.bis, ziel);
+  }
+}
+
+// Der Name des (ersten) Blattes einer XLSX-Datei.
+std::string_view Blattname(Befehlsart art) {
+  switch (art) {
+    case Befehlsart::ExportKunden: return "Kunden";
+    case Befehlsart::ExportArtikel: return "Artikel";
+    case Befehlsart::ExportKonten: return "Konten";
+    case Befehlsart::ExportLiegezeit: return "Liegezeit";
+    default: return "Abrechnung";
+  }
+}
+
+// Die Ausfuhr als Datei in eine Senke, in Stücken.
+Fehlercode AusfuhrSchreiben(const Befehl& b, const Bestandsabzug& abzug, Senke& senke) {
+  if (b.xlsx)
+    return XlsxSchreiben([&](Tabellenziel& z) { return TabelleAusgeben(b, abzug, z); }, Blattname(b.art), senke);
+  CsvZiel csv(senke);
+  if (Fehlercode code = TabelleAusgeben(b, abzug, csv)) return code;
+  return csv.Abschliessen();
 }
 
 // Eine Datei, die das Programm im Datenordner benutzt: die eigenen Namen
@@ -132,12 +181,10 @@ bool DateiDesDatenordners(std::string_view name, const Bestandsabzug& abzug) {
   return false;
 }
 
-// Der Stichtag des Befehls, ohne Angabe das heutige Datum der Uhr.
-Datum Stichtag(const Befehl& b, const Befehlsumgebung& u) {
-  return b.stichtag ? *b.stichtag : Kalender::DatumAm(u.jetzt);
-}
-
-int Ausfuhr(const Befehl& b, const Befehlsumgebung& u) {
+int Ausfuhr(const Befehl& befehl, const Befehlsumgebung& u) {
+  // Ohne Stichtag gilt das heutige Datum der Uhr.
+  Befehl b = befehl;
+  if (!b.stichtag) b.stichtag = Kalender::DatumAm(u.jetzt);
   const std::unique_ptr<Dateisystem> fs = u.dateisystem(u.datenordner);
   Dateien daten(*fs);
   if (const Fehlercode code = daten.Oeffnen()) return Melden(u, {code, "Datenordner", Vorgang::Lesen});
@@ -146,24 +193,18 @@ int Ausfuhr(const Befehl& b, const Befehlsumgebung& u) {
   int code = b.art == Befehlsart::ExportKunden ? KundenAbziehen(daten, abzug) : BestandAbziehen(daten, abzug);
   if (code != kOk) return Melden(u, {code, Cp437NachUtf8(abzug.fehlerdatei), Vorgang::Lesen});
 
-  std::string csv;
-  switch (b.art) {
-    case Befehlsart::ExportKunden: csv = KundenCsv(abzug); break;
-    case Befehlsart::ExportArtikel: csv = ArtikelCsv(abzug); break;
-    case Befehlsart::ExportKonten: csv = KontenCsv(abzug, Stichtag(b, u)); break;
-    case Befehlsart::ExportLiegezeit: csv = LiegezeitCsv(abzug, Stichtag(b, u), b.ab); break;
-    default: csv = AbrechnungCsv(abzug, b.von, b.bis); break;
-  }
   if (!b.inDatei) {
     DeskriptorSenke aus(u.aus);
-    if ((code = aus.Schreiben(csv)) != kOk) return Melden(u, {code, "Standardausgabe", Vorgang::Schreiben});
+    if ((code = AusfuhrSchreiben(b, abzug, aus)) != kOk)
+      return Melden(u, {code, "Standardausgabe", Vorgang::Schreiben});
     return 0;
   }
   const Zielpfad ziel = ZielpfadTeilen(b.ausgabe);
   const std::unique_ptr<Dateisystem> zielordner = u.dateisystem(ziel.ordner);
   if (ZielordnerIst(*zielordner, *fs) && DateiDesDatenordners(ziel.name, abzug))
     return Melden(u, {kZugriffVerweigert, b.ausgabe, Vorgang::Schutz});
-  if ((code = InZieldatei(*zielordner, ziel, csv)) != kOk) return Melden(u, {code, b.ausgabe, Vorgang::Schreiben});
+  if ((code = InZieldatei(*zielordner, ziel, [&](Senke& s) { return AusfuhrSchreiben(b, abzug, s); })) != kOk)
+    return Melden(u, {code, b.ausgabe, Vorgang::Schreiben});
   return 0;
 }
 

@@ -55,6 +55,9 @@ TEST(Befehlszeile, GueltigeAufrufe) {
   const Befehl l = BefehlLesen({"export", "liegezeit", "1,12,2026", "--ab", "007"});
   EXPECT_EQ(l.stichtag, D(1, 12, 2026));
   EXPECT_EQ(l.ab, 7);
+  // XLSX wie bei den anderen Ausfuhren.
+  EXPECT_TRUE(BefehlLesen({"export", "liegezeit", "-o", "l.XLSX"}).xlsx);
+  EXPECT_TRUE(BefehlLesen({"export", "konten", "31.12.2026", "--format", "xlsx", "-o", "k"}).xlsx);
 }
 
 TEST(Befehlszeile, FalscheAufrufeGebenDenAufruftextUndStatus64) {
@@ -91,6 +94,7 @@ TEST(Befehlszeile, FalscheAufrufeGebenDenAufruftextUndStatus64) {
       {"--ab doppelt", {"export", "liegezeit", "--ab", "1", "--ab", "2"}, "--ab ist doppelt angegeben."},
       {"--ab bei konten", {"export", "konten", "--ab", "30"}, "--ab gibt es nur bei export liegezeit."},
       {"--ab bei artikel", {"export", "artikel", "--ab", "30"}, "--ab gibt es nur bei export liegezeit."},
+      {"konten als XLSX ohne -o", {"export", "konten", "--format", "xlsx"}, "XLSX braucht -o DATEI."},
       {"sichern ohne Ziel", {"sichern"}, "sichern braucht genau einen ZIELORDNER."},
       {"sichern mit zwei", {"sichern", "a", "b"}, "sichern braucht genau einen ZIELORDNER."},
   };
