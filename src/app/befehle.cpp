@@ -131,12 +131,17 @@ int Melden(const Befehlsumgebung& u, const Befehlsfehler& f) {
 }
 
 // Schreibt, was inhalt in eine Senke gibt, atomar als ziel über das
-// Dateisystem seines Ordners.
+// Dateisystem seines Ordners; istOrdner: das Ziel war ein Ordner (auch
+// durch einen Verweis).
 template <class Inhalt>
-Fehlercode InZieldatei(Dateisystem& ordner, const Zielpfad& ziel, Inhalt inhalt) {
+Fehlercode InZieldatei(Dateisystem& ordner, const Zielpfad& ziel, Inhalt inhalt, bool& istOrdner) {
+  istOrdner = false;
   if (Fehlercode code = ZielordnerOeffnen(ordner)) return code;
   Ersetzung ersetzung(ordner, kZieldatei);
-  if (Fehlercode code = ersetzung.Anfangen(ziel.name)) return code;
+  if (Fehlercode code = ersetzung.Anfangen(ziel.name)) {
+    istOrdner = ersetzung.ZielIstOrdner();
+    return code;
+  }
   if (Fehlercode code = inhalt(ersetzung)) return code;
   return ersetzung.Abschliessen();
 }
@@ -191,20 +196,25 @@ int Ausfuhr(const Befehl& befehl, const Befehlsumgebung& u) {
   Bestandsabzug abzug;
   // Die Kundenausfuhr liest nur "Kunden.dat".
   int code = b.art == Befehlsart::ExportKunden ? KundenAbziehen(daten, abzug) : BestandAbziehen(daten, abzug);
-  if (code != kOk) return Melden(u, {code, Cp437NachUtf8(abzug.fehlerdatei), Vorgang::Lesen});
+  if (code != kOk) return Melden(u, Lesefehler(code, abzug));
 
   if (!b.inDatei) {
     DeskriptorSenke aus(u.aus);
-    if ((code = AusfuhrSchreiben(b, abzug, aus)) != kOk)
-      return Melden(u, {code, "Standardausgabe", Vorgang::Schreiben});
+    if ((code = AusfuhrSchreiben(b, abzug, aus)) != kOk) return Melden(u, {code, "", Vorgang::Ausgabe});
     return 0;
   }
   const Zielpfad ziel = ZielpfadTeilen(b.ausgabe);
   const std::unique_ptr<Dateisystem> zielordner = u.dateisystem(ziel.ordner);
+  // ".", ".." und ein Pfad, der auf "/" endet, sind immer ein Ordner;
+  // jeder andere zeigt sich, wenn das Schreiben an ihm scheitert.
+  if (ziel.name.empty() || ziel.name == "." || ziel.name == "..")
+    return Melden(u, {kZugriffVerweigert, b.ausgabe, Vorgang::Ordner});
   if (ZielordnerIst(*zielordner, *fs) && DateiDesDatenordners(ziel.name, abzug))
     return Melden(u, {kZugriffVerweigert, b.ausgabe, Vorgang::Schutz});
-  if ((code = InZieldatei(*zielordner, ziel, [&](Senke& s) { return AusfuhrSchreiben(b, abzug, s); })) != kOk)
-    return Melden(u, {code, b.ausgabe, Vorgang::Schreiben});
+  bool ordner = false;
+  if (const Fehlercode c =
+          InZieldatei(*zielordner, ziel, [&](Senke& s) { return AusfuhrSchreiben(b, abzug, s); }, ordner))
+    return Melden(u, {c, b.ausgabe, ordner ? Vorgang::Ordner : Vorgang::Schreiben});
   return 0;
 }
 
@@ -213,11 +223,13 @@ int Ausfuhr(const Befehl& befehl, const Befehlsumgebung& u) {
 Befehl BefehlLesen(const std::vector<std::string>& a) {
   if (a.empty()) return Befehl{};
   Befehl b;
-  if (a.size() == 1 && (a[0] == "-h" || a[0] == "--help")) {
+  // Wer Hilfe will, bekommt sie, was auch dahinter steht.
+  if (a[0] == "-h" || a[0] == "--help") {
     b.art = Befehlsart::Hilfe;
     return b;
   }
-  if (a.size() == 1 && a[0] == "--version") {
+  if (a[0] == "--version") {
+    if (a.size() > 1) return Falsch("--version steht allein; überzählig: „" + a[1] + "“.");
     b.art = Befehlsart::Version;
     return b;
   }
@@ -244,6 +256,7 @@ std::string Aufruftext() {
          "                                              die Artikel im Laden, die am längsten liegen zuerst;\n"
          "                                              mit --ab nur die ab TAGE Tagen (und unbekannte)\n"
          "  bestand sichern ZIELORDNER                  Sicherung als bestand-JJJJMMTT-hhmmss.tar.gz\n"
+         "                                              (-2, -3 … nach einer Sicherung derselben Sekunde)\n"
          "  bestand --help | -h                         dieser Text\n"
          "  bestand --version                           die Version\n"
          "Die Befehle lesen den Datenordner (den aktuellen Ordner) nur und laufen auch,\n"
@@ -272,10 +285,16 @@ int BefehlAusfuehren(const Befehl& b, const Befehlsumgebung& u) {
       Dateien daten(*fs);
       if (const Fehlercode code = daten.Oeffnen()) return Melden(u, {code, "Datenordner", Vorgang::Lesen});
       const std::unique_ptr<Dateisystem> ziel = u.dateisystem(b.zielordner);
+      if (ZielordnerIst(*ziel, *fs)) {
+        UngeprueftSchreiben(u.err, Fehlerzeile({kFalscherAufruf, b.zielordner, Vorgang::Datenordner}) + "\n");
+        return kFalscherAufruf;
+      }
       std::string pfad;
       Befehlsfehler f;
       if (Sichern(daten, *ziel, b.zielordner, u.jetzt, pfad, f) != kOk) return Melden(u, f);
-      UngeprueftSchreiben(u.aus, pfad + "\n");
+      // Das Archiv bleibt; wer den Pfad nicht bekam, erfährt es auf stderr.
+      DeskriptorSenke aus(u.aus);
+      if (const Fehlercode code = aus.Schreiben(pfad + "\n")) return Melden(u, {code, pfad, Vorgang::Ausgabe});
       return 0;
     }
     default:

@@ -58,6 +58,7 @@ int KundenAbziehen(Dateien& daten, Bestandsabzug& abzug) {
 int ArtikelAbziehen(Dateien& daten, Bestandsabzug& abzug, Artikelsaetze saetze) {
   abzug.artikel.assign(abzug.kunden.size(), {});
   abzug.artikeldateien.clear();
+  abzug.fehlerkunde = 0;
   // Aufgelöster Name → Index in artikeldateien; -1: die Datei fehlt.
   std::map<std::string, long> gelesen;
   // Je Index in artikeldateien der erste Kunde, der sie nennt: wer sie
@@ -69,6 +70,7 @@ int ArtikelAbziehen(Dateien& daten, Bestandsabzug& abzug, Artikelsaetze saetze) 
     // und keine der eigenen Dateien treffen.
     if (!ArtikeldateiNameZulaessig(name.Bytes())) {
       abzug.fehlerdatei = name;
+      abzug.fehlerkunde = abzug.kunden[k].Kundennummer();
       return kPfadNichtGefunden;
     }
     const std::string echt = daten.Aufloesen(name.Bytes());
@@ -79,6 +81,7 @@ int ArtikelAbziehen(Dateien& daten, Bestandsabzug& abzug, Artikelsaetze saetze) 
       if (code == kNichtGefunden) continue;  // keine Artikel
       if (code != kOk) {
         abzug.fehlerdatei = name;
+        abzug.fehlerkunde = abzug.kunden[k].Kundennummer();
         return code;
       }
       stelle->second = static_cast<long>(abzug.artikeldateien.size());
@@ -93,6 +96,7 @@ int ArtikelAbziehen(Dateien& daten, Bestandsabzug& abzug, Artikelsaetze saetze) 
     if (SaetzeAus(datei.bytes, kMaxArtikel, [](const Artikel& a) { return a.Nr(); }, abzug.artikel[k]) !=
         kOk) {
       abzug.fehlerdatei = name;
+      abzug.fehlerkunde = abzug.kunden[k].Kundennummer();
       return kLesefehler;
     }
     // Die Sätze tragen den Inhalt: die Bytes nicht ein zweites Mal halten.
