@@ -246,8 +246,8 @@ Befehl BefehlLesen(const std::vector<std::string>& a) {
 std::string Aufruftext() {
   return "Aufruf:\n"
          "  bestand                                     das Programm im aktuellen Ordner (Terminal)\n"
-         "  bestand export kunden [-o DATEI]            alle Kunden als CSV\n"
-         "  bestand export artikel [-o DATEI]           alle Artikel aller Kunden als CSV\n"
+         "  bestand export kunden [-o DATEI]            alle Kunden\n"
+         "  bestand export artikel [-o DATEI]           alle Artikel aller Kunden\n"
          "  bestand export abrechnung VON BIS [-o DATEI]\n"
          "                                              die Zeilen der Abrechnung VON bis BIS (T.M.JJJJ)\n"
          "  bestand export konten [STICHTAG] [-o DATEI]\n"
@@ -255,13 +255,16 @@ std::string Aufruftext() {
          "  bestand export liegezeit [STICHTAG] [--ab TAGE] [-o DATEI]\n"
          "                                              die Artikel im Laden, die am längsten liegen zuerst;\n"
          "                                              mit --ab nur die ab TAGE Tagen (und unbekannte)\n"
+         "      export … --format csv|xlsx              CSV (sonst) oder XLSX (auch bei -o NAME.xlsx)\n"
          "  bestand sichern ZIELORDNER                  Sicherung als bestand-JJJJMMTT-hhmmss.tar.gz\n"
          "                                              (-2, -3 … nach einer Sicherung derselben Sekunde)\n"
          "  bestand --help | -h                         dieser Text\n"
          "  bestand --version                           die Version\n"
          "Die Befehle lesen den Datenordner (den aktuellen Ordner) nur und laufen auch,\n"
          "während das Programm an der Kasse läuft. Ohne -o geht die CSV-Datei auf die\n"
-         "Standardausgabe. STICHTAG ist T.M.JJJJ, ohne ihn gilt das heutige Datum.\n";
+         "Standardausgabe; XLSX braucht -o. Zum Öffnen in einer Tabellenkalkulation\n"
+         "ist XLSX besser: Texte wie 0815, 1,50 oder =… bleiben dort Texte. STICHTAG\n"
+         "ist T.M.JJJJ, ohne ihn gilt das heutige Datum.\n";
 }
 
 std::unique_ptr<Dateisystem> OrdnerDateisystemFuer(const std::string& ordner) {

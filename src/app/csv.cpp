@@ -88,9 +88,9 @@ Fehlercode CsvZiel::Kopf(const std::vector<std::string_view>& spalten) {
   return Weiter();
 }
 
-Fehlercode CsvZiel::Zeile(const std::vector<Zelle>& zellen) {
+Fehlercode CsvZiel::Zeile(const std::vector<Tabellenzelle>& zellen) {
   bool erstes = true;
-  for (const Zelle& z : zellen) {
+  for (const Tabellenzelle& z : zellen) {
     if (!erstes) puffer_ += ';';
     erstes = false;
     puffer_ += CsvFeld(z.text);

@@ -33,7 +33,7 @@ class CsvZiel : public Tabellenziel {
  public:
   explicit CsvZiel(Senke& senke) : senke_(senke) {}
   [[nodiscard]] Fehlercode Kopf(const std::vector<std::string_view>& spalten) override;
-  [[nodiscard]] Fehlercode Zeile(const std::vector<Zelle>& zellen) override;
+  [[nodiscard]] Fehlercode Zeile(const std::vector<Tabellenzelle>& zellen) override;
   // Gibt den Rest des Puffers in die Senke.
   [[nodiscard]] Fehlercode Abschliessen();
 

@@ -24,7 +24,7 @@ Fehlercode KontenAusfuhr(const Bestandsabzug& abzug, Datum stichtag, Tabellenzie
   if (Fehlercode code = ziel.Kopf({"Kundennummer", "Name", "Vorname", "im Laden", "Wert im Laden", "offen",
                                    "offener Betrag", "letzter Verkauf", "letzte Auszahlung", "ältester Eingang"}))
     return code;
-  std::vector<Zelle> zeile(10);
+  std::vector<Tabellenzelle> zeile(10);
   for (std::size_t k = 0; k < abzug.kunden.size(); ++k) {
     long imLaden = 0, offen = 0;
     long double wert = 0, betrag = 0;
@@ -43,16 +43,16 @@ Fehlercode KontenAusfuhr(const Bestandsabzug& abzug, Datum stichtag, Tabellenzie
       Spaetestes(auszahlung, a.zDatum(), stichtag);
     }
     const Kunde& kunde = abzug.kunden[k];
-    zeile[0] = Zelle::AusZahl(kunde.Kundennummer());
-    zeile[1] = Zelle::AusCp437(kunde.Name());
-    zeile[2] = Zelle::AusCp437(kunde.Vorname());
-    zeile[3] = Zelle::AusZahl(imLaden);
-    zeile[4] = Zelle::AusBetrag(wert);
-    zeile[5] = Zelle::AusZahl(offen);
-    zeile[6] = Zelle::AusBetrag(betrag);
-    zeile[7] = Zelle::AusDatum(verkauf);
-    zeile[8] = Zelle::AusDatum(auszahlung);
-    zeile[9] = Zelle::AusDatum(eingang);
+    zeile[0] = Tabellenzelle::AusZahl(kunde.Kundennummer());
+    zeile[1] = Tabellenzelle::AusCp437(kunde.Name());
+    zeile[2] = Tabellenzelle::AusCp437(kunde.Vorname());
+    zeile[3] = Tabellenzelle::AusZahl(imLaden);
+    zeile[4] = Tabellenzelle::AusBetrag(wert);
+    zeile[5] = Tabellenzelle::AusZahl(offen);
+    zeile[6] = Tabellenzelle::AusBetrag(betrag);
+    zeile[7] = Tabellenzelle::AusDatum(verkauf);
+    zeile[8] = Tabellenzelle::AusDatum(auszahlung);
+    zeile[9] = Tabellenzelle::AusDatum(eingang);
     if (Fehlercode code = ziel.Zeile(zeile)) return code;
   }
   return kOk;

@@ -4,14 +4,14 @@
 Fehlercode KundenAusfuhr(const Bestandsabzug& abzug, Tabellenziel& ziel) {
   if (Fehlercode code = ziel.Kopf({"Kundennummer", "Name", "Vorname", "Straße", "PLZ und Ort", "Telefon"}))
     return code;
-  std::vector<Zelle> zeile(6);
+  std::vector<Tabellenzelle> zeile(6);
   for (const Kunde& k : abzug.kunden) {
-    zeile[0] = Zelle::AusZahl(k.Kundennummer());
-    zeile[1] = Zelle::AusCp437(k.Name());
-    zeile[2] = Zelle::AusCp437(k.Vorname());
-    zeile[3] = Zelle::AusCp437(k.Strasse());
-    zeile[4] = Zelle::AusCp437(k.PlzOrt());
-    zeile[5] = Zelle::AusCp437(k.Telefon());
+    zeile[0] = Tabellenzelle::AusZahl(k.Kundennummer());
+    zeile[1] = Tabellenzelle::AusCp437(k.Name());
+    zeile[2] = Tabellenzelle::AusCp437(k.Vorname());
+    zeile[3] = Tabellenzelle::AusCp437(k.Strasse());
+    zeile[4] = Tabellenzelle::AusCp437(k.PlzOrt());
+    zeile[5] = Tabellenzelle::AusCp437(k.Telefon());
     if (Fehlercode code = ziel.Zeile(zeile)) return code;
   }
   return kOk;

@@ -50,19 +50,19 @@ Fehlercode LiegezeitAusfuhr(const Bestandsabzug& abzug, Datum stichtag, std::opt
   if (Fehlercode code =
           ziel.Kopf({"Kundennummer", "Name", "Nr", "Bezeichnung", "wo", "eDatum", "Tage", "ePreis", "vPreis"}))
     return code;
-  std::vector<Zelle> zeile(9);
+  std::vector<Tabellenzelle> zeile(9);
   for (const Liegend& z : zeilen) {
     const Kunde& kunde = abzug.kunden[z.kunde];
     const Artikel& a = abzug.artikel[z.kunde][z.artikel];
-    zeile[0] = Zelle::AusZahl(z.kundennummer);
-    zeile[1] = Zelle::AusCp437(kunde.Name());
-    zeile[2] = Zelle::AusZahl(z.nr);
-    zeile[3] = Zelle::AusCp437(a.Bezeichnung());
-    zeile[4] = Zelle::AusCp437(a.wo());
-    zeile[5] = Zelle::AusDatum(a.eDatum());
-    zeile[6] = z.tage == kUnbekannt ? Zelle{} : Zelle::AusZahl(z.tage);
-    zeile[7] = Zelle::AusBetrag(a.ePreis());
-    zeile[8] = Zelle::AusBetrag(a.vPreis());
+    zeile[0] = Tabellenzelle::AusZahl(z.kundennummer);
+    zeile[1] = Tabellenzelle::AusCp437(kunde.Name());
+    zeile[2] = Tabellenzelle::AusZahl(z.nr);
+    zeile[3] = Tabellenzelle::AusCp437(a.Bezeichnung());
+    zeile[4] = Tabellenzelle::AusCp437(a.wo());
+    zeile[5] = Tabellenzelle::AusDatum(a.eDatum());
+    zeile[6] = z.tage == kUnbekannt ? Tabellenzelle{} : Tabellenzelle::AusZahl(z.tage);
+    zeile[7] = Tabellenzelle::AusBetrag(a.ePreis());
+    zeile[8] = Tabellenzelle::AusBetrag(a.vPreis());
     if (Fehlercode code = ziel.Zeile(zeile)) return code;
   }
   return kOk;

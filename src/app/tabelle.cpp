@@ -3,25 +3,25 @@
 
 #include "app/csv.h"
 
-Zelle Zelle::AusText(std::string utf8) {
-  Zelle z;
+Tabellenzelle Tabellenzelle::AusText(std::string utf8) {
+  Tabellenzelle z;
   z.art = Art::Text;
   z.text = std::move(utf8);
   return z;
 }
 
-Zelle Zelle::AusCp437(const Cp437Text& cp437) { return AusText(CsvText(cp437)); }
+Tabellenzelle Tabellenzelle::AusCp437(const Cp437Text& cp437) { return AusText(CsvText(cp437)); }
 
-Zelle Zelle::AusZahl(long long n) {
-  Zelle z;
+Tabellenzelle Tabellenzelle::AusZahl(long long n) {
+  Tabellenzelle z;
   z.art = Art::Zahl;
   z.text = CsvZahl(n);
   z.wert = n;
   return z;
 }
 
-Zelle Zelle::AusBetrag(long double x) {
-  Zelle z = AusText(CsvBetrag(x));
+Tabellenzelle Tabellenzelle::AusBetrag(long double x) {
+  Tabellenzelle z = AusText(CsvBetrag(x));
   // Der Wert aus dem Text, damit er genau der gezeigte ist: [-]Ziffern,Ziffern.
   std::string_view t = z.text;
   const bool negativ = !t.empty() && t[0] == '-';
@@ -46,9 +46,9 @@ bool EchtesDatum(::Datum d) {
   return Kalender::AusTagNummer(Kalender::TagNummer(d.Tag, d.Monat, d.Jahr)) == d;
 }
 
-Zelle Zelle::AusDatum(::Datum d) {
-  if (!d.Gesetzt()) return Zelle{};
-  Zelle z = AusText(CsvDatum(d));
+Tabellenzelle Tabellenzelle::AusDatum(::Datum d) {
+  if (!d.Gesetzt()) return Tabellenzelle{};
+  Tabellenzelle z = AusText(CsvDatum(d));
   if (EchtesDatum(d)) {
     z.art = Art::Datum;
     z.datum = d;

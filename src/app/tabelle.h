@@ -12,7 +12,7 @@
 #include "plattform/dateisystem.h"
 #include "plattform/kalender.h"
 
-struct Zelle {
+struct Tabellenzelle {
   enum class Art {
     Leer,    // nichts: ein nicht gesetztes Datum, eine unbekannte Zahl
     Text,    // ein Text (UTF-8), auch ein Datum, das es nicht gibt
@@ -25,16 +25,16 @@ struct Zelle {
   std::int64_t wert = 0;  // Zahl, Betrag
   ::Datum datum;          // Datum
 
-  static Zelle AusText(std::string utf8);
+  static Tabellenzelle AusText(std::string utf8);
   // Ein Text aus einem Satz (CP437), wie CsvText.
-  static Zelle AusCp437(const Cp437Text& cp437);
-  static Zelle AusZahl(long long n);
+  static Tabellenzelle AusCp437(const Cp437Text& cp437);
+  static Tabellenzelle AusZahl(long long n);
   // Ein Betrag, gerundet wie CsvBetrag; passt der gerundete Wert nicht in
-  // Pfennige (nur aus beschädigten Sätzen), ist die Zelle ihr Text.
-  static Zelle AusBetrag(long double x);
+  // Pfennige (nur aus beschädigten Sätzen), ist die Tabellenzelle ihr Text.
+  static Tabellenzelle AusBetrag(long double x);
   // Tag 0: leer; ein Datum, das kein Kalender hat (30.2., Tag 32, Monat 0
   // oder 13, ein Jahr vor 1900): der Text der CSV.
-  static Zelle AusDatum(::Datum d);
+  static Tabellenzelle AusDatum(::Datum d);
 };
 
 // Ein Datum, das es im Kalender gibt (Monat 1–12, Tag bis zur
@@ -47,5 +47,5 @@ class Tabellenziel {
  public:
   virtual ~Tabellenziel() = default;
   [[nodiscard]] virtual Fehlercode Kopf(const std::vector<std::string_view>& spalten) = 0;
-  [[nodiscard]] virtual Fehlercode Zeile(const std::vector<Zelle>& zellen) = 0;
+  [[nodiscard]] virtual Fehlercode Zeile(const std::vector<Tabellenzelle>& zellen) = 0;
 };

@@ -11,10 +11,10 @@
 
 #include "plattform/arbeitsordner.h"
 
-std::size_t Zellenbreite(const Zelle& z) {
+std::size_t Zellenbreite(const Tabellenzelle& z) {
   switch (z.art) {
-    case Zelle::Art::Leer: return 0;
-    case Zelle::Art::Datum: return 10;  // TT.MM.JJJJ
+    case Tabellenzelle::Art::Leer: return 0;
+    case Tabellenzelle::Art::Datum: return 10;  // TT.MM.JJJJ
     default:
       // Zeichen in UTF-8: jedes Byte außer den Folgebytes 10xxxxxx.
       return static_cast<std::size_t>(
@@ -24,7 +24,7 @@ std::size_t Zellenbreite(const Zelle& z) {
 
 namespace {
 
-std::size_t Textbreite(std::string_view t) { return Zellenbreite(Zelle::AusText(std::string(t))); }
+std::size_t Textbreite(std::string_view t) { return Zellenbreite(Tabellenzelle::AusText(std::string(t))); }
 
 // Der erste Lauf: die Breite jeder Spalte und die Zahl der Zeilen.
 class Breiten : public Tabellenziel {
@@ -34,7 +34,7 @@ class Breiten : public Tabellenziel {
     for (std::string_view s : spalten) breiten.push_back(std::min(Textbreite(s), kHoechsteBreite));
     return kOk;
   }
-  Fehlercode Zeile(const std::vector<Zelle>& zellen) override {
+  Fehlercode Zeile(const std::vector<Tabellenzelle>& zellen) override {
     for (std::size_t i = 0; i < zellen.size() && i < breiten.size(); ++i)
       breiten[i] = std::max(breiten[i], std::min(Zellenbreite(zellen[i]), kHoechsteBreite));
     ++zeilen;
@@ -64,26 +64,26 @@ class Blaetter : public Tabellenziel {
     return NeuesBlatt();
   }
 
-  Fehlercode Zeile(const std::vector<Zelle>& zellen) override {
+  Fehlercode Zeile(const std::vector<Tabellenzelle>& zellen) override {
     if (zeile_ >= blattZeilen_)
       if (Fehlercode code = NeuesBlatt()) return code;
     for (std::size_t i = 0; i < zellen.size(); ++i) {
-      const Zelle& z = zellen[i];
+      const Tabellenzelle& z = zellen[i];
       const auto spalte = static_cast<lxw_col_t>(i);
       lxw_error e = LXW_NO_ERROR;
       switch (z.art) {
-        case Zelle::Art::Leer: break;
-        case Zelle::Art::Text:
+        case Tabellenzelle::Art::Leer: break;
+        case Tabellenzelle::Art::Text:
           if (!z.text.empty()) e = worksheet_write_string(blatt_aktuell_, zeile_, spalte, z.text.c_str(), nullptr);
           break;
-        case Zelle::Art::Zahl:
+        case Tabellenzelle::Art::Zahl:
           e = worksheet_write_number(blatt_aktuell_, zeile_, spalte, static_cast<double>(z.wert), nullptr);
           break;
-        case Zelle::Art::Betrag:
+        case Tabellenzelle::Art::Betrag:
           e = worksheet_write_number(blatt_aktuell_, zeile_, spalte, static_cast<double>(z.wert) / 100.0,
                                      betragformat_);
           break;
-        case Zelle::Art::Datum: {
+        case Tabellenzelle::Art::Datum: {
           lxw_datetime d{z.datum.Jahr, z.datum.Monat, z.datum.Tag, 0, 0, 0.0};
           e = worksheet_write_datetime(blatt_aktuell_, zeile_, spalte, &d, datumformat_);
           break;

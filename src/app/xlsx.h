@@ -23,7 +23,7 @@ inline constexpr std::size_t kHoechsteBreite = 60;
 using Tabelle = std::function<Fehlercode(Tabellenziel&)>;
 
 // Die Breite einer Zelle in Zeichen, wie sie angezeigt wird.
-std::size_t Zellenbreite(const Zelle& z);
+std::size_t Zellenbreite(const Tabellenzelle& z);
 
 // Schreibt die Tabelle als XLSX-Datei in Stücken in die Senke; die Blätter
 // heißen blatt, blatt 2, …. Die Bibliothek schreibt die Datei erst in einen

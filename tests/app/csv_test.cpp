@@ -93,8 +93,8 @@ TEST(Csv, DateiMitByteOrderMarkUndCrLf) {
   TextSenke senke;
   CsvZiel csv(senke);
   ASSERT_EQ(csv.Kopf({"Kundennummer", "Name"}), kOk);
-  ASSERT_EQ(csv.Zeile({Zelle::AusZahl(-7), Zelle::AusText("Weiß; \"die Ältere\"")}), kOk);
-  ASSERT_EQ(csv.Zeile({Zelle::AusDatum(Datum{}), Zelle::AusText("")}), kOk);
+  ASSERT_EQ(csv.Zeile({Tabellenzelle::AusZahl(-7), Tabellenzelle::AusText("Weiß; \"die Ältere\"")}), kOk);
+  ASSERT_EQ(csv.Zeile({Tabellenzelle::AusDatum(Datum{}), Tabellenzelle::AusText("")}), kOk);
   ASSERT_EQ(csv.Abschliessen(), kOk);
   EXPECT_EQ(senke.text,
             "\xEF\xBB\xBF"
