@@ -3,6 +3,7 @@
 // einen Ordner. Handles sind die Dateideskriptoren.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "plattform/dateisystem.h"
@@ -50,4 +51,7 @@ class OrdnerDateisystem : public Dateisystem {
   std::string ordner_;
   int fd_ = -1;
   int druckerGeduldMs_ = kDruckerGeduldMs;
+  // Der Prozess als Besitzer neuer Dateien; das Programm wechselt ihn nie.
+  std::uint32_t euid_;
+  std::uint32_t egid_;
 };
