@@ -20,7 +20,7 @@ fuzz_bibliothek_da() {
 # Die fehlenden Pakete einer Art, durch Leerzeichen getrennt:
 #   programm – was das Programm zum Bauen braucht (./starten);
 #   tests    – dazu für die Tests: GoogleTest, tmux, openpyxl;
-#   werkzeuge – clang++ mit Fuzz-Bibliothek, die Benchmark-Bibliothek.
+#   werkzeuge – clang++ mit Fuzz-Bibliothek, die Benchmark-Bibliothek, GNU time.
 fehlende_pakete() {
   case $1 in
     programm)
@@ -38,7 +38,9 @@ fehlende_pakete() {
     werkzeuge)
       command -v clang++ >/dev/null 2>&1 || printf ' clang'
       fuzz_bibliothek_da || printf ' libclang-rt-dev'
-      [ -e /usr/include/benchmark/benchmark.h ] || printf ' libbenchmark-dev' ;;
+      [ -e /usr/include/benchmark/benchmark.h ] || printf ' libbenchmark-dev'
+      # GNU time für bench/ausfuhr_speicher.sh (höchster Speicher je Befehl).
+      [ -x /usr/bin/time ] || printf ' time' ;;
   esac
 }
 

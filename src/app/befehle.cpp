@@ -255,7 +255,7 @@ std::string Aufruftext() {
          "  bestand export liegezeit [STICHTAG] [--ab TAGE] [-o DATEI]\n"
          "                                              die Artikel im Laden, die am längsten liegen zuerst;\n"
          "                                              mit --ab nur die ab TAGE Tagen (und unbekannte)\n"
-         "      export … --format csv|xlsx              CSV (sonst) oder XLSX (auch bei -o NAME.xlsx)\n"
+         "  bestand export … --format csv|xlsx          als CSV (sonst) oder XLSX (auch -o NAME.xlsx)\n"
          "  bestand sichern ZIELORDNER                  Sicherung als bestand-JJJJMMTT-hhmmss.tar.gz\n"
          "                                              (-2, -3 … nach einer Sicherung derselben Sekunde)\n"
          "  bestand --help | -h                         dieser Text\n"

@@ -92,7 +92,6 @@ class Blaetter : public Tabellenziel {
       if (e != LXW_NO_ERROR) return Fehler(e);
     }
     ++zeile_;
-    ++geschrieben_;
     return kOk;
   }
 
@@ -137,7 +136,6 @@ class Blaetter : public Tabellenziel {
   lxw_worksheet* blatt_aktuell_ = nullptr;
   int blattnummer_ = 0;
   lxw_row_t zeile_ = 0;
-  std::size_t geschrieben_ = 0;
 };
 
 constexpr std::string_view kMappe = "ausfuhr.xlsx";

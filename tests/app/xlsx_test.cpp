@@ -12,6 +12,8 @@
 #include "app/befehle.h"
 #include "app/befehle_hilfe.h"
 #include "app/xlsx.h"
+#include "plattform/ordner_dateisystem.h"
+#include "support/dateisysteme.h"
 #include "support/tempordner.h"
 
 using befehlstest::Aufrufen;
@@ -50,6 +52,22 @@ Fehlercode Handtabelle(Tabellenziel& z) {
   return kOk;
 }
 
+// Setzt $TMPDIR (den Ort des Arbeitsordners) für die Dauer des Objekts.
+class Tmpdir {
+ public:
+  explicit Tmpdir(const std::filesystem::path& ordner) {
+    if (const char* alt = std::getenv("TMPDIR")) alt_ = alt;
+    ::setenv("TMPDIR", ordner.c_str(), 1);
+  }
+  ~Tmpdir() {
+    if (alt_.empty()) ::unsetenv("TMPDIR");
+    else ::setenv("TMPDIR", alt_.c_str(), 1);
+  }
+
+ private:
+  std::string alt_;
+};
+
 }  // namespace
 
 TEST(Xlsx, TypenWerteKopfBreitenUndWeitereBlaetter) {
@@ -80,16 +98,15 @@ TEST(Xlsx, TypenWerteKopfBreitenUndWeitereBlaetter) {
 TEST(Xlsx, BefehlSchreibtAtomarOhneResteImArbeitsordner) {
   TempOrdner daten, ziel, arbeit;
   LadenSchreiben(daten);
-  const char* vorher = std::getenv("TMPDIR");
-  const std::string altesTmp = vorher != nullptr ? vorher : "";
-  ::setenv("TMPDIR", arbeit.Pfad().c_str(), 1);
   const auto datei = ziel.Pfad() / "Artikel.XLSX";
-  const befehlstest::Lauf l = Aufrufen({"export", "artikel", "-o", datei.string()}, daten.Pfad());
-  // Dieselbe Ausfuhr mit --format csv in dieselbe Datei: wieder CSV.
   const auto csv = ziel.Pfad() / "als-csv.xlsx";
-  const befehlstest::Lauf c = Aufrufen({"export", "artikel", "--format", "csv", "-o", csv.string()}, daten.Pfad());
-  if (vorher != nullptr) ::setenv("TMPDIR", altesTmp.c_str(), 1);
-  else ::unsetenv("TMPDIR");
+  befehlstest::Lauf l, c;
+  {
+    Tmpdir tmp(arbeit.Pfad());
+    l = Aufrufen({"export", "artikel", "-o", datei.string()}, daten.Pfad());
+    // Dieselbe Ausfuhr mit --format csv unter einem Namen auf .xlsx: CSV.
+    c = Aufrufen({"export", "artikel", "--format", "csv", "-o", csv.string()}, daten.Pfad());
+  }
   ASSERT_EQ(l.status, 0) << l.err;
   EXPECT_EQ(l.aus + l.err, "");
   ASSERT_EQ(c.status, 0) << c.err;
@@ -107,4 +124,24 @@ TEST(Xlsx, BefehlSchreibtAtomarOhneResteImArbeitsordner) {
                             "F3 n 0.13 0.00\nH3 n 1234.5 0.00\nA4 ",
                             "C5 s Uhr;golden General\n"})
     EXPECT_NE(gelesen.find(zeile), std::string::npos) << zeile << "\nin\n" << gelesen;
+}
+
+TEST(Xlsx, ScheitertDasSchreibenBleibtDieAlteDateiUndKeinRest) {
+  TempOrdner daten, ziel, arbeit;
+  LadenSchreiben(daten);
+  ziel.Schreiben("x.xlsx", "alt");
+  const std::string pfad = (ziel.Pfad() / "x.xlsx").string();
+  OrdnerDateisystem echt(ziel.Pfad().string());
+  FehlerDateisystem gestoert(echt);
+  gestoert.Regel({Dateiaufruf::kSchreiben, kSchreibfehler, ""});
+  befehlstest::Lauf l;
+  {
+    Tmpdir tmp(arbeit.Pfad());
+    l = Aufrufen({"export", "artikel", "-o", pfad}, daten.Pfad(), 1764616200, befehlstest::ZielUeber(ziel.Pfad(), gestoert));
+  }
+  EXPECT_EQ(l.status, 101);
+  EXPECT_EQ(l.err, "bestand: " + pfad + " lässt sich nicht schreiben: Schreiben nicht möglich (Datenträger voll) (Fehler 101).\n");
+  EXPECT_EQ(ziel.Lesen("x.xlsx"), "alt");
+  EXPECT_EQ(ziel.Namen(), std::vector<std::string>{"x.xlsx"});
+  EXPECT_TRUE(arbeit.Namen().empty());
 }
