@@ -1,7 +1,7 @@
 // Messungen der Befehle an einem erzeugten Bestand (2000 Kunden × 100
-// Artikel, Verkäufe an 300 Tagen): jede Ausfuhr und die Sicherung als
-// ganzer Befehl, ihre Bausteine, und daneben der Boden: jede Datendatei
-// einmal lesen. Größe über BESTAND_BENCH_KUNDEN, _ARTIKEL und _TAGE; von
+// Artikel, Verkäufe an 300 Tagen): jede Ausfuhr, die Auswertungen und die
+// Sicherung als ganzer Befehl, ihre Bausteine, und daneben der Boden: jede
+// Datendatei einmal lesen. Größe über BESTAND_BENCH_KUNDEN, _ARTIKEL und _TAGE; von
 // Hand laufen lassen, etwa mit --benchmark_filter=Befehl.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -112,6 +112,10 @@ void BM_BefehlExportAbrechnungJahrXlsx(benchmark::State& s) {
 }
 void BM_BefehlExportAbrechnungJahr(benchmark::State& s) { Befehl(s, {"export", "abrechnung", "1.1.2026", "31.12.2026"}); }
 void BM_BefehlExportAbrechnungMonat(benchmark::State& s) { Befehl(s, {"export", "abrechnung", "1.3.2026", "31.3.2026"}); }
+// Die Auswertungen an einem Stichtag mitten in den Verkaufstagen: dort
+// liegt im Laden und ist offen am meisten.
+void BM_BefehlExportKonten(benchmark::State& s) { Befehl(s, {"export", "konten", "15.6.2026"}); }
+void BM_BefehlExportLiegezeit(benchmark::State& s) { Befehl(s, {"export", "liegezeit", "15.6.2026"}); }
 void BM_BefehlSichern(benchmark::State& s) { Befehl(s, {"sichern", Messung().ziel.Pfad().string()}); }
 
 // Die Bausteine, je die beste von fünf Runden: den Bestand lesen, die drei
@@ -171,6 +175,8 @@ BENCHMARK(BM_BefehlExportArtikelXlsx)->Unit(benchmark::kMillisecond)->Iterations
 BENCHMARK(BM_BefehlExportAbrechnungJahrNachDatei)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BefehlExportAbrechnungJahrXlsx)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BefehlExportAbrechnungMonat)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BefehlExportKonten)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BefehlExportLiegezeit)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BefehlSichern)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

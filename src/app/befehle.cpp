@@ -13,9 +13,11 @@
 #include "plattform/cp437.h"
 #include "plattform/dateien.h"
 #include "plattform/ersetzung.h"
+#include "plattform/kalender.h"
 #include "plattform/ordner_dateisystem.h"
 #include "plattform/senke.h"
 #include "plattform/zieldatei.h"
+#include "regeln/artikelstand.h"
 #include "regeln/datum.h"
 #include "regeln/zeitraum.h"
 #include "store/bestandsabzug.h"
@@ -41,14 +43,27 @@ bool DatumLesen(std::string text, Datum& d) {
   return DatumAusText(CP437(text), d);
 }
 
+// Eine Zahl von Tagen: nur Ziffern, mindestens eine; eine zu große
+// bleibt groß (kein Artikel liegt so lange).
+bool TageLesen(const std::string& text, long& tage) {
+  if (text.empty()) return false;
+  tage = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    if (tage < 100000000) tage = tage * 10 + (c - '0');
+  }
+  return true;
+}
+
 // Endet der Name auf ".xlsx", in beliebiger Schreibweise.
 bool XlsxName(std::string_view name) {
   constexpr std::string_view kEndung = ".xlsx";
   return name.size() > kEndung.size() && GleichOhneGross(name.substr(name.size() - kEndung.size()), kEndung);
 }
 
-// export ART [VON BIS] [-o DATEI] [--format csv|xlsx], die Optionen an
-// beliebiger Stelle. --format gilt vor dem Namen nach -o.
+// export ART [VON BIS | STICHTAG] [-o DATEI] [--format csv|xlsx]
+// [--ab TAGE], die Optionen an beliebiger Stelle. --format gilt vor dem
+// Namen nach -o.
 Befehl ExportLesen(const std::vector<std::string>& a) {
   Befehl b;
   std::vector<std::string> werte;
@@ -64,6 +79,12 @@ Befehl ExportLesen(const std::vector<std::string>& a) {
       if (i + 1 >= a.size() || a[i + 1].empty()) return Falsch("nach -o fehlt der Dateiname.");
       b.inDatei = true;
       b.ausgabe = a[++i];
+    } else if (a[i] == "--ab") {
+      if (b.ab) return Falsch("--ab ist doppelt angegeben.");
+      if (i + 1 >= a.size()) return Falsch("nach --ab fehlt die Zahl der Tage.");
+      long tage = 0;
+      if (!TageLesen(a[++i], tage)) return Falsch("„" + a[i] + "“ ist keine Zahl von Tagen (nur Ziffern).");
+      b.ab = tage;
     } else if (a[i].size() > 1 && a[i][0] == '-') {
       return Falsch("unbekannte Option „" + a[i] + "“.");
     } else {
@@ -72,13 +93,27 @@ Befehl ExportLesen(const std::vector<std::string>& a) {
   }
   if (werte.empty()) return Falsch("export braucht kunden, artikel oder abrechnung.");
   const std::string& art = werte[0];
-  const std::size_t erwartet = art == "abrechnung" ? 3 : 1;
-  if (art == "kunden") b.art = Befehlsart::ExportKunden;
-  else if (art == "artikel") b.art = Befehlsart::ExportArtikel;
-  else if (art == "abrechnung") b.art = Befehlsart::ExportAbrechnung;
-  else return Falsch("unbekannte Ausfuhr „" + art + "“.");
-  if (werte.size() != erwartet)
-    return Falsch(erwartet == 3 ? "export abrechnung braucht VON und BIS." : "zu viele Argumente.");
+  if (art == "konten" || art == "liegezeit") {
+    b.art = art == "konten" ? Befehlsart::ExportKonten : Befehlsart::ExportLiegezeit;
+    if (b.ab && b.art != Befehlsart::ExportLiegezeit) return Falsch("--ab gibt es nur bei export liegezeit.");
+    if (werte.size() > 2) return Falsch("zu viele Argumente.");
+    // Der Stichtag: ein Datum, das es im Kalender gibt; ohne ihn heute.
+    if (werte.size() == 2) {
+      Datum d;
+      if (!DatumLesen(werte[1], d)) return Falsch("„" + werte[1] + "“ ist kein gültiges Datum (T.M.JJJJ).");
+      if (!KalenderDatum(d)) return Falsch("„" + werte[1] + "“ ist kein Tag des Kalenders.");
+      b.stichtag = d;
+    }
+  } else {
+    if (b.ab) return Falsch("--ab gibt es nur bei export liegezeit.");
+    const std::size_t erwartet = art == "abrechnung" ? 3 : 1;
+    if (art == "kunden") b.art = Befehlsart::ExportKunden;
+    else if (art == "artikel") b.art = Befehlsart::ExportArtikel;
+    else if (art == "abrechnung") b.art = Befehlsart::ExportAbrechnung;
+    else return Falsch("unbekannte Ausfuhr „" + art + "“.");
+    if (werte.size() != erwartet)
+      return Falsch(erwartet == 3 ? "export abrechnung braucht VON und BIS." : "zu viele Argumente.");
+  }
   if (b.art == Befehlsart::ExportAbrechnung) {
     if (!DatumLesen(werte[1], b.von)) return Falsch("„" + werte[1] + "“ ist kein gültiges Datum (T.M.JJJJ).");
     if (!DatumLesen(werte[2], b.bis)) return Falsch("„" + werte[2] + "“ ist kein gültiges Datum (T.M.JJJJ).");
@@ -116,6 +151,8 @@ Fehlercode TabelleAusgeben(const Befehl& b, const Bestandsabzug& abzug, Tabellen
   switch (b.art) {
     case Befehlsart::ExportKunden: return KundenAusfuhr(abzug, ziel);
     case Befehlsart::ExportArtikel: return ArtikelAusfuhr(abzug, ziel);
+    case Befehlsart::ExportKonten: return KontenAusfuhr(abzug, *b.stichtag, ziel);
+    case Befehlsart::ExportLiegezeit: return LiegezeitAusfuhr(abzug, *b.stichtag, b.ab, ziel);
     default: return AbrechnungAusfuhr(abzug, b.von, b.bis, ziel);
   }
 }
@@ -125,6 +162,8 @@ std::string_view Blattname(Befehlsart art) {
   switch (art) {
     case Befehlsart::ExportKunden: return "Kunden";
     case Befehlsart::ExportArtikel: return "Artikel";
+    case Befehlsart::ExportKonten: return "Konten";
+    case Befehlsart::ExportLiegezeit: return "Liegezeit";
     default: return "Abrechnung";
   }
 }
@@ -147,7 +186,10 @@ bool DateiDesDatenordners(std::string_view name, const Bestandsabzug& abzug) {
   return false;
 }
 
-int Ausfuhr(const Befehl& b, const Befehlsumgebung& u) {
+int Ausfuhr(const Befehl& befehl, const Befehlsumgebung& u) {
+  // Ohne Stichtag gilt das heutige Datum der Uhr.
+  Befehl b = befehl;
+  if (!b.stichtag) b.stichtag = Kalender::DatumAm(u.jetzt);
   const std::unique_ptr<Dateisystem> fs = u.dateisystem(u.datenordner);
   Dateien daten(*fs);
   if (const Fehlercode code = daten.Oeffnen()) return Melden(u, {code, "Datenordner", Vorgang::Lesen});
@@ -208,6 +250,11 @@ std::string Aufruftext() {
          "  bestand export artikel [-o DATEI]           alle Artikel aller Kunden\n"
          "  bestand export abrechnung VON BIS [-o DATEI]\n"
          "                                              die Zeilen der Abrechnung VON bis BIS (T.M.JJJJ)\n"
+         "  bestand export konten [STICHTAG] [-o DATEI]\n"
+         "                                              je Kunde: im Laden, offen (geschuldet), am STICHTAG\n"
+         "  bestand export liegezeit [STICHTAG] [--ab TAGE] [-o DATEI]\n"
+         "                                              die Artikel im Laden, die am längsten liegen zuerst;\n"
+         "                                              mit --ab nur die ab TAGE Tagen (und unbekannte)\n"
          "  bestand export … --format csv|xlsx          als CSV (sonst) oder XLSX (auch -o NAME.xlsx)\n"
          "  bestand sichern ZIELORDNER                  Sicherung als bestand-JJJJMMTT-hhmmss.tar.gz\n"
          "                                              (-2, -3 … nach einer Sicherung derselben Sekunde)\n"
@@ -216,7 +263,8 @@ std::string Aufruftext() {
          "Die Befehle lesen den Datenordner (den aktuellen Ordner) nur und laufen auch,\n"
          "während das Programm an der Kasse läuft. Ohne -o geht die CSV-Datei auf die\n"
          "Standardausgabe; XLSX braucht -o. Zum Öffnen in einer Tabellenkalkulation\n"
-         "ist XLSX besser: Texte wie 0815, 1,50 oder =… bleiben dort Texte.\n";
+         "ist XLSX besser: Texte wie 0815, 1,50 oder =… bleiben dort Texte. STICHTAG\n"
+         "ist T.M.JJJJ, ohne ihn gilt das heutige Datum.\n";
 }
 
 std::unique_ptr<Dateisystem> OrdnerDateisystemFuer(const std::string& ordner) {
