@@ -97,6 +97,19 @@ void BM_BefehlExportArtikel(benchmark::State& s) { Befehl(s, {"export", "artikel
 void BM_BefehlExportArtikelNachDatei(benchmark::State& s) {
   Befehl(s, {"export", "artikel", "-o", (Messung().ziel.Pfad() / "a.csv").string()});
 }
+// Dieselben als XLSX, gegen die CSV nach Datei zu vergleichen.
+void BM_BefehlExportKundenXlsx(benchmark::State& s) {
+  Befehl(s, {"export", "kunden", "-o", (Messung().ziel.Pfad() / "k.xlsx").string()});
+}
+void BM_BefehlExportArtikelXlsx(benchmark::State& s) {
+  Befehl(s, {"export", "artikel", "-o", (Messung().ziel.Pfad() / "a.xlsx").string()});
+}
+void BM_BefehlExportAbrechnungJahrNachDatei(benchmark::State& s) {
+  Befehl(s, {"export", "abrechnung", "1.1.2026", "31.12.2026", "-o", (Messung().ziel.Pfad() / "j.csv").string()});
+}
+void BM_BefehlExportAbrechnungJahrXlsx(benchmark::State& s) {
+  Befehl(s, {"export", "abrechnung", "1.1.2026", "31.12.2026", "-o", (Messung().ziel.Pfad() / "j.xlsx").string()});
+}
 void BM_BefehlExportAbrechnungJahr(benchmark::State& s) { Befehl(s, {"export", "abrechnung", "1.1.2026", "31.12.2026"}); }
 void BM_BefehlExportAbrechnungMonat(benchmark::State& s) { Befehl(s, {"export", "abrechnung", "1.3.2026", "31.3.2026"}); }
 // Die Auswertungen an einem Stichtag mitten in den Verkaufstagen: dort
@@ -160,6 +173,10 @@ BENCHMARK(BM_BefehlExportKundenNachDatei)->Unit(benchmark::kMillisecond)->Iterat
 BENCHMARK(BM_BefehlExportArtikel)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BefehlExportArtikelNachDatei)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BefehlExportAbrechnungJahr)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BefehlExportKundenXlsx)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BefehlExportArtikelXlsx)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BefehlExportAbrechnungJahrNachDatei)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BefehlExportAbrechnungJahrXlsx)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BefehlExportAbrechnungMonat)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BefehlExportKonten)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BefehlExportLiegezeit)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -21,6 +21,7 @@ struct Befehl {
   Befehlsart art = Befehlsart::Programm;
   bool inDatei = false;    // -o DATEI gegeben
   std::string ausgabe;     // DATEI nach -o
+  bool xlsx = false;       // die Ausfuhr als XLSX (nach --format oder dem Namen nach -o)
   Datum von, bis;          // export abrechnung, bericht
   std::optional<Datum> stichtag;  // export konten, liegezeit; ohne: heute
   std::optional<long> ab;         // export liegezeit --ab TAGE

@@ -1,6 +1,5 @@
-// Die Konten der Kunden an einem Stichtag als CSV: was im Laden liegt und
-// was der Laden schuldet, je Kunde in der Folge von "Kunden.dat".
-#include "app/csv.h"
+// Die Konten der Kunden an einem Stichtag: was im Laden liegt und was der
+// Laden schuldet, je Kunde in der Folge von "Kunden.dat".
 #include "app/export.h"
 #include "regeln/artikelstand.h"
 #include "regeln/datum.h"
@@ -20,11 +19,12 @@ void Fruehestes(Datum& bisher, Datum d) {
 
 }  // namespace
 
-std::string KontenCsv(const Bestandsabzug& abzug, Datum stichtag) {
+Fehlercode KontenAusfuhr(const Bestandsabzug& abzug, Datum stichtag, Tabellenziel& ziel) {
   static const std::vector<Artikel> kKeine;
-  CsvDatei csv;
-  csv.Zeile({"Kundennummer", "Name", "Vorname", "im Laden", "Wert im Laden", "offen", "offener Betrag",
-             "letzter Verkauf", "letzte Auszahlung", "ältester Eingang"});
+  if (Fehlercode code = ziel.Kopf({"Kundennummer", "Name", "Vorname", "im Laden", "Wert im Laden", "offen",
+                                   "offener Betrag", "letzter Verkauf", "letzte Auszahlung", "ältester Eingang"}))
+    return code;
+  std::vector<Tabellenzelle> zeile(10);
   for (std::size_t k = 0; k < abzug.kunden.size(); ++k) {
     long imLaden = 0, offen = 0;
     long double wert = 0, betrag = 0;
@@ -43,9 +43,17 @@ std::string KontenCsv(const Bestandsabzug& abzug, Datum stichtag) {
       Spaetestes(auszahlung, a.zDatum(), stichtag);
     }
     const Kunde& kunde = abzug.kunden[k];
-    csv.Zeile({CsvZahl(kunde.Kundennummer()), CsvText(kunde.Name()), CsvText(kunde.Vorname()), CsvZahl(imLaden),
-               CsvBetrag(wert), CsvZahl(offen), CsvBetrag(betrag), CsvDatum(verkauf), CsvDatum(auszahlung),
-               CsvDatum(eingang)});
+    zeile[0] = Tabellenzelle::AusZahl(kunde.Kundennummer());
+    zeile[1] = Tabellenzelle::AusCp437(kunde.Name());
+    zeile[2] = Tabellenzelle::AusCp437(kunde.Vorname());
+    zeile[3] = Tabellenzelle::AusZahl(imLaden);
+    zeile[4] = Tabellenzelle::AusBetrag(wert);
+    zeile[5] = Tabellenzelle::AusZahl(offen);
+    zeile[6] = Tabellenzelle::AusBetrag(betrag);
+    zeile[7] = Tabellenzelle::AusDatum(verkauf);
+    zeile[8] = Tabellenzelle::AusDatum(auszahlung);
+    zeile[9] = Tabellenzelle::AusDatum(eingang);
+    if (Fehlercode code = ziel.Zeile(zeile)) return code;
   }
-  return csv.Nehmen();
+  return kOk;
 }

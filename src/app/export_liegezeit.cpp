@@ -1,10 +1,9 @@
-// Die Liegezeiten an einem Stichtag als CSV: jeder Artikel im Laden, die
-// am längsten liegenden zuerst.
+// Die Liegezeiten an einem Stichtag: jeder Artikel im Laden, die am
+// längsten liegenden zuerst.
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 
-#include "app/csv.h"
 #include "app/export.h"
 #include "regeln/artikelstand.h"
 
@@ -32,7 +31,8 @@ bool Vor(const Liegend& a, const Liegend& b) {
 
 }  // namespace
 
-std::string LiegezeitCsv(const Bestandsabzug& abzug, Datum stichtag, std::optional<long> ab) {
+Fehlercode LiegezeitAusfuhr(const Bestandsabzug& abzug, Datum stichtag, std::optional<long> ab,
+                            Tabellenziel& ziel) {
   std::vector<Liegend> zeilen;
   for (std::size_t k = 0; k < abzug.kunden.size() && k < abzug.artikel.size(); ++k)
     for (std::size_t i = 0; i < abzug.artikel[k].size(); ++i) {
@@ -47,14 +47,23 @@ std::string LiegezeitCsv(const Bestandsabzug& abzug, Datum stichtag, std::option
     }
   std::stable_sort(zeilen.begin(), zeilen.end(), Vor);
 
-  CsvDatei csv;
-  csv.Zeile({"Kundennummer", "Name", "Nr", "Bezeichnung", "wo", "eDatum", "Tage", "ePreis", "vPreis"});
+  if (Fehlercode code =
+          ziel.Kopf({"Kundennummer", "Name", "Nr", "Bezeichnung", "wo", "eDatum", "Tage", "ePreis", "vPreis"}))
+    return code;
+  std::vector<Tabellenzelle> zeile(9);
   for (const Liegend& z : zeilen) {
     const Kunde& kunde = abzug.kunden[z.kunde];
     const Artikel& a = abzug.artikel[z.kunde][z.artikel];
-    csv.Zeile({CsvZahl(z.kundennummer), CsvText(kunde.Name()), CsvZahl(z.nr), CsvText(a.Bezeichnung()),
-               CsvText(a.wo()), CsvDatum(a.eDatum()), z.tage == kUnbekannt ? "" : CsvZahl(z.tage),
-               CsvBetrag(a.ePreis()), CsvBetrag(a.vPreis())});
+    zeile[0] = Tabellenzelle::AusZahl(z.kundennummer);
+    zeile[1] = Tabellenzelle::AusCp437(kunde.Name());
+    zeile[2] = Tabellenzelle::AusZahl(z.nr);
+    zeile[3] = Tabellenzelle::AusCp437(a.Bezeichnung());
+    zeile[4] = Tabellenzelle::AusCp437(a.wo());
+    zeile[5] = Tabellenzelle::AusDatum(a.eDatum());
+    zeile[6] = z.tage == kUnbekannt ? Tabellenzelle{} : Tabellenzelle::AusZahl(z.tage);
+    zeile[7] = Tabellenzelle::AusBetrag(a.ePreis());
+    zeile[8] = Tabellenzelle::AusBetrag(a.vPreis());
+    if (Fehlercode code = ziel.Zeile(zeile)) return code;
   }
-  return csv.Nehmen();
+  return kOk;
 }

@@ -58,6 +58,9 @@ TEST(Befehlszeile, GueltigeAufrufe) {
   const Befehl l = BefehlLesen({"export", "liegezeit", "1,12,2026", "--ab", "007"});
   EXPECT_EQ(l.stichtag, D(1, 12, 2026));
   EXPECT_EQ(l.ab, 7);
+  // XLSX wie bei den anderen Ausfuhren.
+  EXPECT_TRUE(BefehlLesen({"export", "liegezeit", "-o", "l.XLSX"}).xlsx);
+  EXPECT_TRUE(BefehlLesen({"export", "konten", "31.12.2026", "--format", "xlsx", "-o", "k"}).xlsx);
 }
 
 TEST(Befehlszeile, FalscheAufrufeGebenDenAufruftextUndStatus64) {
@@ -69,7 +72,7 @@ TEST(Befehlszeile, FalscheAufrufeGebenDenAufruftextUndStatus64) {
       {"unbekannter Befehl", {"drucken"}, "unbekannter Befehl „drucken“."},
       {"leeres Argument", {""}, "unbekannter Befehl „“."},
       {"--version mit mehr", {"--version", "x"}, "--version steht allein; überzählig: „x“."},
-      {"export allein", {"export"}, "export braucht kunden, artikel oder abrechnung."},
+      {"export allein", {"export"}, "export braucht kunden, artikel, abrechnung, konten oder liegezeit."},
       {"unbekannte Ausfuhr", {"export", "lieferanten"}, "unbekannte Ausfuhr „lieferanten“."},
       {"zu viele", {"export", "kunden", "mehr"}, "zu viele Argumente."},
       {"-o ohne Datei", {"export", "kunden", "-o"}, "nach -o fehlt der Dateiname."},
@@ -94,6 +97,12 @@ TEST(Befehlszeile, FalscheAufrufeGebenDenAufruftextUndStatus64) {
       {"--ab doppelt", {"export", "liegezeit", "--ab", "1", "--ab", "2"}, "--ab ist doppelt angegeben."},
       {"--ab bei konten", {"export", "konten", "--ab", "30"}, "--ab gibt es nur bei export liegezeit."},
       {"--ab bei artikel", {"export", "artikel", "--ab", "30"}, "--ab gibt es nur bei export liegezeit."},
+      {"konten als XLSX ohne -o", {"export", "konten", "--format", "xlsx"}, "XLSX braucht -o DATEI."},
+      {"Format unbekannt", {"export", "kunden", "--format", "ods", "-o", "k.ods"}, "unbekanntes Format „ods“ (csv oder xlsx)."},
+      {"Format groß", {"export", "kunden", "--format", "XLSX", "-o", "k.xlsx"}, "unbekanntes Format „XLSX“ (csv oder xlsx)."},
+      {"Format ohne Wert", {"export", "kunden", "--format"}, "nach --format fehlt csv oder xlsx."},
+      {"Format doppelt", {"export", "kunden", "--format", "csv", "--format", "csv"}, "--format ist doppelt angegeben."},
+      {"xlsx ohne -o", {"export", "artikel", "--format", "xlsx"}, "XLSX braucht -o DATEI."},
       {"sichern ohne Ziel", {"sichern"}, "sichern braucht genau einen ZIELORDNER."},
       {"sichern mit zwei", {"sichern", "a", "b"}, "sichern braucht genau einen ZIELORDNER."},
   };
@@ -107,6 +116,30 @@ TEST(Befehlszeile, FalscheAufrufeGebenDenAufruftextUndStatus64) {
     EXPECT_EQ(l.err, std::string("bestand: ") + f.meldung + "\n" + Aufruftext());
   }
   EXPECT_TRUE(daten.Namen().empty());
+}
+
+TEST(Befehlszeile, FormatNachNameUndOption) {
+  struct Fall {
+    const char* name;
+    std::vector<std::string> argumente;
+    bool xlsx;
+  } faelle[] = {
+      {"ohne -o", {"export", "kunden"}, false},
+      {"Name .csv", {"export", "kunden", "-o", "k.csv"}, false},
+      {"Name .xlsx", {"export", "kunden", "-o", "k.xlsx"}, true},
+      {"Name .XlSx", {"export", "artikel", "-o", "ordner/K.XlSx"}, true},
+      {"nur die Endung", {"export", "kunden", "-o", ".xlsx"}, false},
+      {"xlsx mitten im Namen", {"export", "kunden", "-o", "k.xlsx.csv"}, false},
+      {"--format csv vor dem Namen", {"export", "kunden", "--format", "csv", "-o", "k.xlsx"}, false},
+      {"--format xlsx vor dem Namen", {"export", "abrechnung", "1.3.2026", "-o", "k.csv", "31.3.2026", "--format", "xlsx"}, true},
+      {"--format csv ohne -o", {"export", "kunden", "--format", "csv"}, false},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const Befehl b = BefehlLesen(f.argumente);
+    ASSERT_NE(b.art, Befehlsart::Falsch) << b.fehler;
+    EXPECT_EQ(b.xlsx, f.xlsx);
+  }
 }
 
 TEST(Befehlszeile, HilfeUndVersionAufStdout) {
