@@ -95,14 +95,38 @@ bool DateiDesDatenordners(std::string_view name, const Bestandsabzug& abzug) {
   return false;
 }
 
+// Die Wartevorgaben eines Befehls: sein Hinweis geht als eine Zeile an err.
+Wartevorgaben Warten(const Befehlsumgebung& u) {
+  Wartevorgaben w = u.warten;
+  if (!w.hinweis) {
+    const int err = u.err;
+    w.hinweis = [err] {
+      UngeprueftSchreiben(err, "bestand: Das Programm speichert gerade; der Befehl wartet, bis es fertig ist.\n");
+    };
+  }
+  return w;
+}
+
+// Liest den Stand für einen Befehl (StandAbziehen); der Fehler, wenn es
+// nicht gelang.
+int Abziehen(Dateien& daten, Bestandsabzug& abzug, Abzugsumfang umfang, const Befehlsumgebung& u,
+             Befehlsfehler& fehler) {
+  const int code = StandAbziehen(daten, abzug, umfang, Warten(u));
+  if (code == kZuLangeGewartet) fehler = {code, {}, Vorgang::Warten};
+  else if (code != kOk) fehler = {code, Cp437NachUtf8(abzug.fehlerdatei), Vorgang::Lesen};
+  return code;
+}
+
 int Ausfuhr(const Befehl& b, const Befehlsumgebung& u) {
   const std::unique_ptr<Dateisystem> fs = u.dateisystem(u.datenordner);
   Dateien daten(*fs);
   if (const Fehlercode code = daten.Oeffnen()) return Melden(u, {code, "Datenordner", Vorgang::Lesen});
   Bestandsabzug abzug;
+  Befehlsfehler f;
   // Die Kundenausfuhr liest nur "Kunden.dat".
-  int code = b.art == Befehlsart::ExportKunden ? KundenAbziehen(daten, abzug) : BestandAbziehen(daten, abzug);
-  if (code != kOk) return Melden(u, {code, Cp437NachUtf8(abzug.fehlerdatei), Vorgang::Lesen});
+  int code = Abziehen(daten, abzug, b.art == Befehlsart::ExportKunden ? Abzugsumfang::Kunden : Abzugsumfang::Bestand,
+                      u, f);
+  if (code != kOk) return Melden(u, f);
 
   std::string csv;
   switch (b.art) {
@@ -184,7 +208,7 @@ int BefehlAusfuehren(const Befehl& b, const Befehlsumgebung& u) {
       const std::unique_ptr<Dateisystem> ziel = u.dateisystem(b.zielordner);
       std::string pfad;
       Befehlsfehler f;
-      if (Sichern(daten, *ziel, b.zielordner, u.jetzt, pfad, f) != kOk) return Melden(u, f);
+      if (Sichern(daten, *ziel, b.zielordner, u.jetzt, Warten(u), pfad, f) != kOk) return Melden(u, f);
       UngeprueftSchreiben(u.aus, pfad + "\n");
       return 0;
     }

@@ -2,6 +2,7 @@
 #include "app/befehlsfehler.h"
 
 #include "plattform/dateien.h"
+#include "store/bestandsabzug.h"
 
 namespace {
 
@@ -29,6 +30,9 @@ std::string Fehlerzeile(const Befehlsfehler& f) {
     case Vorgang::Nachlesen:
       return "bestand: " + f.datei + " stimmt beim Nachlesen nicht mit den Daten überein und wurde entfernt" +
              nummer;
+    case Vorgang::Warten:
+      return "bestand: Das Programm speichert seit " + std::to_string(kAufgebenNachMs / 1000) +
+             " Sekunden; der Befehl gibt auf und schreibt nichts, bitte später noch einmal versuchen" + nummer;
     case Vorgang::Schutz:
       return "bestand: " + f.datei + " ist eine Datei des Datenordners und wird nicht überschrieben" + nummer;
   }

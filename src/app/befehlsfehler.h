@@ -9,6 +9,7 @@ enum class Vorgang {
   Schreiben,  // die Ausgabe, das Archiv, der Zielordner
   Nachlesen,  // das Archiv stimmt nicht mit den gelesenen Daten überein
   Schutz,     // die Ausgabe träfe eine Datei des Datenordners
+  Warten,     // das Programm speicherte länger, als der Befehl wartet (ohne Datei)
 };
 
 struct Befehlsfehler {

@@ -106,7 +106,7 @@ bool SicherungStimmt(std::string_view archiv, const std::vector<const GeleseneDa
 }
 
 int Sichern(Dateien& daten, Dateisystem& ziel, const std::string& zielordner, std::time_t jetzt,
-            std::string& archivpfad, Befehlsfehler& fehler) {
+            const Wartevorgaben& warten, std::string& archivpfad, Befehlsfehler& fehler) {
   archivpfad.clear();
   // Der Zielordner zuerst: ein fehlender Stick zeigt sich, bevor gelesen wird.
   if (const Fehlercode code = ZielordnerOeffnen(ziel)) {
@@ -114,9 +114,10 @@ int Sichern(Dateien& daten, Dateisystem& ziel, const std::string& zielordner, st
     return code;
   }
   Bestandsabzug abzug;
-  int code = BestandAbziehen(daten, abzug, Artikelsaetze::Ohne);
+  int code = StandAbziehen(daten, abzug, Abzugsumfang::Dateien, warten);
   if (code != kOk) {
-    fehler = {code, Cp437NachUtf8(abzug.fehlerdatei), Vorgang::Lesen};
+    fehler = code == kZuLangeGewartet ? Befehlsfehler{code, {}, Vorgang::Warten}
+                                      : Befehlsfehler{code, Cp437NachUtf8(abzug.fehlerdatei), Vorgang::Lesen};
     return code;
   }
   std::vector<const GeleseneDatei*> dateien{&abzug.kundendatei};

@@ -1,6 +1,8 @@
 // Die Sicherung des Datenordners in ein Archiv: "Kunden.dat" und jede
 // vorhandene Artikeldatei, die ein Kunde nennt, unter ihrem Namen im
-// Datenordner, Byte für Byte, als tar mit gzip.
+// Datenordner, Byte für Byte, als tar mit gzip. Sonst nichts: weder
+// Temporärdateien noch die Sperrdatei des Programms (kein Kunde darf sie
+// nennen).
 #pragma once
 
 #include <ctime>
@@ -26,11 +28,12 @@ bool SicherungPacken(const std::vector<const GeleseneDatei*>& dateien, Senke& ar
 // diesen Namen und Bytes, und sonst nichts.
 bool SicherungStimmt(std::string_view archiv, const std::vector<const GeleseneDatei*>& dateien);
 
-// Liest den Datenordner, schreibt das Archiv atomar in den Zielordner
+// Liest den Datenordner als ganzen Stand (StandAbziehen mit warten; ist
+// die Zeit um, kZuLangeGewartet), schreibt das Archiv atomar in den Zielordner
 // (über sein Dateisystem ziel, ungeöffnet), liest es zurück und
 // vergleicht. archivpfad: wohin es geschrieben wurde. Bei einem Fehler
 // bleibt kein Archiv zurück, außer wenn erst das Sichern des Ordners nach
 // dem rename scheitert (dann steht es, vielleicht nicht dauerhaft) oder
 // sich ein falsches nicht entfernen lässt; Code und Datei in fehler.
 int Sichern(Dateien& daten, Dateisystem& ziel, const std::string& zielordner, std::time_t jetzt,
-            std::string& archivpfad, Befehlsfehler& fehler);
+            const Wartevorgaben& warten, std::string& archivpfad, Befehlsfehler& fehler);

@@ -83,6 +83,24 @@ struct Dateiangaben {
   std::uint64_t knoten = 0;
 };
 
+// Die Sperrdatei des Programms im Datenordner: es gibt sie nur, solange
+// das Programm läuft. Jedes Speichern hält sie ausschließlich und zählt in
+// ihr (8 Bytes, niederwertiges zuerst) die begonnenen Speichern; ein Befehl
+// sieht so, ob zwischen zwei Blicken gespeichert wurde.
+inline constexpr std::string_view kSperrdatei = "bestand.sperre";
+
+// Was ein Befehl über die Sperrdatei weiß (SpeicherstandLesen). Zwei
+// gleiche Stände vor und nach einem Lesen, beide ohne laufendes Speichern:
+// dazwischen hat das Programm nichts gespeichert.
+struct Speicherstand {
+  bool sperrdatei = false;  // sie liegt im Ordner (ein Programm läuft oder lief)
+  bool speichert = false;   // das Programm speichert gerade; zaehler gilt dann nicht
+  std::uint64_t geraet = 0;  // welche Sperrdatei
+  std::uint64_t knoten = 0;
+  std::uint64_t zaehler = 0;  // begonnene Speichern
+  bool operator==(const Speicherstand&) const = default;
+};
+
 class Dateisystem {
  public:
   virtual ~Dateisystem() = default;
@@ -168,6 +186,26 @@ class Dateisystem {
   // hält; false, wenn ein anderes Programm sie hat oder der Ordner nicht
   // offen ist. Sie endet mit dem Dateisystem.
   virtual bool Sperren() = 0;
+
+  // ---- Die Sperrdatei (kSperrdatei) ----
+  // Das Programm, unter der Sperre des Ordners: entfernt eine übrig
+  // gebliebene und legt sie neu an, hält sie offen. Fehlercode des Anlegens
+  // oder Schreibens; dann gibt es keine.
+  [[nodiscard]] virtual Fehlercode SperrdateiAnlegen() = 0;
+  // Das Programm am Ende: entfernt die eigene Sperrdatei (eine fremde an
+  // ihrer Stelle bleibt) und schließt sie. Fehlercode des Löschens.
+  [[nodiscard]] virtual Fehlercode SperrdateiEntfernen() = 0;
+  // Ein Speichern beginnt: hält die Sperrdatei ausschließlich (wartet
+  // dafür höchstens, bis ein Befehl seinen Blick getan hat) und zählt es.
+  // Ohne Sperrdatei nichts. Fehlercode des Schreibens; dann ist sie frei.
+  [[nodiscard]] virtual Fehlercode SpeichernSperren() = 0;
+  // Das Speichern ist zu Ende: gibt die Sperrdatei frei.
+  [[nodiscard]] virtual Fehlercode SpeichernFreigeben() = 0;
+  // Ein Befehl: sieht nach, ohne zu warten und ohne etwas zu ändern. Die
+  // Sperrdatei wird dafür geteilt gehalten, nur für den Blick, und muss
+  // danach noch die des Ordners sein (dieselbe Datei unter dem Namen).
+  // Fehlt sie, ist stand leer. Fehlercode des Öffnens oder Lesens.
+  [[nodiscard]] virtual Fehlercode SpeicherstandLesen(Speicherstand& stand) = 0;
 
   // Die Pause zwischen zwei Versuchen; ein Signal verkürzt sie nicht.
   virtual void Pause(int ms) = 0;

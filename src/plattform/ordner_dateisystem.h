@@ -3,6 +3,7 @@
 // einen Ordner. Handles sind die Dateideskriptoren.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "plattform/dateisystem.h"
@@ -12,7 +13,9 @@ class OrdnerDateisystem : public Dateisystem {
   // ordner: der Datenordner ("." im Programm, ein Temp-Ordner im Test) oder
   // der Ordner des Ziels eines Befehls.
   explicit OrdnerDateisystem(std::string ordner);
-  ~OrdnerDateisystem() override;  // schließt den Ordner, gibt die Sperre frei
+  // Schließt den Ordner und die Sperrdatei, gibt die Sperren frei; die
+  // Sperrdatei bleibt liegen (SperrdateiEntfernen).
+  ~OrdnerDateisystem() override;
   OrdnerDateisystem(const OrdnerDateisystem&) = delete;
   OrdnerDateisystem& operator=(const OrdnerDateisystem&) = delete;
 
@@ -36,6 +39,11 @@ class OrdnerDateisystem : public Dateisystem {
   Fehlercode DateisystemSichern() override;
   Fehlercode FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) override;
   bool Sperren() override;
+  Fehlercode SperrdateiAnlegen() override;
+  Fehlercode SperrdateiEntfernen() override;
+  Fehlercode SpeichernSperren() override;
+  Fehlercode SpeichernFreigeben() override;
+  Fehlercode SpeicherstandLesen(Speicherstand& stand) override;
   void Pause(int ms) override;
 
   // So lange darf ein Drucker (Gerät, Rohr), der nichts annimmt, zögern,
@@ -46,5 +54,7 @@ class OrdnerDateisystem : public Dateisystem {
  private:
   std::string ordner_;
   int fd_ = -1;
+  int sperre_ = -1;  // die eigene Sperrdatei, -1: keine
+  std::uint64_t zaehler_ = 0;
   int druckerGeduldMs_ = kDruckerGeduldMs;
 };

@@ -62,6 +62,11 @@ class DurchreichDateisystem : public Dateisystem {
     return innen_.FreierPlatz(bytes, block);
   }
   bool Sperren() override { return innen_.Sperren(); }
+  Fehlercode SperrdateiAnlegen() override { return innen_.SperrdateiAnlegen(); }
+  Fehlercode SperrdateiEntfernen() override { return innen_.SperrdateiEntfernen(); }
+  Fehlercode SpeichernSperren() override { return innen_.SpeichernSperren(); }
+  Fehlercode SpeichernFreigeben() override { return innen_.SpeichernFreigeben(); }
+  Fehlercode SpeicherstandLesen(Speicherstand& stand) override { return innen_.SpeicherstandLesen(stand); }
   void Pause(int ms) override { innen_.Pause(ms); }
 
   // Der Name, unter dem handle geöffnet oder angelegt wurde; leer, wenn es
@@ -124,6 +129,9 @@ enum class Dateiaufruf {
   kOrdnerSichern,
   kDateisystemSichern,
   kFreierPlatz,
+  kSperrdateiAnlegen,
+  kSpeichernSperren,
+  kSpeicherstandLesen,
 };
 
 // Der ab-te passende Aufruf nach dem Setzen der Regel (ab 1) und die
@@ -166,6 +174,9 @@ class FehlerDateisystem : public DurchreichDateisystem {
   Fehlercode OrdnerSichern() override;
   Fehlercode DateisystemSichern() override;
   Fehlercode FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) override;
+  Fehlercode SperrdateiAnlegen() override;
+  Fehlercode SpeichernSperren() override;
+  Fehlercode SpeicherstandLesen(Speicherstand& stand) override;
   void Pause(int ms) override;
 
  private:

@@ -28,6 +28,9 @@ void SpeicherDateisystem::Leeren() {
   dateien_.clear();
   handles_.clear();
   tempZaehler_ = 0;
+  sperrdatei_ = false;
+  speichert_ = false;
+  speicherzaehler_ = 0;
 }
 
 std::shared_ptr<SpeicherDateisystem::Datei> SpeicherDateisystem::NeueDatei() {
@@ -237,3 +240,40 @@ Fehlercode SpeicherDateisystem::FreierPlatz(std::uint64_t& bytes, std::uint64_t&
 }
 
 bool SpeicherDateisystem::Sperren() { return offen_; }
+
+Fehlercode SpeicherDateisystem::SperrdateiAnlegen() {
+  if (!offen_) return kZugriffVerweigert;
+  sperrdatei_ = true;
+  speichert_ = false;
+  speicherzaehler_ = 0;
+  return kOk;
+}
+
+Fehlercode SpeicherDateisystem::SperrdateiEntfernen() {
+  sperrdatei_ = false;
+  speichert_ = false;
+  return kOk;
+}
+
+Fehlercode SpeicherDateisystem::SpeichernSperren() {
+  if (!sperrdatei_) return kOk;
+  speichert_ = true;
+  ++speicherzaehler_;
+  return kOk;
+}
+
+Fehlercode SpeicherDateisystem::SpeichernFreigeben() {
+  speichert_ = false;
+  return kOk;
+}
+
+Fehlercode SpeicherDateisystem::SpeicherstandLesen(Speicherstand& stand) {
+  stand = {};
+  if (!offen_) return kZugriffVerweigert;
+  if (!sperrdatei_) return kOk;
+  stand.sperrdatei = true;
+  stand.speichert = speichert_;
+  stand.knoten = 1;
+  if (!speichert_) stand.zaehler = speicherzaehler_;
+  return kOk;
+}
