@@ -32,13 +32,6 @@ namespace {
 
 Konsole* gKonsole = nullptr;
 Terminal* gTerminal = nullptr;
-Dateien* gDateien = nullptr;
-
-// Die Sperrdatei gibt es nur, solange das Programm läuft; was sich nicht
-// entfernen lässt, entfernt der nächste Start.
-void SperrdateiEntfernen() {
-  if (gDateien != nullptr) (void)gDateien->SperrdateiEntfernen();
-}
 
 // Programmabbruch wegen eines Dateifehlers: die Zeile auf den Bildschirm,
 // der stehen bleibt, und dieselbe Zeile auf stderr, wenn das nicht dieser
@@ -49,7 +42,6 @@ void Abbruch(int code, const Cp437Text& ort) {
   gKonsole->ZeilenEnde();
   gTerminal->Zuruecksetzen();
   if (!FehlerausgabeIstDerBildschirm()) UngeprueftSchreiben(STDERR_FILENO, Cp437NachUtf8(zeile) + "\n");
-  SperrdateiEntfernen();
   _exit(code);
 }
 
@@ -100,22 +92,6 @@ int main(int argc, char** argv) {
     UngeprueftSchreiben(STDERR_FILENO, meldung);
     return code;
   }
-  // An ihr sehen die Befehle, wann das Programm speichert.
-  if (const int code = dateien.SperrdateiAnlegen(); code != kOk) {
-    UngeprueftSchreiben(STDERR_FILENO,
-                        Cp437NachUtf8(FehlerZeile(code, CP437("SperrdateiAnlegen ") + CP437(kSperrdatei))) + "\n");
-    return code;
-  }
-  gDateien = &dateien;
-  signale.AbschlussSetzen(SperrdateiEntfernen);
-  // Jedes andere Ende, auch eines vor dem Hauptmenü.
-  struct Aufraeumen {
-    ~Aufraeumen() {
-      Signaldienst().AbschlussSetzen(nullptr);
-      SperrdateiEntfernen();
-      gDateien = nullptr;
-    }
-  } aufraeumen;
 
   Konsole konsole;
   Terminal terminal(konsole, signale);

@@ -1,8 +1,6 @@
 // Die Sicherung des Datenordners in ein Archiv: "Kunden.dat" und jede
 // vorhandene Artikeldatei, die ein Kunde nennt, unter ihrem Namen im
-// Datenordner, Byte für Byte, als tar mit gzip. Sonst nichts: weder
-// Temporärdateien noch die Sperrdatei des Programms (kein Kunde darf sie
-// nennen).
+// Datenordner, Byte für Byte, als tar mit gzip.
 #pragma once
 
 #include <ctime>

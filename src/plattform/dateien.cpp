@@ -29,8 +29,7 @@ bool BloserName(std::string_view name) {
 
 bool ArtikeldateiNameZulaessig(std::string_view name) {
   if (!BloserName(name)) return false;
-  for (std::string_view eigen : {std::string_view("Kunden.dat"), std::string_view("rechen.dat"),
-                                  std::string_view("LPT1"), kSperrdatei})
+  for (std::string_view eigen : {"Kunden.dat", "rechen.dat", "LPT1"})
     if (GleichOhneGross(name, eigen)) return false;
   // Eine Datei mit diesem Anfang räumte der nächste Start als Temporärdatei weg.
   if (name.size() >= kTempPraefix.size() &&
@@ -75,15 +74,6 @@ void Dateien::TemporaereAufraeumen() {
     if (fs_.Status(n, Verweis::kNichtFolgen, a) == kOk && a.gewoehnlich) (void)fs_.Loeschen(n);
   }
 }
-
-Fehlercode Dateien::SperrdateiAnlegen() {
-  // Ohne die Sperre des Ordners gehörte die Datei vielleicht einem
-  // laufenden Programm.
-  if (!gesperrt_) return kZugriffVerweigert;
-  return fs_.SperrdateiAnlegen();
-}
-
-Fehlercode Dateien::SperrdateiEntfernen() { return gesperrt_ ? fs_.SperrdateiEntfernen() : kOk; }
 
 Fehlercode Dateien::EinheitBeginnen() {
   if (einheiten_ > 0) {

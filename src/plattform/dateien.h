@@ -21,8 +21,8 @@ bool GleichOhneGross(std::string_view a, std::string_view b);
 // oder "..".
 bool BloserName(std::string_view name);
 // Zusätzlich keiner der eigenen Dateinamen ("Kunden.dat", "rechen.dat",
-// "LPT1", die Sperrdatei, in jeder Schreibweise): so darf ein
-// Artikeldatei-Name aus "Kunden.dat" heißen.
+// "LPT1", in jeder Schreibweise): so darf ein Artikeldatei-Name aus
+// "Kunden.dat" heißen.
 bool ArtikeldateiNameZulaessig(std::string_view name);
 
 class Dateien {
@@ -41,10 +41,6 @@ class Dateien {
   bool Sperren();
   // Entfernt übrig gebliebene eigene Temporärdateien (nur unter der Sperre).
   void TemporaereAufraeumen();
-  // Die Sperrdatei des Programms (Dateisystem::SperrdateiAnlegen, nur unter
-  // der Sperre: 5 ohne sie) und ihr Entfernen am Ende; Fehlercode.
-  Fehlercode SperrdateiAnlegen();
-  Fehlercode SperrdateiEntfernen();
 
   // Ein Speichern, wie die Befehle es sehen: von EinheitBeginnen bis
   // EinheitBeenden sehen sie keinen Zwischenstand, nur den Stand davor oder
@@ -53,8 +49,8 @@ class Dateien {
   // des Sperrens; dann begann keine und EinheitBeenden entfällt.
   Fehlercode EinheitBeginnen();
   void EinheitBeenden();
-  // Für einen Befehl: der Stand der Sperrdatei (Dateisystem::
-  // SpeicherstandLesen); Fehlercode.
+  // Für einen Befehl: ob und wie oft das Programm speichert
+  // (Dateisystem::SpeicherstandLesen); Fehlercode.
   Fehlercode SpeicherstandLesen(Speicherstand& stand);
   // Die Pause zwischen zwei Blicken (Dateisystem::Pause).
   void Pause(int ms) { fs_.Pause(ms); }

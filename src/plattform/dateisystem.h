@@ -83,21 +83,13 @@ struct Dateiangaben {
   std::uint64_t knoten = 0;
 };
 
-// Die Sperrdatei des Programms im Datenordner: es gibt sie nur, solange
-// das Programm läuft. Jedes Speichern hält sie ausschließlich und zählt in
-// ihr (8 Bytes, niederwertiges zuerst) die begonnenen Speichern; ein Befehl
-// sieht so, ob zwischen zwei Blicken gespeichert wurde.
-inline constexpr std::string_view kSperrdatei = "bestand.sperre";
-
-// Was ein Befehl über die Sperrdatei weiß (SpeicherstandLesen). Zwei
-// gleiche Stände vor und nach einem Lesen, beide ohne laufendes Speichern:
-// dazwischen hat das Programm nichts gespeichert.
+// Was ein Befehl über das Speichern des Programms im Ordner weiß
+// (SpeicherstandLesen). Zwei gleiche Stände vor und nach einem Lesen, der
+// erste ohne laufendes Speichern: dazwischen hat kein Programm gespeichert.
 struct Speicherstand {
-  bool sperrdatei = false;  // sie liegt im Ordner (ein Programm läuft oder lief)
-  bool speichert = false;   // das Programm speichert gerade; zaehler gilt dann nicht
-  std::uint64_t geraet = 0;  // welche Sperrdatei
-  std::uint64_t knoten = 0;
-  std::uint64_t zaehler = 0;  // begonnene Speichern
+  bool speichert = false;     // ein Programm speichert gerade
+  std::uint64_t zaehler = 0;  // sein letztes begonnenes Speichern; 0: keins
+                              // (kein Programm oder noch nichts gespeichert)
   bool operator==(const Speicherstand&) const = default;
 };
 
@@ -187,24 +179,22 @@ class Dateisystem {
   // offen ist. Sie endet mit dem Dateisystem.
   virtual bool Sperren() = 0;
 
-  // ---- Die Sperrdatei (kSperrdatei) ----
-  // Das Programm, unter der Sperre des Ordners: entfernt eine übrig
-  // gebliebene und legt sie neu an, hält sie offen. Fehlercode des Anlegens
-  // oder Schreibens; dann gibt es keine.
-  [[nodiscard]] virtual Fehlercode SperrdateiAnlegen() = 0;
-  // Das Programm am Ende: entfernt die eigene Sperrdatei (eine fremde an
-  // ihrer Stelle bleibt) und schließt sie. Fehlercode des Löschens.
-  [[nodiscard]] virtual Fehlercode SperrdateiEntfernen() = 0;
-  // Ein Speichern beginnt: hält die Sperrdatei ausschließlich (wartet
-  // dafür höchstens, bis ein Befehl seinen Blick getan hat) und zählt es.
-  // Ohne Sperrdatei nichts. Fehlercode des Schreibens; dann ist sie frei.
+  // ---- Ganze Stände für die Befehle ----
+  // Das Programm zeigt jedes Speichern am Ordner selbst an, mit geteilten
+  // Sperren auf Bereichen des Ordners (nicht auf einer Datei, nicht als
+  // eigene Datei): sie vergehen mit dem Prozess, hinterlassen nichts und
+  // halten es nie auf. Ein Befehl liest sie nur.
+  //
+  // Ein Speichern beginnt: die Marke "speichert" und ein neuer Zähler,
+  // der mit jedem Programmlauf anders beginnt. Fehlercode des Sperrens;
+  // dann ist nichts angezeigt. Ein Dateisystem ohne solche Sperren zeigt
+  // nichts an und gilt als gelungen.
   [[nodiscard]] virtual Fehlercode SpeichernSperren() = 0;
-  // Das Speichern ist zu Ende: gibt die Sperrdatei frei.
+  // Das Speichern ist zu Ende: die Marke fällt, der Zähler bleibt.
   [[nodiscard]] virtual Fehlercode SpeichernFreigeben() = 0;
-  // Ein Befehl: sieht nach, ohne zu warten und ohne etwas zu ändern. Die
-  // Sperrdatei wird dafür geteilt gehalten, nur für den Blick, und muss
-  // danach noch die des Ordners sein (dieselbe Datei unter dem Namen).
-  // Fehlt sie, ist stand leer. Fehlercode des Öffnens oder Lesens.
+  // Ein Befehl: erst den Zähler, dann die Marke, ohne zu warten und ohne
+  // etwas zu ändern (der Ordner auch ungesperrt). Fehlercode; stand ist
+  // dann leer.
   [[nodiscard]] virtual Fehlercode SpeicherstandLesen(Speicherstand& stand) = 0;
 
   // Die Pause zwischen zwei Versuchen; ein Signal verkürzt sie nicht.

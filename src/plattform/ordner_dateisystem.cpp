@@ -22,37 +22,50 @@ namespace {
 // Rechte einer neu angelegten Datei (die umask zieht das Ihre noch ab).
 constexpr mode_t kNeueRechte = 0644;
 
-// So oft sieht ein Befehl nach, wenn die Sperrdatei zwischen Öffnen und
-// Sperren ersetzt wird (ein Programm endet, ein neues beginnt).
-constexpr int kSperrdateiBlicke = 5;
+// Die Anzeige des Speicherns (Dateisystem::SpeichernSperren): geteilte
+// Sperren der offenen Dateibeschreibung (OFD) auf Bereichen des Ordners,
+// unabhängig von seiner Sperre gegen ein zweites Programm (flock). Ein
+// Byte an Stelle 0: es speichert. Ein Byte an Stelle z ≥ 1: der Zähler z;
+// ein Befehl fragt nach dem ersten gesperrten Byte ab 1. Eine Sperre der
+// Dateibeschreibung bleibt, bis sie geschlossen ist, auch wenn das
+// Programm den Ordner anderswo noch einmal öffnet und schließt.
+constexpr off_t kMarke = 0;
 
-// Der Zähler der Sperrdatei: 8 Bytes, das niederwertige zuerst.
-constexpr std::size_t kZaehlerBytes = 8;
-
-Fehlercode ZaehlerSchreiben(int fd, std::uint64_t zaehler) {
-  unsigned char b[kZaehlerBytes];
-  for (std::size_t i = 0; i < kZaehlerBytes; ++i) b[i] = static_cast<unsigned char>(zaehler >> (8 * i));
-  for (;;) {
-    const ssize_t n = ::pwrite(fd, b, sizeof b, 0);
-    if (n == static_cast<ssize_t>(sizeof b)) return kOk;
-    if (n >= 0) return kSchreibfehler;
-    if (errno != EINTR) return FehlercodeSchreiben(errno);
-  }
+// Setzt (F_RDLCK) oder löst (F_UNLCK) die Sperre auf einem Byte.
+int Bereich(int fd, short art, std::uint64_t stelle) {
+  struct flock f {};
+  f.l_type = art;
+  f.l_whence = SEEK_SET;
+  f.l_start = static_cast<off_t>(stelle);
+  f.l_len = 1;
+  return ::fcntl(fd, F_OFD_SETLK, &f);
 }
 
-// Ein kürzerer Inhalt zählt fehlende Bytes als 0 (eben angelegt).
-Fehlercode ZaehlerLesen(int fd, std::uint64_t& zaehler) {
-  unsigned char b[kZaehlerBytes] = {};
-  ssize_t n;
-  while ((n = ::pread(fd, b, sizeof b, 0)) < 0)
-    if (errno != EINTR) return kLesefehler;
-  zaehler = 0;
-  for (std::size_t i = 0; i < kZaehlerBytes; ++i) zaehler |= static_cast<std::uint64_t>(b[i]) << (8 * i);
-  return kOk;
+// Ob jemand einen Bereich ab stelle (laenge 0: bis zum Ende) gesperrt
+// hält; wo der erste beginnt.
+int Gesperrt(int fd, std::uint64_t stelle, off_t laenge, bool& gesperrt, std::uint64_t& beginn) {
+  struct flock f {};
+  f.l_type = F_WRLCK;  // nur gefragt: jede fremde Sperre stünde ihr entgegen
+  f.l_whence = SEEK_SET;
+  f.l_start = static_cast<off_t>(stelle);
+  f.l_len = laenge;
+  if (::fcntl(fd, F_OFD_GETLK, &f) != 0) return -1;
+  gesperrt = f.l_type != F_UNLCK;
+  beginn = gesperrt ? static_cast<std::uint64_t>(f.l_start) : 0;
+  return 0;
 }
 
-bool GleicheDatei(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+// Ein Dateisystem, das solche Sperren nicht kennt.
+bool OhneSperren(int err) { return err == EINVAL || err == EOPNOTSUPP || err == ENOSYS; }
+
+// Der erste Zähler eines Programmlaufs: die Uhrzeit in Mikrosekunden. So
+// gleicht kein Zähler eines neuen Laufs dem eines alten, den ein Befehl
+// noch gesehen hat.
+std::uint64_t ErsterZaehler() {
+  timespec t{};
+  ::clock_gettime(CLOCK_REALTIME, &t);
+  const std::uint64_t us = static_cast<std::uint64_t>(t.tv_sec) * 1000000u + static_cast<std::uint64_t>(t.tv_nsec) / 1000u;
+  return us > 0 ? us : 1;
 }
 
 // So viele Namen versucht TempAnlegen, bevor es aufgibt.
@@ -161,7 +174,6 @@ Fehlercode FehlercodeSchreiben(int err) {
 OrdnerDateisystem::OrdnerDateisystem(std::string ordner) : ordner_(std::move(ordner)) {}
 
 OrdnerDateisystem::~OrdnerDateisystem() {
-  if (sperre_ >= 0) ::close(sperre_);
   if (fd_ >= 0) ::close(fd_);
 }
 
@@ -349,104 +361,37 @@ bool OrdnerDateisystem::Sperren() {
   return fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
 }
 
-Fehlercode OrdnerDateisystem::SperrdateiAnlegen() {
-  if (sperre_ >= 0) return kOk;
-  const std::string n(kSperrdatei);
-  // Der Rest eines Programms, das nicht mehr aufräumen konnte: niemand
-  // hält ihn mehr, er zählt nicht.
-  if (::unlinkat(fd_, n.c_str(), 0) != 0 && errno != ENOENT) return FehlercodeOeffnen(errno);
-  // Ein Startprogramm des Druckers erbt sie nicht: es hielte sonst die
-  // Sperre über das Ende des Programms hinaus.
-  const int fd = ::openat(fd_, n.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW,
-                          kNeueRechte);
-  if (fd < 0) return FehlercodeOeffnen(errno);
-  // Der Zähler steht von Anfang an da: ein Speichern überschreibt nur
-  // seine Bytes und braucht keinen Platz mehr.
-  if (const Fehlercode code = ZaehlerSchreiben(fd, 0)) {
-    (void)::unlinkat(fd_, n.c_str(), 0);
-    ::close(fd);
-    return code;
-  }
-  sperre_ = fd;
-  zaehler_ = 0;
-  return kOk;
-}
-
-Fehlercode OrdnerDateisystem::SperrdateiEntfernen() {
-  if (sperre_ < 0) return kOk;
-  const std::string n(kSperrdatei);
-  Fehlercode code = kOk;
-  struct stat eigen {}, jetzt {};
-  // Erst entfernen, dann schließen: ein wartender Befehl findet danach
-  // keine Sperrdatei mehr und liest.
-  if (::fstat(sperre_, &eigen) == 0 && ::fstatat(fd_, n.c_str(), &jetzt, AT_SYMLINK_NOFOLLOW) == 0 &&
-      GleicheDatei(eigen, jetzt) && ::unlinkat(fd_, n.c_str(), 0) != 0)
-    code = FehlercodeOeffnen(errno);
-  ::close(sperre_);
-  sperre_ = -1;
-  return code;
-}
-
 Fehlercode OrdnerDateisystem::SpeichernSperren() {
-  if (sperre_ < 0) return kOk;
-  // Ein Befehl hält sie nur für seinen Blick: das Warten ist kurz.
-  while (::flock(sperre_, LOCK_EX) != 0)
-    if (errno != EINTR) return FehlercodeOeffnen(errno);
-  if (const Fehlercode code = ZaehlerSchreiben(sperre_, zaehler_ + 1)) {
-    (void)::flock(sperre_, LOCK_UN);
-    return code;
+  // Erst die Marke, dann der neue Zähler, dann der alte weg: wer den
+  // alten Zähler noch sah, sieht danach die Marke oder den neuen.
+  if (Bereich(fd_, F_RDLCK, kMarke) != 0) return OhneSperren(errno) ? kOk : FehlercodeOeffnen(errno);
+  const std::uint64_t neu = zaehler_ == 0 ? ErsterZaehler() : zaehler_ + 1;
+  if (Bereich(fd_, F_RDLCK, neu) != 0) {
+    const int err = errno;
+    (void)Bereich(fd_, F_UNLCK, kMarke);
+    return FehlercodeOeffnen(err);
   }
-  ++zaehler_;
+  if (zaehler_ != 0) (void)Bereich(fd_, F_UNLCK, zaehler_);
+  zaehler_ = neu;
   return kOk;
 }
 
 Fehlercode OrdnerDateisystem::SpeichernFreigeben() {
-  if (sperre_ < 0) return kOk;
-  return ::flock(sperre_, LOCK_UN) == 0 ? kOk : FehlercodeOeffnen(errno);
+  if (Bereich(fd_, F_UNLCK, kMarke) != 0 && !OhneSperren(errno)) return FehlercodeOeffnen(errno);
+  return kOk;
 }
 
 Fehlercode OrdnerDateisystem::SpeicherstandLesen(Speicherstand& stand) {
-  const std::string n(kSperrdatei);
-  for (int blick = 0; blick < kSperrdateiBlicke; ++blick) {
-    stand = {};
-    const int fd = ::openat(fd_, n.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return errno == ENOENT ? kOk : FehlercodeOeffnen(errno);
-    struct stat eigen {};
-    if (::fstat(fd, &eigen) != 0) {
-      const int err = errno;
-      ::close(fd);
-      return FehlercodeOeffnen(err);
-    }
-    if (!S_ISREG(eigen.st_mode)) {
-      ::close(fd);
-      return kZugriffVerweigert;
-    }
-    stand.sperrdatei = true;
-    stand.geraet = eigen.st_dev;
-    stand.knoten = eigen.st_ino;
-    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
-      const int err = errno;
-      ::close(fd);
-      if (err == EWOULDBLOCK) {
-        stand.speichert = true;
-        return kOk;
-      }
-      if (err == EINTR) continue;
-      return FehlercodeOeffnen(err);
-    }
-    // Gesperrt ist die Datei, die geöffnet wurde; gilt sie noch unter dem
-    // Namen? Sonst sperrte dieser Blick den Rest eines beendeten Programms.
-    struct stat jetzt {};
-    const bool aktuell =
-        ::fstatat(fd_, n.c_str(), &jetzt, AT_SYMLINK_NOFOLLOW) == 0 && GleicheDatei(eigen, jetzt);
-    const Fehlercode code = aktuell ? ZaehlerLesen(fd, stand.zaehler) : kOk;
-    ::close(fd);  // gibt die geteilte Sperre frei
-    if (aktuell) return code;
-  }
-  // Bei jedem Blick eine andere: wie ein Speichern, das noch läuft.
   stand = {};
-  stand.sperrdatei = true;
-  stand.speichert = true;
+  bool gesperrt = false;
+  std::uint64_t beginn = 0;
+  // Der Zähler zuerst: ein Speichern, das danach beginnt, ändert ihn;
+  // eines, das davor begann, zeigt danach noch die Marke.
+  if (Gesperrt(fd_, kMarke + 1, 0, gesperrt, beginn) != 0) return OhneSperren(errno) ? kOk : FehlercodeOeffnen(errno);
+  const std::uint64_t zaehler = beginn;
+  if (Gesperrt(fd_, kMarke, 1, gesperrt, beginn) != 0) return OhneSperren(errno) ? kOk : FehlercodeOeffnen(errno);
+  stand.zaehler = zaehler;
+  stand.speichert = gesperrt;
   return kOk;
 }
 

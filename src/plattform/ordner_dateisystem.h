@@ -13,9 +13,7 @@ class OrdnerDateisystem : public Dateisystem {
   // ordner: der Datenordner ("." im Programm, ein Temp-Ordner im Test) oder
   // der Ordner des Ziels eines Befehls.
   explicit OrdnerDateisystem(std::string ordner);
-  // Schließt den Ordner und die Sperrdatei, gibt die Sperren frei; die
-  // Sperrdatei bleibt liegen (SperrdateiEntfernen).
-  ~OrdnerDateisystem() override;
+  ~OrdnerDateisystem() override;  // schließt den Ordner, gibt die Sperren frei
   OrdnerDateisystem(const OrdnerDateisystem&) = delete;
   OrdnerDateisystem& operator=(const OrdnerDateisystem&) = delete;
 
@@ -39,8 +37,6 @@ class OrdnerDateisystem : public Dateisystem {
   Fehlercode DateisystemSichern() override;
   Fehlercode FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) override;
   bool Sperren() override;
-  Fehlercode SperrdateiAnlegen() override;
-  Fehlercode SperrdateiEntfernen() override;
   Fehlercode SpeichernSperren() override;
   Fehlercode SpeichernFreigeben() override;
   Fehlercode SpeicherstandLesen(Speicherstand& stand) override;
@@ -54,7 +50,6 @@ class OrdnerDateisystem : public Dateisystem {
  private:
   std::string ordner_;
   int fd_ = -1;
-  int sperre_ = -1;  // die eigene Sperrdatei, -1: keine
-  std::uint64_t zaehler_ = 0;
+  std::uint64_t zaehler_ = 0;  // der Bereich des Zählers, 0: noch keiner
   int druckerGeduldMs_ = kDruckerGeduldMs;
 };

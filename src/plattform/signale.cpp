@@ -150,7 +150,6 @@ void Signale::Ausfuehren() {
   // Taste gerät, kommt hier wieder herein und darf nicht von vorn beginnen.
   if (NotSicherung* s = std::exchange(innerste_, nullptr); s != nullptr && s->sichern_) s->sichern_();
   if (TerminalRuecksetzung r = std::exchange(ruecksetzung_, nullptr); r != nullptr) r();
-  if (void (*a)() = std::exchange(abschluss_, nullptr); a != nullptr) a();
   NotsignaleFreigeben();
   DurchSignalEnden(sig);
   // Nicht erreichbar, solange das Signal den Prozess beendet; sonst derselbe

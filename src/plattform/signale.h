@@ -45,15 +45,11 @@ class Signale {
   int Wecker() const { return wecker_[0]; }
 
   void RuecksetzungSetzen(TerminalRuecksetzung ruecksetzung) { ruecksetzung_ = ruecksetzung; }
-  // Was beim Ende durch ein Signal zuletzt geschieht, nach der Rücksetzung
-  // des Terminals (das Programm entfernt seine Sperrdatei); nullptr: nichts.
-  void AbschlussSetzen(void (*abschluss)()) { abschluss_ = abschluss; }
 
   // Handelt nach dem anstehenden Signal: die innerste Notsicherung, dann die
-  // Rücksetzung des Terminals und der Abschluss, dann das Ende durch das
-  // Signal selbst, damit der Exit-Status sagt, wie das Programm endete.
-  // Jede Stufe höchstens einmal. Nur an Stellen aufrufen, an denen keine
-  // Speicherung halb getan ist.
+  // Rücksetzung des Terminals, dann das Ende durch das Signal selbst, damit
+  // der Exit-Status sagt, wie das Programm endete. Jede Stufe höchstens
+  // einmal. Nur an Stellen aufrufen, an denen keine Speicherung halb getan ist.
   [[noreturn]] void Ausfuehren();
 
   // ---- Größenwechsel des Fensters (SIGWINCH) ----
@@ -130,7 +126,6 @@ class Signale {
   int groesse_[2] = {-1, -1};
   NotSicherung* innerste_ = nullptr;
   TerminalRuecksetzung ruecksetzung_ = nullptr;
-  void (*abschluss_)() = nullptr;
 };
 
 // Der Dienst des Prozesses: die echten Signale, solange kein Test einen

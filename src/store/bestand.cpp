@@ -237,7 +237,7 @@ void Bestand::Zuruecksetzen() {
 
 Bestand::Einheit::Einheit(Bestand& bestand) : bestand_(bestand) {
   if (int code = bestand.dateien_.EinheitBeginnen())
-    bestand.Abbrechen(code, OrtMit("SpeichernSperren", CP437(kSperrdatei)));
+    bestand.Abbrechen(code, OrtMit("SpeichernSperren", CP437("Datenordner")));
 }
 
 Bestand::Einheit::~Einheit() { bestand_.dateien_.EinheitBeenden(); }

@@ -109,8 +109,8 @@ int BestandAbziehen(Dateien& daten, Bestandsabzug& abzug, Artikelsaetze saetze) 
 }
 
 int GanzLesen(Dateien& daten, const Wartevorgaben& warten, const std::function<int()>& lesen,
-              bool& sperrdatei) {
-  sperrdatei = false;
+              bool& ordnerfehler) {
+  ordnerfehler = false;
   const std::function<std::int64_t()> uhr = warten.uhrMs ? warten.uhrMs : [] {
     return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                          std::chrono::steady_clock::now().time_since_epoch())
@@ -134,7 +134,7 @@ int GanzLesen(Dateien& daten, const Wartevorgaben& warten, const std::function<i
   for (;;) {
     Speicherstand vorher;
     if (const Fehlercode code = daten.SpeicherstandLesen(vorher)) {
-      sperrdatei = true;
+      ordnerfehler = true;
       return code;
     }
     if (vorher.speichert) {
@@ -144,11 +144,11 @@ int GanzLesen(Dateien& daten, const Wartevorgaben& warten, const std::function<i
     const int code = lesen();
     Speicherstand nachher;
     if (const Fehlercode fehler = daten.SpeicherstandLesen(nachher)) {
-      sperrdatei = true;
+      ordnerfehler = true;
       return fehler;
     }
-    // Derselbe Zähler derselben Sperrdatei, und jetzt kein Speichern:
-    // dazwischen wurde nichts gespeichert.
+    // Derselbe Zähler, und jetzt kein Speichern: dazwischen wurde nichts
+    // gespeichert.
     if (nachher == vorher) return code;
     // Überholt: noch einmal, sobald das Speichern fertig ist.
     if (!nochZeit(false)) return kZuLangeGewartet;
@@ -156,7 +156,7 @@ int GanzLesen(Dateien& daten, const Wartevorgaben& warten, const std::function<i
 }
 
 int StandAbziehen(Dateien& daten, Bestandsabzug& abzug, Abzugsumfang umfang, const Wartevorgaben& warten) {
-  bool sperrdatei = false;
+  bool ordnerfehler = false;
   const int code = GanzLesen(
       daten, warten,
       [&] {
@@ -167,7 +167,7 @@ int StandAbziehen(Dateien& daten, Bestandsabzug& abzug, Abzugsumfang umfang, con
         }
         return BestandAbziehen(daten, abzug, Artikelsaetze::Ohne);
       },
-      sperrdatei);
-  if (sperrdatei) abzug.fehlerdatei = Cp437Text::AusBytes(std::string(kSperrdatei));
+      ordnerfehler);
+  if (ordnerfehler) abzug.fehlerdatei = CP437("Datenordner");
   return code;
 }

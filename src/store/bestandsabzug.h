@@ -76,17 +76,17 @@ struct Wartevorgaben {
 };
 
 // Liest mit lesen (Fehlercode) einen Stand, den kein Speichern des
-// Programms teilt (die Sperrdatei, plattform/dateisystem.h): speichert es
-// gerade, wartet es, bis es fertig ist; hat es während des Lesens
-// gespeichert, liest es noch einmal. Der Code des ganzen Lesens, auch ein
-// Fehler; ein Fehler der Sperrdatei (dann ist sperrdatei true);
+// Programms teilt (Dateisystem::SpeicherstandLesen): speichert es gerade,
+// wartet es, bis es fertig ist; hat es während des Lesens gespeichert,
+// liest es noch einmal. Der Code des ganzen Lesens, auch ein Fehler; ein
+// Fehler beim Blick auf das Speichern (dann ist ordnerfehler true);
 // kZuLangeGewartet, wenn die Zeit um ist, bevor ein Lesen ganz war.
 int GanzLesen(Dateien& daten, const Wartevorgaben& warten, const std::function<int()>& lesen,
-              bool& sperrdatei);
+              bool& ordnerfehler);
 
 // Was ein Befehl liest: nur "Kunden.dat"; dazu die Artikel jedes Kunden;
 // dazu die Artikeldateien nur als Bytes (Artikelsaetze::Ohne).
 enum class Abzugsumfang { Kunden, Bestand, Dateien };
 // KundenAbziehen oder BestandAbziehen, ganz (GanzLesen). Fehlercode
-// (fehlerdatei nennt dann auch die Sperrdatei), kZuLangeGewartet.
+// (fehlerdatei nennt dann auch "Datenordner"), kZuLangeGewartet.
 int StandAbziehen(Dateien& daten, Bestandsabzug& abzug, Abzugsumfang umfang, const Wartevorgaben& warten);

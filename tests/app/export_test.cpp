@@ -336,8 +336,7 @@ TEST(Export, VollerDatentraegerZuVieleDateienKeinSchreibrecht) {
       "bestand: Standardausgabe lässt sich nicht schreiben: Schreiben nicht möglich \\(Datenträger voll\\) \\(Fehler 101\\)\\.")
       << "auch auf stdout, wenn sie in eine Datei geht";
 
-  // Eine Nummer frei: der Datenordner öffnet sich, die Sperrdatei (der
-  // erste Blick, auch wenn kein Programm läuft) nicht mehr.
+  // Eine Nummer frei: der Datenordner öffnet sich, Kunden.dat nicht mehr.
   // Ein erster Lauf vorweg: die Prüfungen eines Sanitizer-Baus brauchen
   // selbst Dateinummern, wenn sie einen Typ zum ersten Mal sehen.
   EXPECT_EXIT(
@@ -347,8 +346,7 @@ TEST(Export, VollerDatentraegerZuVieleDateienKeinSchreibrecht) {
         DateinummernErschoepfen(1);
         ::_exit(ImKind({"export", "kunden", "-o", voll}, daten.Pfad()));
       },
-      ::testing::ExitedWithCode(4),
-      "bestand: bestand\\.sperre lässt sich nicht lesen: zu viele offene Dateien \\(Fehler 4\\)\\.");
+      ::testing::ExitedWithCode(4), "bestand: Kunden\\.dat lässt sich nicht lesen: zu viele offene Dateien \\(Fehler 4\\)\\.");
   EXPECT_TRUE(ziel.Namen().empty());
 
   ::chmod(ziel.Pfad().c_str(), 0555);

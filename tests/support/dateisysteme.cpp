@@ -178,19 +178,14 @@ Fehlercode FehlerDateisystem::FreierPlatz(std::uint64_t& bytes, std::uint64_t& b
   return DurchreichDateisystem::FreierPlatz(bytes, block);
 }
 
-Fehlercode FehlerDateisystem::SperrdateiAnlegen() {
-  if (Fehlercode code = Pruefen(Dateiaufruf::kSperrdateiAnlegen, kSperrdatei)) return code;
-  return DurchreichDateisystem::SperrdateiAnlegen();
-}
-
 Fehlercode FehlerDateisystem::SpeichernSperren() {
-  if (Fehlercode code = Pruefen(Dateiaufruf::kSpeichernSperren, kSperrdatei)) return code;
+  if (Fehlercode code = Pruefen(Dateiaufruf::kSpeichernSperren, {})) return code;
   return DurchreichDateisystem::SpeichernSperren();
 }
 
 Fehlercode FehlerDateisystem::SpeicherstandLesen(Speicherstand& stand) {
   stand = {};
-  if (Fehlercode code = Pruefen(Dateiaufruf::kSpeicherstandLesen, kSperrdatei)) return code;
+  if (Fehlercode code = Pruefen(Dateiaufruf::kSpeicherstandLesen, {})) return code;
   return DurchreichDateisystem::SpeicherstandLesen(stand);
 }
 

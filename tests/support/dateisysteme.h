@@ -62,8 +62,6 @@ class DurchreichDateisystem : public Dateisystem {
     return innen_.FreierPlatz(bytes, block);
   }
   bool Sperren() override { return innen_.Sperren(); }
-  Fehlercode SperrdateiAnlegen() override { return innen_.SperrdateiAnlegen(); }
-  Fehlercode SperrdateiEntfernen() override { return innen_.SperrdateiEntfernen(); }
   Fehlercode SpeichernSperren() override { return innen_.SpeichernSperren(); }
   Fehlercode SpeichernFreigeben() override { return innen_.SpeichernFreigeben(); }
   Fehlercode SpeicherstandLesen(Speicherstand& stand) override { return innen_.SpeicherstandLesen(stand); }
@@ -129,7 +127,6 @@ enum class Dateiaufruf {
   kOrdnerSichern,
   kDateisystemSichern,
   kFreierPlatz,
-  kSperrdateiAnlegen,
   kSpeichernSperren,
   kSpeicherstandLesen,
 };
@@ -174,7 +171,6 @@ class FehlerDateisystem : public DurchreichDateisystem {
   Fehlercode OrdnerSichern() override;
   Fehlercode DateisystemSichern() override;
   Fehlercode FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) override;
-  Fehlercode SperrdateiAnlegen() override;
   Fehlercode SpeichernSperren() override;
   Fehlercode SpeicherstandLesen(Speicherstand& stand) override;
   void Pause(int ms) override;

@@ -28,7 +28,6 @@ void SpeicherDateisystem::Leeren() {
   dateien_.clear();
   handles_.clear();
   tempZaehler_ = 0;
-  sperrdatei_ = false;
   speichert_ = false;
   speicherzaehler_ = 0;
 }
@@ -241,22 +240,8 @@ Fehlercode SpeicherDateisystem::FreierPlatz(std::uint64_t& bytes, std::uint64_t&
 
 bool SpeicherDateisystem::Sperren() { return offen_; }
 
-Fehlercode SpeicherDateisystem::SperrdateiAnlegen() {
-  if (!offen_) return kZugriffVerweigert;
-  sperrdatei_ = true;
-  speichert_ = false;
-  speicherzaehler_ = 0;
-  return kOk;
-}
-
-Fehlercode SpeicherDateisystem::SperrdateiEntfernen() {
-  sperrdatei_ = false;
-  speichert_ = false;
-  return kOk;
-}
-
 Fehlercode SpeicherDateisystem::SpeichernSperren() {
-  if (!sperrdatei_) return kOk;
+  if (!offen_) return kZugriffVerweigert;
   speichert_ = true;
   ++speicherzaehler_;
   return kOk;
@@ -270,10 +255,7 @@ Fehlercode SpeicherDateisystem::SpeichernFreigeben() {
 Fehlercode SpeicherDateisystem::SpeicherstandLesen(Speicherstand& stand) {
   stand = {};
   if (!offen_) return kZugriffVerweigert;
-  if (!sperrdatei_) return kOk;
-  stand.sperrdatei = true;
   stand.speichert = speichert_;
-  stand.knoten = 1;
-  if (!speichert_) stand.zaehler = speicherzaehler_;
+  stand.zaehler = speicherzaehler_;
   return kOk;
 }

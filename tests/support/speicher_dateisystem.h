@@ -10,7 +10,7 @@
 // Nicht im Modell: Ordner, Verweise und Geräte im Ordner, Rechte (sie
 // werden nur gemerkt, nie geprüft), volle Datenträger; Sichern,
 // OrdnerSichern und DateisystemSichern gelingen immer, Sperren auch (die
-// Sperrdatei ist nur ein Zustand), Pausen warten nicht.
+// Anzeige des Speicherns ist nur ein Zustand), Pausen warten nicht.
 #pragma once
 
 #include <cstdint>
@@ -62,10 +62,8 @@ class SpeicherDateisystem : public Dateisystem {
   // Ein voller Datenträger ist nicht im Modell: unbegrenzt frei.
   Fehlercode FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) override;
   bool Sperren() override;
-  // Die Sperrdatei als Zustand neben den Dateien (nicht in Abbild): ein
-  // Befehl über demselben Dateisystem sieht, ob gespeichert wird.
-  Fehlercode SperrdateiAnlegen() override;
-  Fehlercode SperrdateiEntfernen() override;
+  // Die Anzeige des Speicherns als Zustand: ein Befehl über demselben
+  // Dateisystem sieht, ob und wie oft gespeichert wird.
   Fehlercode SpeichernSperren() override;
   Fehlercode SpeichernFreigeben() override;
   Fehlercode SpeicherstandLesen(Speicherstand& stand) override;
@@ -104,7 +102,6 @@ class SpeicherDateisystem : public Dateisystem {
 
   bool offen_ = false;
   unsigned tempZaehler_ = 0;
-  bool sperrdatei_ = false;
   bool speichert_ = false;
   std::uint64_t speicherzaehler_ = 0;
   std::map<std::string, std::shared_ptr<Datei>, std::less<>> dateien_;

@@ -11,10 +11,10 @@
 // Sichern, Schliessen, Umbenennen, Löschen, OrdnerSichern,
 // DateisystemSichern. Bloße Blicke (OrdnerOeffnen, Status, Einträge, Lesen)
 // zählen nicht: ein Ende davor hinterließe denselben Stand wie eines vor
-// dem nächsten Schritt. Die Sperrdatei (SperrdateiAnlegen bis
-// SpeicherstandLesen) reicht es nur weiter, wie FehlerDateisystem: sie
-// gehört nicht zum Modell, nach einem Ausfall ist sie ein Rest ohne
-// Bedeutung, den der nächste Start entfernt.
+// dem nächsten Schritt. Die Anzeige des Speicherns (SpeichernSperren,
+// SpeichernFreigeben, SpeicherstandLesen) reicht es nur weiter, wie
+// FehlerDateisystem: sie ändert keine Datei und vergeht mit dem Prozess,
+// ein Stromausfall hinterlässt von ihr nichts.
 //
 // Das Modell. Eine Datei ist ihr Inhalt auf dem Datenträger, unabhängig von
 // ihren Namen (wie ein Inode):
