@@ -1,27 +1,93 @@
-# Gemeinsame Schritte der beiden Befehle der Schnellstarts: fehlende
-# Pakete nachinstallieren (als root) oder benennen, dann bauen.
+# Gemeinsame Schritte von ./starten, ./pruefen und tests/fuzz/laufen.sh:
+# fehlende Pakete nachinstallieren (als root) oder benennen, bauen über die
+# Voreinstellungen aus CMakePresets.json.
 
-# Weitere Befehle als Argumente "befehl:paket" (etwa für das Paket).
-pakete_pruefen() {
-  fehlend=""
-  for paar in "cmake:cmake" "g++:g++" "pkg-config:pkg-config" "tmux:tmux" "$@"; do
-    befehl=${paar%%:*}; paket=${paar##*:}
-    command -v "$befehl" >/dev/null 2>&1 || fehlend="$fehlend $paket"
-  done
-  [ -e /usr/include/ncursesw/ncurses.h ] || [ -e /usr/include/ncurses.h ] || fehlend="$fehlend libncurses-dev"
-  [ -e /usr/include/gtest/gtest.h ] || fehlend="$fehlend libgtest-dev"
-  [ -e /usr/include/archive.h ] || fehlend="$fehlend libarchive-dev"
-  [ -n "$fehlend" ] || return 0
-  if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
-    echo "Installiere:$fehlend"
-    DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
-      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $fehlend >/dev/null || {
-        echo "Installation fehlgeschlagen:$fehlend" >&2; exit 1; }
-  else
-    echo "Bitte installieren Sie diese Pakete:$fehlend" >&2
-    echo "  sudo apt-get install$fehlend" >&2
-    exit 1
+# In CI (CI=true) fehlt nichts: was ./pruefen braucht, wird installiert, und
+# fehlt es danach noch, scheitert der Lauf, statt eine Stufe auszulassen.
+in_ci() { [ "${CI:-}" = true ]; }
+
+# Ob clang++ mit seiner Fuzz-Bibliothek und den Sanitizern bindet.
+fuzz_bibliothek_da() {
+  command -v clang++ >/dev/null 2>&1 || return 1
+  probe=$(mktemp -d)
+  printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' >"$probe/p.cpp"
+  if clang++ -fsanitize=fuzzer,address,undefined "$probe/p.cpp" -o "$probe/p" >/dev/null 2>&1; then
+    rm -rf "$probe"; return 0
   fi
+  rm -rf "$probe"; return 1
+}
+
+# Die fehlenden Pakete einer Art, durch Leerzeichen getrennt:
+#   programm – was das Programm zum Bauen braucht (./starten);
+#   tests    – dazu für die Tests: GoogleTest, tmux;
+#   werkzeuge – clang++ mit Fuzz-Bibliothek, die Benchmark-Bibliothek.
+fehlende_pakete() {
+  case $1 in
+    programm)
+      for paar in "cmake:cmake" "g++:g++" "pkg-config:pkg-config"; do
+        command -v "${paar%%:*}" >/dev/null 2>&1 || printf ' %s' "${paar##*:}"
+      done
+      [ -e /usr/include/ncursesw/ncurses.h ] || [ -e /usr/include/ncurses.h ] || printf ' libncurses-dev'
+      [ -e /usr/include/archive.h ] || printf ' libarchive-dev' ;;
+    tests)
+      [ -e /usr/include/gtest/gtest.h ] || printf ' libgtest-dev'
+      command -v tmux >/dev/null 2>&1 || printf ' tmux' ;;
+    werkzeuge)
+      command -v clang++ >/dev/null 2>&1 || printf ' clang'
+      fuzz_bibliothek_da || printf ' libclang-rt-dev'
+      [ -e /usr/include/benchmark/benchmark.h ] || printf ' libbenchmark-dev' ;;
+  esac
+}
+
+installieren() {
+  echo "Installiere:$*"
+  DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$@" >/dev/null
+}
+
+# pakete_pruefen programm | alles [befehl:paket …]
+# Was fehlt, installiert root selbst; sonst werden die Pakete genannt. Ohne
+# das Nötige (programm; bei alles auch tests; die weiteren Befehle, etwa für
+# das Paket) endet der Aufruf mit 1. Die Werkzeuge (nur bei alles) braucht
+# nur CI zwingend; sonst fehlen ihre Stufen mit einem Hinweis (MIT_CLANG,
+# MIT_FUZZ, MIT_BENCH sagen, was da ist).
+pakete_pruefen() {
+  art=$1; shift
+  noetig=$(fehlende_pakete programm)
+  for paar in "$@"; do
+    command -v "${paar%%:*}" >/dev/null 2>&1 || noetig="$noetig ${paar##*:}"
+  done
+  werkzeuge=""
+  if [ "$art" = alles ]; then
+    noetig="$noetig$(fehlende_pakete tests)"
+    werkzeuge=$(fehlende_pakete werkzeuge)
+  fi
+  if [ -n "$noetig$werkzeuge" ]; then
+    if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
+      # shellcheck disable=SC2086
+      installieren $noetig $werkzeuge || {
+        echo "Installation fehlgeschlagen:$noetig$werkzeuge" >&2
+        if [ -n "$noetig" ] || in_ci; then exit 1; fi; }
+    elif [ -n "$noetig" ] || in_ci; then
+      echo "Bitte installieren Sie diese Pakete:$noetig$werkzeuge" >&2
+      echo "  sudo apt-get install$noetig$werkzeuge" >&2
+      exit 1
+    fi
+  fi
+  MIT_CLANG=0; MIT_FUZZ=0; MIT_BENCH=0
+  [ "$art" = alles ] || return 0
+  command -v clang++ >/dev/null 2>&1 && MIT_CLANG=1
+  fuzz_bibliothek_da && MIT_FUZZ=1
+  [ -e /usr/include/benchmark/benchmark.h ] && MIT_BENCH=1
+  fehlt=$(fehlende_pakete werkzeuge)
+  if [ -n "$fehlt" ]; then
+    if in_ci; then
+      echo "In CI fehlt nach der Installation noch:$fehlt" >&2
+      exit 1
+    fi
+    echo "Hinweis: es fehlt$fehlt (sudo apt-get install$fehlt); die Stufen dafür werden übersprungen." >&2
+  fi
+  return 0
 }
 
 # Ein Locale mit Dezimalkomma für den Test, der zeigt, dass Beträge nie dem
@@ -39,9 +105,7 @@ locale_pruefen() {
       echo "Hinweis: kein Locale de_DE.UTF-8 und kein apt-get, es einzurichten." >&2
       return 0
     fi
-    echo "Installiere: locales"
-    { DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq locales >/dev/null; } || {
+    installieren locales || {
       echo "Hinweis: Paket locales nicht installiert; der Locale-Test prüft nur das C-Locale." >&2
       return 0; }
   fi
@@ -59,24 +123,27 @@ locale_pruefen() {
     echo "Hinweis: de_DE.UTF-8 ließ sich nicht erzeugen; der Locale-Test prüft nur das C-Locale." >&2
 }
 
-# Einrichten: einrichten <Ordner> [cmake-Optionen …]
-einrichten() {
-  ordner=$1; shift
-  cmake -S "$QUELLEN" -B "$ordner" "$@" >/dev/null || exit 1
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+
+# Nach einer Voreinstellung (CMakePresets.json) einrichten, bauen, testen:
+#   voreinstellung_einrichten <Name> [cmake-Optionen …]
+#   voreinstellung_bauen <Name> [Ziel …]   (ohne Ziel: die der Voreinstellung)
+#   voreinstellung_testen <Name> [ctest-Optionen …]
+voreinstellung_einrichten() {
+  name=$1; shift
+  (cd "$QUELLEN" && cmake --preset "$name" "$@" >/dev/null) || exit 1
 }
 
-# Bauen: bauen <Ordner> [cmake-Optionen …] (alle Ziele)
-bauen() {
-  einrichten "$@"
-  ziele_bauen "$1"
-}
-
-# Nur diese Ziele bauen: ziele_bauen <Ordner> [Ziel …] (ohne Ziel: alle)
-ziele_bauen() {
-  ordner=$1; shift
+voreinstellung_bauen() {
+  name=$1; shift
   if [ $# -gt 0 ]; then
-    cmake --build "$ordner" -j"$(nproc 2>/dev/null || echo 2)" --target "$@" || exit 1
+    (cd "$QUELLEN" && cmake --build --preset "$name" -j"$JOBS" --target "$@") || exit 1
   else
-    cmake --build "$ordner" -j"$(nproc 2>/dev/null || echo 2)" || exit 1
+    (cd "$QUELLEN" && cmake --build --preset "$name" -j"$JOBS") || exit 1
   fi
+}
+
+voreinstellung_testen() {
+  name=$1; shift
+  (cd "$QUELLEN" && ctest --preset "$name" -j"$JOBS" "$@") || exit 1
 }

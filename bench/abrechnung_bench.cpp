@@ -22,13 +22,13 @@
 
 namespace {
 
-// Der Messbestand, einmal erzeugt; Aufzeichnung aus, damit nur die Arbeit zählt.
+// Der Messbestand in einem echten Ordner, einmal erzeugt; Aufzeichnung aus,
+// damit nur die Arbeit zählt.
 struct Messbestand {
-  Umgebung u;
+  Umgebung u{Aufbau().EchterOrdner().OhneAufzeichnung()};
   std::vector<ErzeugterKunde> bestand;
   Messbestand() {
     bestand = BestandErzeugenIn(u.ordner.Pfad(), Messwahl());
-    u.aufzeichnung.aufzeichnen = false;
     u.bestand.DatenNeuLaden();
   }
   std::string Pfad(const std::string& name) const { return (u.ordner.Pfad() / name).string(); }

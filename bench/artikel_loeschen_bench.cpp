@@ -29,14 +29,13 @@ namespace {
 
 constexpr Datum kBis{30, 6, 2026};
 
-// Der Bestand mit einem Dateisystem, das die Sicherungen zählt.
+// Der Bestand in einem echten Ordner mit einem Dateisystem, das die
+// Sicherungen zählt; Aufzeichnung aus, damit nur die Arbeit zählt.
 struct Messbestand {
-  Umgebung u;
-  OrdnerDateisystem echt{u.ordner.Pfad().string()};
-  ZaehlDateisystem zaehler{echt};
-  Dateien dateien{zaehler};
-  Bestand bestand{dateien, u.kalender};
-  Programm p{u.konsole, u.tastatur, u.drucker, u.kalender, bestand, u.p.menuetexte};
+  Umgebung u{Aufbau().EchterOrdner().OhneAufzeichnung().Schicht<ZaehlDateisystem>()};
+  ZaehlDateisystem& zaehler = u.Schicht<ZaehlDateisystem>();
+  Bestand& bestand = u.bestand;
+  Programm& p = u.p;
   std::vector<ErzeugterKunde> erzeugt;
   std::vector<std::size_t> bereinigt;  // Länge jeder Artikeldatei danach
   int ordnerFd = -1;
@@ -47,7 +46,7 @@ struct Messbestand {
       bereinigt.push_back(Artikel::kGroesse * static_cast<std::size_t>(std::count_if(
                               ek.artikel.begin(), ek.artikel.end(), [](const Artikel& a) { return !Abgerechnet(a, kBis); })));
     ordnerFd = ::open(u.ordner.Pfad().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dateien.Oeffnen() != kOk || ordnerFd < 0) std::abort();
+    if (ordnerFd < 0) std::abort();
   }
   ~Messbestand() { ::close(ordnerFd); }
   std::string Pfad(const std::string& name) const { return (u.ordner.Pfad() / name).string(); }

@@ -11,22 +11,18 @@
 #include <vector>
 
 #include "ui/programm.h"
-#include "app/menuetexte.h"
 #include "artikel/editor.h"
 #include "artikel/listenzustand.h"
 #include "artikel/tabelle.h"
 #include "store/bestand.h"
-#include "plattform/dateien.h"
-#include "plattform/ordner_dateisystem.h"
 #include "plattform/cp437.h"
 #include "plattform/darstellung.h"
-#include "plattform/drucker.h"
-#include "plattform/kalender.h"
 #include "ui/konsole.h"
 #include "ui/rahmen.h"
 #include "plattform/tastatur.h"
 #include "plattform/terminal.h"
 #include "support/pseudoterminal.h"
+#include "support/umgebung.h"
 
 namespace {
 
@@ -50,22 +46,15 @@ class KreisTastatur : public Tastatur {
   std::size_t pos_ = 0;
 };
 
-class StillerDrucker : public Drucker {
- protected:
-  bool Abgeben(const std::vector<Cp437Text>&) override { return true; }
-};
-
 // Eine Kundin mit 999 Artikeln; jeder dritte verkauft, jeder sechste auch
-// ausgezahlt, einige Preise 0.
+// ausgezahlt, einige Preise 0. Der Datenordner liegt im Speicher; hier
+// berührt nichts eine Datei.
 struct Laden {
-  Konsole konsole;
   KreisTastatur tastatur;
-  StillerDrucker drucker;
-  Kalender kalender{[] { return Datum{22, 12, 2026}; }};
-  OrdnerDateisystem dateisystem{"."};  // wird nie geöffnet: hier berührt nichts eine Datei
-  Dateien dateien{dateisystem};
-  Bestand bestand{dateien, kalender};
-  Programm p{konsole, tastatur, drucker, kalender, bestand, Menuetexte()};
+  Umgebung u{Aufbau().Tasten(tastatur).OhneAufzeichnung()};
+  Konsole& konsole = u.konsole;
+  Bestand& bestand = u.bestand;
+  Programm& p = u.p;
   Listenzustand z;
 
   Laden() {

@@ -1,18 +1,19 @@
 # Prüft die Schichten der Quellen unter QUELLEN (cmake -DQUELLEN=… -P):
 # ein #include "ordner/…" darf nur in dieselbe oder eine tiefere Schicht
-# zeigen (app → kunden, artikel, kasse → ui → regeln → store → plattform),
-# und curses bindet allein das Terminal (plattform/terminal*) ein. Jeder
-# Verstoß wird mit Datei und Zeile genannt; dann endet das Skript mit einem
-# Fehler.
+# zeigen (Reihenfolge in schichtfolge.cmake), und curses bindet allein das
+# Terminal ein. Jeder Verstoß wird mit Datei und Zeile genannt; dann endet
+# das Skript mit einem Fehler. Mit STEMPEL=<Datei> wird diese nach einer
+# bestandenen Prüfung berührt (der Bauschritt im normalen Bau).
+include(${CMAKE_CURRENT_LIST_DIR}/schichtfolge.cmake)
 get_filename_component(QUELLEN "${QUELLEN}" ABSOLUTE)
-set(stufe_plattform 0)
-set(stufe_store 1)
-set(stufe_regeln 2)
-set(stufe_ui 3)
-set(stufe_kunden 4)
-set(stufe_artikel 4)
-set(stufe_kasse 4)
-set(stufe_app 5)
+set(stufe 0)
+foreach(schicht IN LISTS BESTAND_SCHICHTEN)
+  bestand_schicht_ordner(ordner_der_schicht ${schicht})
+  foreach(ordner IN LISTS ordner_der_schicht)
+    set(stufe_${ordner} ${stufe})
+  endforeach()
+  math(EXPR stufe "${stufe} + 1")
+endforeach()
 
 file(GLOB_RECURSE dateien RELATIVE ${QUELLEN} ${QUELLEN}/*.h ${QUELLEN}/*.cpp)
 set(verstoesse 0)
@@ -35,7 +36,7 @@ foreach(datei IN LISTS dateien)
         math(EXPR verstoesse "${verstoesse} + 1")
       endif()
     elseif(zeile MATCHES "<n?cursesw?[/.]|<ncursesw/|<term\\.h>|<curses\\.h>")
-      if(NOT datei MATCHES "^plattform/terminal[^/]*$")
+      if(NOT datei MATCHES "^${BESTAND_TERMINAL_MUSTER}$")
         message(SEND_ERROR "${datei}: ${zeile} – curses gehört allein ins Terminal")
         math(EXPR verstoesse "${verstoesse} + 1")
       endif()
@@ -47,3 +48,6 @@ if(verstoesse GREATER 0)
 endif()
 list(LENGTH dateien anzahl)
 message(STATUS "Schichten in Ordnung (${anzahl} Dateien)")
+if(STEMPEL)
+  file(TOUCH ${STEMPEL})
+endif()

@@ -7,9 +7,10 @@
 set -e
 QUELLEN=$(cd "$(dirname "$0")/.." && pwd)
 . "$QUELLEN/werkzeug.sh"
-pakete_pruefen "lintian:lintian" "dpkg-shlibdeps:dpkg-dev" "file:file" "man:man-db"
+pakete_pruefen programm "lintian:lintian" "dpkg-shlibdeps:dpkg-dev" "file:file" "man:man-db"
 BAU="$QUELLEN/build-paket"
-bauen "$BAU" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBESTAND_TESTS=OFF
+cmake -S "$QUELLEN" -B "$BAU" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBESTAND_TESTS=OFF >/dev/null || exit 1
+cmake --build "$BAU" -j"$JOBS" || exit 1
 rm -f "$BAU"/bestand_*.deb
 (cd "$BAU" && cpack >cpack.log 2>&1) || { cat "$BAU/cpack.log" >&2; exit 1; }
 set -- "$BAU"/bestand_*.deb

@@ -131,7 +131,7 @@ void Abrechnung(Programm& p) {
   TextAn(p.konsole, 1, 10, "Schalten Sie nun ihren Drucker ein!");
   TextAn(p.konsole, 1, 11, "Wenn dieser bereit ist, drücken Sie eine Taste.");
   TextAn(p.konsole, 1, 12, "Oder drücken Sie Esc, wenn sie nun doch nicht drucken wollen.");
-  if (p.tastatur.TasteLesen() == taste::Esc) return;
+  if (p.tastatur.TasteAbwarten() == taste::Esc) return;
 
   if (AbrechnungErrechnen(p, von, bis) && AbrechnungDrucken(p)) return;
   // Die Versuche sind aufgebraucht: keine Datei ist verändert, der Bestand
@@ -141,5 +141,5 @@ void Abrechnung(Programm& p) {
   p.tastatur.TastenpufferLeeren();
   TextAn(k, 1, 16, "Die Abrechnung konnte nicht gedruckt werden.");
   TextAn(k, 1, 17, "Drücken Sie eine Taste, um zum Hauptmenü zurückzukehren.");
-  p.tastatur.TasteLesen();
+  p.tastatur.TasteAbwarten();
 }

@@ -86,5 +86,5 @@ void ArtikelLoeschen(Programm& p) {
   k.CursorSetzen(1, 18);
   k.TextAusgeben(CP437("Es wurden ") + ZahlText(loeschzaehler, 0) + CP437(" Artikel gelöscht."));
   TextAn(k, 1, 19, "Drücken Sie eine Taste, um zum Hauptmenü zurückzukehren.");
-  p.tastatur.TasteLesen();
+  p.tastatur.TasteAbwarten();
 }

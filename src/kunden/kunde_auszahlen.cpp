@@ -55,10 +55,9 @@ void KundeAuszahlen(Programm& p) {
   TextAn(k, 1, 8, "Drücken Sie ESC, um zum Kundenmenü zurückzukehren,");
   TextAn(k, 1, 9, "oder drücken Sie eine andere Taste, um die Artikelliste anzuzeigen.");
 
-  const std::uint8_t gedrueckt = p.tastatur.TasteLesen();
-  if (gedrueckt == taste::Esc) return;
-  // Der Scancode einer Sondertaste gehört zu dieser Taste, nicht zur Liste.
-  if (gedrueckt == taste::Sonder) p.tastatur.TasteLesen();
+  // Jede andere Taste als Esc öffnet die Liste; der Scancode einer
+  // Sondertaste ist mit ihr gelesen und gehört nicht zur Liste.
+  if (p.tastatur.TasteAbwarten() == taste::Esc) return;
   Artikelliste(p, 'e', 'a', betrag, anzahl);
   b.ArtikelSpeichern(b.KundeIn(b.AktuellerKunde).Artikeldatei());
 }

@@ -43,7 +43,7 @@ void KundeNachName(Programm& p) {
   if (b.KundenEnde() == 1) {
     TextAn(k, 1, 5, "Es sind noch keine Kunden katalogisiert!");
     TextAn(k, 1, 8, "Drücken sie nun eine Taste um zum Kundenmenu zurückzukehren!");
-    p.tastatur.TasteLesen();
+    p.tastatur.TasteAbwarten();
     return;
   }
   TextAn(k, 1, 4, "Geben sie einen Teil des Namens an:");

@@ -37,5 +37,5 @@ void KundendatenAnsehen(Programm& p) {
   }
   k.CursorSetzen(1, 18);
   k.TextAusgeben(aufforderung);
-  p.tastatur.TasteLesen();
+  p.tastatur.TasteAbwarten();
 }

@@ -45,13 +45,27 @@ class Tastatur {
   virtual std::uint8_t TasteLesen() = 0;
   // true, wenn ein Tastencode schon wartet; bei einem anstehenden Signal
   // false, damit das folgende TasteLesen danach handelt.
+  // Was keine Taste ist (siehe TasteAbwarten), zählt hier nicht.
   virtual bool TasteWartet() = 0;
   // Die Pause Warten: zeigt zuerst den Bildschirm, wartet dann ms
   // Millisekunden (negativ: 0). Ein Signal kürzt sie ab, ohne verbraucht zu
   // werden; getippte Tasten bleiben liegen. Fehler gibt es nicht.
   virtual void Warten(int ms) = 0;
 
-  // Verwirft vorausgetippte Tasten.
+  // Die Taste einer Aufforderung "Drücken Sie eine Taste": jede Taste, die
+  // ein Mensch drücken kann, auch die, die sonst keine Tasten sind (Tab,
+  // Strg- und Alt-Griffe, Ziffernblock-5, unbekannte Folgen, Zeichen
+  // außerhalb CP437). Esc gibt taste::Esc, jede andere Zeichentaste ihren
+  // Code; eine Sondertaste ist samt Scancode gelesen und gibt, wie alles,
+  // was sonst keine Taste ist, taste::Sonder. Wie TasteLesen ohne Fehler.
+  // Hier: eine Tastatur, die nur Tasten kennt.
+  virtual std::uint8_t TasteAbwarten() {
+    const std::uint8_t c = TasteLesen();
+    if (c == taste::Sonder) TasteLesen();
+    return c;
+  }
+
+  // Verwirft vorausgetippte Tasten (und was keine Taste ist).
   void TastenpufferLeeren() {
     while (TasteWartet()) TasteLesen();
   }

@@ -1,10 +1,11 @@
 // Der Tastendekoder: ein Automat über die Terminalbytes. Nur Enter, Esc und
-// Rücktaste sind Steuertasten; alles andere Steuernde wird verworfen, damit
-// ein Zeichen nie als Enter, Rücktaste oder Esc wirken kann.
+// Rücktaste sind Steuertasten; alles andere Steuernde ist keine Taste, damit
+// ein Zeichen nie als Enter, Rücktaste oder Esc wirken kann. Als "keine
+// Taste" bleibt es in der Schlange, damit eine Aufforderung, die jede Taste
+// nimmt, es doch sieht; Felder und Menüs lesen darüber hinweg.
 #include "plattform/tastendekoder.h"
 
 #include "plattform/cp437.h"
-#include "plattform/tastatur.h"
 
 namespace {
 // Längere Parameter hat keine der bekannten Tasten; so bleibt der Puffer klein.
@@ -56,15 +57,47 @@ std::uint8_t TildeTaste(int n) {
 }
 }  // namespace
 
-void Tastendekoder::Sondertaste(std::uint8_t scan) {
-  codes_.push_back(taste::Sonder);
-  codes_.push_back(scan);
+void Tastendekoder::FolgeLernen(std::string_view folge, std::uint8_t scan) {
+  if (folge.size() < 2 || folge.size() > kMaxFolge || folge[0] != static_cast<char>(kEscByte)) return;
+  for (const auto& [bekannt, _] : gelernt_)
+    if (bekannt == folge) return;
+  gelernt_.emplace_back(folge, scan);
 }
 
+void Tastendekoder::Taste(std::uint8_t code) {
+  codes_.push_back(code);
+  ++tasten_;
+}
+
+void Tastendekoder::Sondertaste(std::uint8_t scan) {
+  Taste(taste::Sonder);
+  Taste(scan);
+}
+
+void Tastendekoder::KeineTaste() { codes_.push_back(kKeineTaste); }
+
 std::uint8_t Tastendekoder::Naechste() {
-  const std::uint8_t c = codes_.front();
+  while (codes_.front() == kKeineTaste) codes_.pop_front();
+  const auto c = static_cast<std::uint8_t>(codes_.front());
   codes_.pop_front();
+  --tasten_;
   return c;
+}
+
+std::uint8_t Tastendekoder::NaechstesGedrueckte() {
+  if (codes_.front() == kKeineTaste) {
+    codes_.pop_front();
+    return taste::Sonder;
+  }
+  const std::uint8_t c = Naechste();
+  // Der Scancode gehört zur Sondertaste: er ist mit ihr gelesen.
+  if (c == taste::Sonder) Naechste();
+  return c;
+}
+
+void Tastendekoder::Verwerfen() {
+  codes_.clear();
+  tasten_ = 0;
 }
 
 long Tastendekoder::RestMs(long jetztMs) const {
@@ -75,14 +108,29 @@ long Tastendekoder::RestMs(long jetztMs) const {
 
 void Tastendekoder::Zeitablauf(long jetztMs) {
   if (!EscapeOffen() || jetztMs - letztesByteMs_ < kEscPauseMs) return;
-  // Eine Esc ohne Folge ist die Taste Esc; eine abgebrochene Folge ist
-  // keine Taste.
-  if (zustand_ == Zustand::Esc) codes_.push_back(taste::Esc);
+  // Eine Esc ohne Folge ist die Taste Esc; eine abgebrochene Folge (auch
+  // Alt-[ und Alt-O, die so aussehen) ist keine Taste.
+  if (zustand_ == Zustand::Esc) Taste(taste::Esc);
+  else KeineTaste();
   zustand_ = Zustand::Grund;
+}
+
+bool Tastendekoder::GelernteFolge(std::uint8_t b) {
+  if (gelernt_.empty() || folge_.size() >= kMaxFolge) return false;
+  folge_ += static_cast<char>(b);
+  for (const auto& [folge, scan] : gelernt_) {
+    if (folge != folge_) continue;
+    zustand_ = Zustand::Grund;
+    Sondertaste(scan);
+    return true;
+  }
+  return false;
 }
 
 void Tastendekoder::Byte(std::uint8_t b, long jetztMs) {
   Zeitablauf(jetztMs);
+  // Die Folgen aus der Beschreibung des Terminals gehen den bekannten vor.
+  if (EscapeOffen() && GelernteFolge(b)) return;
   switch (zustand_) {
     case Zustand::Grund:
       Grundbyte(b);
@@ -97,15 +145,18 @@ void Tastendekoder::Byte(std::uint8_t b, long jetztMs) {
         zustand_ = Zustand::Ss3;
       } else if (b == kEscByte) {
         // Zweimal Esc: die erste stand allein.
-        codes_.push_back(taste::Esc);
+        Taste(taste::Esc);
+        folge_.assign(1, static_cast<char>(kEscByte));
       } else if (b >= 0xC2 && b <= 0xF4) {
-        // Alt mit einem Nicht-ASCII-Zeichen: das ganze Zeichen verwerfen.
+        // Alt mit einem Nicht-ASCII-Zeichen: das ganze Zeichen ist keine
+        // Taste.
         zustand_ = Zustand::Grund;
         Grundbyte(b);
         utf8Verwerfen_ = true;
       } else {
-        // Alt mit einer Taste: unbekannt, beide Bytes verworfen.
+        // Alt mit einer Taste: beide Bytes zusammen keine Taste.
         zustand_ = Zustand::Grund;
+        KeineTaste();
       }
       break;
 
@@ -127,20 +178,27 @@ void Tastendekoder::Byte(std::uint8_t b, long jetztMs) {
       } else {
         // Ein fremdes Byte bricht die Folge ab und zählt für sich.
         zustand_ = Zustand::Grund;
+        KeineTaste();
         Grundbyte(b);
       }
       break;
 
     case Zustand::CsiKlammer:
       zustand_ = Zustand::Grund;
-      if (b >= 'A' && b <= 'E') Sondertaste(static_cast<std::uint8_t>(taste::F1 + (b - 'A')));
-      else if (b < 0x20 || b >= 0x7F) Grundbyte(b);
+      if (b >= 'A' && b <= 'E') {
+        Sondertaste(static_cast<std::uint8_t>(taste::F1 + (b - 'A')));
+      } else {
+        KeineTaste();
+        if (b < 0x20 || b >= 0x7F) Grundbyte(b);
+      }
       break;
 
     case Zustand::Utf8:
       if ((b & 0xC0) != 0x80) {
-        // Unvollständiges Zeichen: verworfen; das neue Byte zählt für sich.
+        // Unvollständiges Zeichen: keine Taste; das neue Byte zählt für sich.
         zustand_ = Zustand::Grund;
+        utf8Verwerfen_ = false;
+        KeineTaste();
         Grundbyte(b);
         break;
       }
@@ -159,49 +217,57 @@ void Tastendekoder::Grundbyte(std::uint8_t b) {
   utf8Verwerfen_ = false;
   if (b == kEscByte) {
     zustand_ = Zustand::Esc;
+    folge_.assign(1, static_cast<char>(kEscByte));
   } else if (b == '\r' || b == '\n') {
-    codes_.push_back(taste::Enter);
+    Taste(taste::Enter);
   } else if (b == kDelByte || b == kBsByte) {
-    codes_.push_back(taste::Rueck);
+    Taste(taste::Rueck);
   } else if (b < 0x20) {
-    // Strg-C, Strg-Z, Strg-\ und alle übrigen Steuerbytes: keine Tasten.
+    // Tab, Strg-C, Strg-Z, Strg-\ und alle übrigen Steuerbytes: keine
+    // Tasten.
+    KeineTaste();
   } else if (b < 0x7F) {
-    codes_.push_back(b);
+    Taste(b);
   } else if (b >= 0xC2 && b <= 0xDF) {
     zustand_ = Zustand::Utf8, utf8Wert_ = b & 0x1F, utf8Rest_ = 1, utf8Minimum_ = 0x80;
   } else if (b >= 0xE0 && b <= 0xEF) {
     zustand_ = Zustand::Utf8, utf8Wert_ = b & 0x0F, utf8Rest_ = 2, utf8Minimum_ = 0x800;
   } else if (b >= 0xF0 && b <= 0xF4) {
     zustand_ = Zustand::Utf8, utf8Wert_ = b & 0x07, utf8Rest_ = 3, utf8Minimum_ = 0x10000;
+  } else {
+    // Übrige Bytes (Folgebytes ohne Anfang, 0xC0, 0xC1, 0xF5–0xFF): keine
+    // Taste.
+    KeineTaste();
   }
-  // Übrige Bytes (Folgebytes ohne Anfang, 0xC0, 0xC1, 0xF5–0xFF): verworfen.
 }
 
 void Tastendekoder::Utf8Ende() {
   const char32_t u = utf8Wert_;
   if (utf8Verwerfen_) {
     utf8Verwerfen_ = false;
+    KeineTaste();
     return;
   }
   // Überlange Formen und Ersatzzeichen sind kein gültiges UTF-8.
-  if (u < utf8Minimum_ || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return;
+  if (u < utf8Minimum_ || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return KeineTaste();
   const auto code = UnicodeNachCp437(u);
-  // Ein Zeichen, das CP437 auf einem Steuercode führt (♪ = 13, ← = 27 …),
-  // ist keine Taste.
-  if (!code || *code < 0x20 || *code == 0x7F) return;
-  codes_.push_back(*code);
+  // Ein Zeichen außerhalb CP437 oder eines, das CP437 auf einem Steuercode
+  // führt (♪ = 13, ← = 27 …), ist keine Taste.
+  if (!code || *code < 0x20 || *code == 0x7F) return KeineTaste();
+  Taste(*code);
 }
 
 void Tastendekoder::CsiEnde(std::uint8_t finale) {
-  if (folgeUnbekannt_) return;
-  // Private Folgen (?, <, =, >) sind Antworten des Terminals, keine Tasten.
+  if (folgeUnbekannt_) return KeineTaste();
+  // Private Folgen (?, <, =, >) sind Antworten des Terminals: nichts
+  // Gedrücktes.
   if (!parameter_.empty() && parameter_[0] >= 0x3C) return;
   // Erster Parameter; weitere (Umschalt-, Strg-Zustand) werden geduldet.
   int erster = 0;
   bool hatErsten = false;
   for (char c : parameter_) {
     if (c == ';') break;
-    if (c < '0' || c > '9') return;
+    if (c < '0' || c > '9') return KeineTaste();
     // Große Zahlen sind keine Taste; gerechnet wird nur, solange es passt.
     if (erster < 1000) erster = erster * 10 + (c - '0');
     hatErsten = true;
@@ -215,14 +281,20 @@ void Tastendekoder::CsiEnde(std::uint8_t finale) {
     // oder mit 1 vor dem Zusatz (ESC [ 1 ; 5 P), sonst wäre etwa eine
     // Cursormeldung des Terminals (ESC [ Zeile ; Spalte R) eine Taste.
     const bool pfeil = finale >= 'A' && finale <= 'D';
-    if (!pfeil && hatErsten && erster != 1) scan = kKeine;
+    if (!pfeil && hatErsten && erster != 1) {
+      // Die Cursormeldung ist nichts Gedrücktes.
+      if (finale == 'R') return;
+      scan = kKeine;
+    }
   }
   if (scan != kKeine) Sondertaste(scan);
+  else KeineTaste();
 }
 
 void Tastendekoder::Ss3Ende(std::uint8_t finale) {
-  if (folgeUnbekannt_) return;
+  if (folgeUnbekannt_) return KeineTaste();
   for (char c : parameter_)
-    if (c != ';' && (c < '0' || c > '9')) return;
+    if (c != ';' && (c < '0' || c > '9')) return KeineTaste();
   if (const std::uint8_t scan = BuchstabenTaste(finale); scan != kKeine) Sondertaste(scan);
+  else KeineTaste();
 }

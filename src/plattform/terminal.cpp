@@ -1,7 +1,10 @@
 // Das Terminal über ncursesw: Zellen als Unicode-Glyphen in den Farben des
-// Terminals, Tasten roh gelesen und selbst dekodiert, Wiederherstellung der
-// Betriebsart beim Ende, nach einem Abbruch und bei Signalen. Ein Signal
-// oder ein aufgelegtes Terminal wird beim Tastenlesen ausgeführt.
+// Terminals, Tasten roh gelesen und selbst dekodiert (samt den Folgen, die
+// die Beschreibung des Terminals nennt), Wiederherstellung der Betriebsart
+// beim Ende, nach einem Abbruch und bei Signalen. Ein Signal oder ein
+// aufgelegtes Terminal wird beim Tastenlesen ausgeführt. Jede Folge der
+// Beschreibung geht durch tputs: Füllangaben wie "$<5>" sind Pausen, kein
+// Text.
 #include "plattform/terminal.h"
 
 #include <curses.h>
@@ -43,13 +46,46 @@ long JetztMs() {
   return static_cast<long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
+bool Gueltig(const char* s) { return s != nullptr && s != reinterpret_cast<const char*>(-1); }
+
+bool Kann(const char* faehigkeit) { return Gueltig(tigetstr(faehigkeit)); }
+
+// Was tputs sendet, landet hier.
+std::string* gTputsZiel = nullptr;
+
+int TputsZeichen(int c) {
+  gTputsZiel->push_back(static_cast<char>(c));
+  return c;
+}
+
+// Die Bytes, die tputs für eine Folge der Beschreibung sendet: Füllzeichen
+// nach ihren Angaben (oder, wo das Terminal keine hat, eine Pause beim
+// Berechnen), nie "$<…>" als Text.
+std::string Gesendet(const char* folge) {
+  std::string bytes;
+  if (!Gueltig(folge)) return bytes;
+  gTputsZiel = &bytes;
+  tputs(folge, 1, TputsZeichen);
+  gTputsZiel = nullptr;
+  return bytes;
+}
+
 void RuecksetzenAnhaengen(const char* name) {
-  char* s = tigetstr(name);
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return;
-  const std::size_t n = std::strlen(s);
-  if (gRuecksetzenLaenge + n >= sizeof gRuecksetzen) return;
-  std::memcpy(gRuecksetzen + gRuecksetzenLaenge, s, n);
-  gRuecksetzenLaenge += n;
+  const std::string s = Gesendet(tigetstr(name));
+  if (gRuecksetzenLaenge + s.size() >= sizeof gRuecksetzen) return;
+  std::memcpy(gRuecksetzen + gRuecksetzenLaenge, s.data(), s.size());
+  gRuecksetzenLaenge += s.size();
+}
+
+// Ein Terminal, das den Cursor nicht setzen oder den Schirm nicht löschen
+// kann, zeigte die Bildschirme nicht, nähme aber Tasten an: es gilt wie ein
+// unbekanntes. Geprüft an der Beschreibung allein, bevor etwas gesendet ist.
+bool Brauchbar() {
+  int fehler = 0;
+  if (setupterm(nullptr, gAusgabe, &fehler) != OK) return false;
+  const bool brauchbar = Kann("cup") && Kann("clear");
+  del_curterm(cur_term);
+  return brauchbar;
 }
 
 // Für den Notausgang: Betriebsart und Attribute zurück, ohne zu zeichnen
@@ -70,11 +106,6 @@ void SignaleZurueck(Signale& signale) {
 // Die Darstellung rechnet mit den Farbnummern, die curses auch hat.
 static_assert(COLOR_BLACK == 0 && COLOR_RED == 1 && COLOR_GREEN == 2 && COLOR_YELLOW == 3 &&
               COLOR_BLUE == 4 && COLOR_MAGENTA == 5 && COLOR_CYAN == 6 && COLOR_WHITE == 7);
-
-bool Kann(const char* faehigkeit) {
-  const char* s = tigetstr(faehigkeit);
-  return s != nullptr && s != reinterpret_cast<char*>(-1);
-}
 
 attr_t CursesAttribute(std::uint8_t a) {
   attr_t attr = A_NORMAL;
@@ -98,6 +129,7 @@ bool Terminal::Starten() {
   if (aktiv_) return true;
   if (!isatty(gEingabe) || !isatty(gAusgabe)) return false;
   if (tcgetattr(gEingabe, &gUrsprung) != 0) return false;
+  if (!Brauchbar()) return false;
 
   // Der Notausgang und der Größenwechsel vor newterm: curses setzt dann
   // keine eigene Behandlung für diese Signale.
@@ -119,10 +151,12 @@ bool Terminal::Starten() {
   // Ausgabe sofort zurück. Der Rückweg von endwin findet dann nur noch den
   // ersten Bildschirm vor und lässt ihn stehen.
   refresh();
-  if (char* zurueck = tigetstr("rmcup"); zurueck != nullptr && zurueck != reinterpret_cast<char*>(-1)) {
+  if (const std::string zurueck = Gesendet(tigetstr("rmcup")); !zurueck.empty()) {
     std::fflush(stdout);
     UngeprueftSchreiben(gAusgabe, zurueck);
   }
+  for (const BeschriebeneTaste& t : kBeschriebeneTasten)
+    if (const char* folge = tigetstr(t.faehigkeit); Gueltig(folge)) dekoder_.FolgeLernen(folge, t.scan);
 
   raw();
   noecho();
@@ -255,8 +289,7 @@ void Terminal::Geschrieben() {
 void Terminal::BlindesVerwerfen() {
   // Bei zu kleinem Fenster steht nur der Hinweis da: blind Getipptes zählt
   // nicht.
-  if (!GrossGenug())
-    while (dekoder_.TasteBereit()) dekoder_.Naechste();
+  if (!GrossGenug()) dekoder_.Verwerfen();
 }
 
 bool Terminal::Einlesen(long timeoutMs) {
@@ -299,15 +332,25 @@ bool Terminal::Einlesen(long timeoutMs) {
   return true;
 }
 
-std::uint8_t Terminal::TasteLesen() {
+void Terminal::Abwarten(bool jedesGedrueckte) {
   Zeichnen(true);
   while (true) {
     // Das Signal geht vor: auch schon getippte Tasten ändern nichts mehr.
     if (signale_.Anstehend()) signale_.Ausfuehren();
-    if (dekoder_.TasteBereit() && GrossGenug()) return dekoder_.Naechste();
+    if ((jedesGedrueckte ? dekoder_.EtwasBereit() : dekoder_.TasteBereit()) && GrossGenug()) return;
     Einlesen(dekoder_.RestMs(JetztMs()));
     if (allesNeu_) Zeichnen(true);  // nach einem Größenwechsel
   }
+}
+
+std::uint8_t Terminal::TasteLesen() {
+  Abwarten(false);
+  return dekoder_.Naechste();
+}
+
+std::uint8_t Terminal::TasteAbwarten() {
+  Abwarten(true);
+  return dekoder_.NaechstesGedrueckte();
 }
 
 bool Terminal::TasteWartet() {
@@ -317,6 +360,9 @@ bool Terminal::TasteWartet() {
   // sie als eine Taste zählt oder verworfen ist.
   while (dekoder_.EscapeOffen() && !signale_.Anstehend()) Einlesen(dekoder_.RestMs(JetztMs()));
   if (allesNeu_) Zeichnen(false);
+  // Was keine Taste ist und vor keiner Taste steht, beantwortet keine
+  // spätere Aufforderung mehr.
+  if (!dekoder_.TasteBereit()) dekoder_.Verwerfen();
   // Bei einem Signal wartet keine Taste mehr: das folgende TasteLesen
   // handelt danach.
   return !signale_.Anstehend() && dekoder_.TasteBereit() && GrossGenug();
@@ -365,11 +411,10 @@ void Terminal::Ende(bool zeichnen) {
   endwin();
   // endwin lässt den Cursor unten links; er gehört an den Cursor des
   // Bildstands (nach dem Ende: oben links auf dem gelöschten Bildschirm).
-  if (GrossGenug() && cursor_address != nullptr) {
+  if (GrossGenug() && Gueltig(cursor_address)) {
     const int cs = std::clamp(quelle_.Bild().cursorSpalte, 1, Bildstand::kSpalten);
     const int cz = std::clamp(quelle_.Bild().cursorZeile, 1, Bildstand::kZeilen);
-    const char* folge = tiparm(cursor_address, cz - 1, cs - 1);
-    if (folge != nullptr) UngeprueftSchreiben(gAusgabe, folge);
+    UngeprueftSchreiben(gAusgabe, Gesendet(tiparm(cursor_address, cz - 1, cs - 1)));
   }
   tcsetattr(gEingabe, TCSADRAIN, &gUrsprung);
   SignaleZurueck(signale_);

@@ -20,7 +20,9 @@ class Terminal : public Tastatur, public Bildbeobachter {
   Terminal& operator=(const Terminal&) = delete;
 
   // Richtet das Terminal auf stdin/stdout ein (Rohmodus, kein Echo, Farben)
-  // und meldet sich bei der Bildquelle an; false, wenn das nicht geht.
+  // und meldet sich bei der Bildquelle an; false, wenn das nicht geht: auch
+  // bei einem Terminal, das den Cursor nicht setzen oder den Schirm nicht
+  // löschen kann (dann ist nichts gesendet und nichts verstellt).
   bool Starten();
   // Normales Ende: zeigt den letzten Bildschirm, stellt die Betriebsart des
   // Terminals wieder her; der Bildschirm bleibt stehen.
@@ -29,6 +31,7 @@ class Terminal : public Tastatur, public Bildbeobachter {
   void Zuruecksetzen();
 
   std::uint8_t TasteLesen() override;
+  std::uint8_t TasteAbwarten() override;
   bool TasteWartet() override;
   void Warten(int ms) override;
 
@@ -41,6 +44,9 @@ class Terminal : public Tastatur, public Bildbeobachter {
   // Liest, was das Terminal bereit hat, höchstens bis timeoutMs (-1: ohne
   // Grenze) auf das erste Byte wartend; true, wenn ein Ereignis kam.
   bool Einlesen(long timeoutMs);
+  // Zeichnet und liest, bis eine Taste da ist (mit jedesGedrueckte: bis
+  // irgendetwas gedrückt ist) und das Fenster groß genug ist.
+  void Abwarten(bool jedesGedrueckte);
   void BlindesVerwerfen();
   void Ende(bool zeichnen);
   bool GrossGenug() const;

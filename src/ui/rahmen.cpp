@@ -182,6 +182,6 @@ bool OhneKunde(Programm& p, const Cp437Text& ueberschrift, const Cp437Text& auff
   TextAn(p.konsole, 1, 5, "Sie sollten erst einen Kunden auswählen!");
   p.konsole.CursorSetzen(1, 7);
   p.konsole.TextAusgeben(aufforderung);
-  p.tastatur.TasteLesen();
+  p.tastatur.TasteAbwarten();
   return true;
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/bildschirmbild.h"
 #include "support/umgebung.h"
 #include "ui/rahmen.h"
 #include "plattform/cp437.h"
@@ -12,10 +13,88 @@ TEST(Datumsueberpruefung, ErsterSchirmUndEnterBehaeltDasDatum) {
   u.Laden();
   u.tastatur.Esc().Enter();  // Esc bewirkt nichts
   Datumsueberpruefung(u.p);
-  EXPECT_EQ(u.Zeile(2), std::string(30, '*') + " Datumsüberprüfung " + std::string(30, '*'));
-  EXPECT_EQ(u.Zeile(10), "   Ist dieses Datum korrekt? :  5. 3.2027");
-  EXPECT_EQ(u.ZelleAn(4, 10), (Zelle{'I', 15, 1, false}));
-  EXPECT_EQ(u.ZelleAn(10, 13).hg, 3);  // JA vorgewählt
+  // Die Frage mit dem Datum, JA (cyan) vorgewählt.
+  EXPECT_EQ(Bildtext(u.konsole), R"(
+                     Bestandsverwaltung für Quendelmarkt              5. 3.2027
+****************************** Datumsüberprüfung ******************************
+
+
+
+
+
+
+
+   Ist dieses Datum korrekt? :  5. 3.2027
+
+
+           JA  ▀    NEIN ▀
+          ▀▀▀▀▀▀    ▀▀▀▀▀▀
+
+
+
+
+
+
+
+
+
+
+************************ Kunde: kein Kunde ausgewählt! ************************
+)");
+  EXPECT_EQ(Hintergrundkarte(u.konsole), R"(
+
+
+
+
+
+
+
+
+
+
+
+
+         3333330   6666660
+
+
+
+
+
+
+
+
+
+
+
+
+)");
+  EXPECT_EQ(Vordergrundkarte(u.konsole), R"(
+                     777777777777777777 777 777777777777              77 777777
+FFFFFFFFFFFFFFFFFFFFFFFFFFFFFF FFFFFFFFFFFFFFFFF FFFFFFFFFFFFFFFFFFFFFFFFFFFFFF
+
+
+
+
+
+
+
+   FFF FFFFFF FFFFF FFFFFFFF F  FF FFFFFF
+
+
+           FF  1    FFFF 1
+          000000    000000
+
+
+
+
+
+
+
+
+
+
+FFFFFFFFFFFFFFFFFFFFFFFF FFFFFF FFFF FFFFF FFFFFFFFFFF FFFFFFFFFFFFFFFFFFFFFFFF
+)");
   EXPECT_EQ(u.kalender.Heute(), D(5, 3, 2027));
   EXPECT_EQ(u.tastatur.Uebrig(), 0u);
 }
@@ -39,12 +118,92 @@ TEST(Datumsueberpruefung, NeuesDatumSetzen) {
     SCOPED_TRACE(f.name);
     Umgebung u(D(5, 3, 2027));
     u.Laden();
-    u.tastatur.Rechts().Enter().Text(f.tag).Enter().Text(f.monat).Enter().Text(f.jahr).Enter();
+    // NEIN: drei Eingabekästen (braun, Schatten rechts und darunter).
+    u.tastatur.Rechts().Enter().Pruefen([&] {
+      EXPECT_EQ(Bildtext(u.konsole), R"(
+                     Bestandsverwaltung für Quendelmarkt              5. 3.2027
+**************************** Neues Datum eingeben *****************************
+
+
+ Tag:        ▀
+          ▀▀▀▀
+ Monat:      ▀
+          ▀▀▀▀
+ Jahr:       ▀
+          ▀▀▀▀
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+************************ Kunde: kein Kunde ausgewählt! ************************
+)");
+      EXPECT_EQ(Hintergrundkarte(u.konsole), R"(
+
+
+
+
+         66660
+
+         66660
+
+         66660
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+)");
+      EXPECT_EQ(Vordergrundkarte(u.konsole), R"(
+                     777777777777777777 777 777777777777              77 777777
+FFFFFFFFFFFFFFFFFFFFFFFFFFFF FFFFF FFFFF FFFFFFFF FFFFFFFFFFFFFFFFFFFFFFFFFFFFF
+
+
+ FFFF        1
+          0000
+ FFFFFF      1
+          0000
+ FFFFF       1
+          0000
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+FFFFFFFFFFFFFFFFFFFFFFFF FFFFFF FFFF FFFFF FFFFFFFFFFF FFFFFFFFFFFFFFFFFFFFFFFF
+)");
+    });
+    u.tastatur.Text(f.tag).Enter().Text(f.monat).Enter().Text(f.jahr).Enter();
     Datumsueberpruefung(u.p);
-    EXPECT_EQ(u.Zeile(2), std::string(28, '*') + " Neues Datum eingeben " + std::string(29, '*'));
-    EXPECT_EQ(u.Zeile(5, 1, 9), " Tag:    ");
-    EXPECT_EQ(u.Zeile(7, 1, 7), " Monat:");
-    EXPECT_EQ(u.Zeile(9, 1, 6), " Jahr:");
     EXPECT_EQ(u.kalender.Heute(), f.danach);
     EXPECT_EQ(u.tastatur.Uebrig(), 0u);
   }
@@ -56,5 +215,7 @@ TEST(Datumsueberpruefung, TitelzeileZeigtDasGesetzteDatum) {
   u.tastatur.Rechts().Enter().Text("1").Enter().Text("1").Enter().Text("2000").Enter();
   Datumsueberpruefung(u.p);
   Bildschirmrahmen(u.p, CP437("H A U P T M E N Ü"));
-  EXPECT_EQ(u.Zeile(1, 70, 10), " 1. 1.2000");
+  EXPECT_EQ(Bildtext(u.konsole, 1, 1), R"(
+                     Bestandsverwaltung für Quendelmarkt              1. 1.2000
+)");
 }

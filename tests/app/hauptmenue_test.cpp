@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "support/bildschirmbild.h"
 #include "support/umgebung.h"
 
 TEST(Hauptprogramm, ErsterStartLegtKundenDatAnUndEndetGrau) {
@@ -14,8 +17,13 @@ TEST(Hauptprogramm, ErsterStartLegtKundenDatAnUndEndetGrau) {
   EXPECT_EQ(u.ordner.Lesen("Kunden.dat"), "");
   EXPECT_EQ(u.bestand.AktuellerKunde, 0);
   EXPECT_EQ(u.bestand.ArtikelEnde(), 1);
-  EXPECT_EQ(u.ZelleAn(1, 1), (Zelle{' ', 7, 0, false}));
-  EXPECT_EQ(u.ZelleAn(80, 25), (Zelle{' ', 7, 0, false}));
+  // Leer und ganz schwarz, hellgrau eingestellt für das, was danach kommt.
+  EXPECT_EQ(Bildtext(u.konsole), std::string(26, '\n'));
+  std::string schwarz = "\n";
+  for (int zeile = 1; zeile <= 25; ++zeile) schwarz += std::string(80, '0') + '\n';
+  EXPECT_EQ(Hintergrundkarte(u.konsole), schwarz);
+  EXPECT_EQ(u.konsole.Vordergrund(), 7);
+  EXPECT_EQ(u.konsole.Hintergrund(), 0);
   EXPECT_EQ(u.konsole.CursorSpalte(), 1);
   EXPECT_EQ(u.konsole.CursorZeile(), 1);
 }
@@ -24,15 +32,66 @@ TEST(Hauptmenue, KnoepfeUndAuswahlNachDerAktion) {
   Umgebung u;
   u.Laden();
   // "Artikelmenü" ohne gewählten Kunden: Sperrtext, eine Taste, zurück.
-  u.tastatur.Runter().Enter().Code('x').Esc();
+  u.tastatur.Runter().Enter().Code('x');
+  // Das Menü ganz neu, ohne Rest des Sperrtexts; der Punkt ist noch gewählt
+  // (cyan). Die Vordergrundfarben zeigt hauptmenue_bild_test.
+  u.tastatur.Pruefen([&] {
+    EXPECT_EQ(Bildtext(u.konsole), R"(
+                     Bestandsverwaltung für Quendelmarkt             22.12.2026
+****************************** H A U P T M E N Ü ******************************
+
+
+                                   Befehle:▀
+                                    ▀▀▀▀▀▀▀▀
+
+                         Kundenmenü                   ▀
+                        ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+                         Artikelmenü                  ▀
+                        ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+                         Tageskasse                   ▀
+                        ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+                         Artikel löschen              ▀
+                        ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+                         Abrechnung                   ▀
+                        ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+                         Exit                         ▀
+                        ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+
+
+
+
+
+************************ Kunde: kein Kunde ausgewählt! ************************
+)");
+    EXPECT_EQ(Hintergrundkarte(u.konsole), R"(
+
+
+
+
+                                   777777770
+
+
+                       66666666666666666666666666666660
+
+                       33333333333333333333333333333330
+
+                       66666666666666666666666666666660
+
+                       66666666666666666666666666666660
+
+                       66666666666666666666666666666660
+
+                       66666666666666666666666666666660
+
+
+
+
+
+
+
+)");
+  });
+  u.tastatur.Esc();
   Hauptmenue(u.p);
-  const char* texte[] = {"Kundenmenü", "Artikelmenü", "Tageskasse", "Artikel löschen", "Abrechnung", "Exit"};
-  for (int k = 1; k <= 6; ++k) {
-    SCOPED_TRACE(texte[k - 1]);
-    EXPECT_EQ(u.Zeile(2 * k + 6, 26, 28).substr(0, std::string(texte[k - 1]).size()), texte[k - 1]);
-    // Nach der Rückkehr ist derselbe Punkt noch gewählt.
-    EXPECT_EQ(u.ZelleAn(24, 2 * k + 6).hg, k == 2 ? 3 : 6);
-  }
-  EXPECT_EQ(u.Zeile(25), std::string(24, '*') + " Kunde: kein Kunde ausgewählt! " + std::string(24, '*'));
   EXPECT_EQ(u.tastatur.Uebrig(), 0u);
 }

@@ -13,11 +13,11 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/menuetexte.h"
 #include "ui/programm.h"
 #include "artikel/artikelliste.h"
 #include "kasse/abrechnung.h"
@@ -100,17 +100,9 @@ class SignalDateisystem : public DurchreichDateisystem {
 
 // Der Programmkontext des Kindes über dem Testordner.
 struct Lauf {
-  explicit Lauf(const std::filesystem::path& ordner)
-      : kalender([] { return kHeute; }),
-        echt(ordner.string()),
-        aufzeichnung(echt),
-        signale(aufzeichnung),
-        dateien(signale),
-        bestand(dateien, kalender),
-        p{konsole, tastatur, drucker, kalender, bestand, Menuetexte()},
-        protokoll(aufzeichnung.protokoll) {
-    if (dateien.Oeffnen() != kOk) ::_exit(92);
-    FehlerBehandlungSetzen(&EndeMitCode);
+  explicit Lauf(const std::filesystem::path& ordner) try
+      : u(Aufbau().Heute(kHeute).Ordner(ordner).Schicht<SignalDateisystem>().Tasten(tastatur).Behandlung(
+            &EndeMitCode)) {
     gSignale = &ersatz;
     // Das Ende kehrt zurück: der Notausgang endet dann mit 128 + Signal.
     ersatz.beiEnde = [](int) {};
@@ -118,6 +110,8 @@ struct Lauf {
     // Wie beim Programmstart: die Kunden sind geladen.
     bestand.DatenNeuLaden();
     protokoll.clear();
+  } catch (const std::runtime_error&) {
+    ::_exit(92);  // der Ordner lässt sich nicht öffnen
   }
   // Der Kunde auf platz ist gewählt, seine Artikel geladen.
   void Waehlen(int platz) {
@@ -137,17 +131,14 @@ struct Lauf {
   }
 
   Probesignale ersatz;
-  Konsole konsole;
   KindTastatur tastatur;
-  TestDrucker drucker;
-  Kalender kalender;
-  OrdnerDateisystem echt;
-  ProtokollDateisystem aufzeichnung;
-  SignalDateisystem signale;
-  Dateien dateien;
-  Bestand bestand;
-  Programm p;
-  std::vector<std::string>& protokoll;
+  Umgebung u;
+  SignalDateisystem& signale = u.Schicht<SignalDateisystem>();
+  Dateien& dateien = u.dateien;
+  Bestand& bestand = u.bestand;
+  TestDrucker& drucker = u.drucker;
+  Programm& p = u.p;
+  std::vector<std::string>& protokoll = u.protokoll;
 
  private:
   std::optional<NotSicherung> sicherung_;

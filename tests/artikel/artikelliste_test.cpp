@@ -112,7 +112,7 @@ TEST(Artikelliste, EscSchreibtDieDateiAuchOhneAenderung) {
   Umgebung u;
   KundinMit(u, Nummeriert(3));
   const std::string bytes = u.ordner.Lesen("7.dat");
-  std::filesystem::remove(u.ordner.Pfad() / "7.dat");
+  u.ordner.Loeschen("7.dat");
   u.tastatur.Esc();
   Artikelliste(u.p, 'b', 'a', 0, 0);
   EXPECT_EQ(u.protokoll, (std::vector<std::string>{Gespeichert("7.dat")}));

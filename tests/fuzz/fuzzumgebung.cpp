@@ -3,15 +3,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
-#include "app/menuetexte.h"
 #include "app/hauptprogramm.h"
-#include "ui/programm.h"
 #include "store/bestand.h"
 #include "store/fehler.h"
 #include "plattform/cp437.h"
 #include "plattform/kalender.h"
-#include "ui/konsole.h"
 
 void Befund(const std::string& text) {
   std::fprintf(stderr, "BEFUND: %s\n", text.c_str());
@@ -69,14 +67,18 @@ Fehlercode PruefDateisystem::Schliessen(int handle) {
 
 // ---- Ordner ----
 
-FuzzOrdner::FuzzOrdner() : kalender([] { return Datum{22, 12, 2026}; }) {
-  if (dateien.Oeffnen() != kOk || !dateien.Sperren()) Befund("Fuzz-Ordner lässt sich nicht öffnen");
+// Die Behandlung von FehlerAbbruch setzt jedes Ziel selbst, je Lauf.
+FuzzOrdner::FuzzOrdner() try
+    : daten(Aufbau().Gesperrt().OhneAufzeichnung().Schicht<PruefDateisystem>().Behandlung(nullptr)),
+      dateisystem(daten.Speicher()) {
+} catch (const std::exception&) {
+  Befund("Fuzz-Ordner lässt sich nicht öffnen");
 }
 
 void FuzzOrdner::Leeren() {
   Abschliessen();
   dateisystem.Leeren();
-  kalender = Kalender([] { return Datum{22, 12, 2026}; });
+  daten.kalender = Kalender([h = daten.heute] { return h; });
   leer_ = true;
 }
 
@@ -89,7 +91,7 @@ void FuzzOrdner::Abschliessen() {
   if (abgeschlossen_) return;
   bestand.Zuruecksetzen();
   // Im Speicher scheitert das Schließen nie; ein Lauf endet hier ohnehin.
-  (void)dateien.ArbeitsdateiSchliessen();
+  (void)daten.dateien.ArbeitsdateiSchliessen();
   abgeschlossen_ = true;
 }
 
@@ -113,15 +115,13 @@ FuzzLauf::~FuzzLauf() { ordner.Leeren(); }
 // ---- Lauf ----
 
 Laufergebnis ProgrammLaufen(FuzzOrdner& ordner, const std::uint8_t* tasten, std::size_t n) {
-  Konsole konsole;
-  SkriptTastatur tastatur;
-  TastenSchreiben(tastatur, tasten, n);
   PruefDrucker drucker;
-  Programm p{konsole, tastatur, drucker, ordner.kalender, ordner.bestand, Menuetexte()};
+  Umgebung u(ordner.daten, Aufbau().Druck(drucker));
+  TastenSchreiben(u.tastatur, tasten, n);
   FehlerBehandlungSetzen(&AbbruchWerfen);
   Laufergebnis ergebnis;
   try {
-    Hauptprogramm(p);
+    Hauptprogramm(u.p);
   } catch (const SkriptLeer&) {
   } catch (const AbbruchAusgeloest& a) {
     ergebnis.abgebrochen = true;

@@ -16,8 +16,8 @@
 #include "support/invarianten.h"
 #include "support/skripttastatur.h"
 #include "support/speicher_dateisystem.h"
+#include "support/umgebung.h"
 #include "plattform/drucker.h"
-#include "plattform/kalender.h"
 #include "store/bestand.h"
 
 // Ein Befund: Meldung auf stderr, dann abort, damit der Fuzzer die Eingabe
@@ -50,8 +50,9 @@ class PruefDateisystem : public DurchreichDateisystem {
   int arbeitsdatei_ = -1;
 };
 
-// Der Datenordner im Speicher samt Prüfdateisystem, Kalender, Dateischicht
-// und Bestand: einmal je Prozess angelegt und nach jedem Lauf ganz
+// Die Testdaten der Umgebung (support/umgebung.h): der Datenordner im
+// Speicher, darüber das Prüfdateisystem, Kalender, Dateischicht und
+// Bestand; einmal je Prozess angelegt und nach jedem Lauf ganz
 // zurückgesetzt. Einen Bestand frisch anzulegen hieße, seine gut 900 KB
 // Tabellen in jedem Lauf neu abzubilden und zu füllen (das war ein Drittel
 // der Zeit); das Programm selbst behält seine Tabellen über jedes Neuladen
@@ -62,23 +63,24 @@ class FuzzOrdner {
   // Nur bloße Namen; ein anderer Name ist ein Fehler des Ziels.
   void Schreiben(const std::string& name, std::string_view bytes);
   Ordnerabbild Abbild() const { return dateisystem.Abbild(); }
+  // Der Inhalt einer Datei ohne Kopie; nullptr, wenn es sie nicht gibt.
+  const std::string* Inhalt(std::string_view name) const { return dateisystem.Inhalt(name); }
   // Was der Abbau von Bestand und Dateischicht nach einem Lauf täte:
   // Vorgemerktes verwerfen (beide Tabellen dabei ganz leer, kein aktueller
   // Kunde), eine offene Arbeitsdatei schließen. Einmal je Lauf wirksam.
   void Abschliessen();
 
-  SpeicherDateisystem dateisystem;
-  PruefDateisystem pruef{dateisystem};
-  Kalender kalender;
-  Dateien dateien{pruef};
-  Bestand bestand{dateien, kalender};
+  Testdaten daten;
+  Bestand& bestand = daten.bestand;
 
  private:
   friend class FuzzLauf;
   FuzzOrdner();
   // Wie frisch angelegt: keine Datei, kein Handle, nichts vorgemerkt,
-  // beide Tabellen leer, Kalender am 22.12.2026 ohne Versatz.
+  // beide Tabellen leer, Kalender am Tag des Aufbaus ohne Versatz.
   void Leeren();
+
+  SpeicherDateisystem& dateisystem;
 
   bool leer_ = true;
   bool abgeschlossen_ = true;

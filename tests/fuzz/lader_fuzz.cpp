@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
   FehlerBehandlungSetzen(nullptr);
 
   // Unmittelbar aus dem Speicher: große Dateien nicht noch einmal kopieren.
-  const std::string* zurueck = ordner.dateisystem.Inhalt(name);
+  const std::string* zurueck = ordner.Inhalt(name);
   if (zurueck == nullptr) Befund("gespeicherte Datei fehlt");
   if (*zurueck != std::string_view(inhalt).substr(0, erwartet * static_cast<std::size_t>(satz)))
     Befund("die geladenen Sätze kommen nicht Byte für Byte zurück");

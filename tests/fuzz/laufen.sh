@@ -1,35 +1,32 @@
 #!/bin/sh
-# Baut die Fuzz-Ziele mit clang und lässt jedes eine begrenzte Zeit laufen:
+# Baut die Fuzz-Ziele mit clang (Voreinstellung "fuzz") und lässt jedes eine
+# begrenzte Zeit laufen:
 #   tests/fuzz/laufen.sh <Sekunden je Ziel> [Ziel …]   (Ziele: lader tasten bestand)
 # Neue Eingaben landen im Arbeitskorpus des Bauordners, nicht im Repository;
 # ein Befund liegt danach unter <Bauordner>/befunde/. Ohne clang mit der
-# Fuzz-Bibliothek wird übersprungen (Rückgabe 0, mit Meldung).
+# Fuzz-Bibliothek wird übersprungen (Rückgabe 0, mit Meldung), in CI
+# (CI=true) nicht: dort ist das ein Fehler.
 # Umgebung: BESTAND_FUZZBAU (Bauordner, Vorgabe build-fuzz), JOBS.
 set -e
 SEKUNDEN=${1:?Aufruf: laufen.sh <Sekunden je Ziel> [Ziel …]}
 shift
 ZIELE=${*:-lader tasten bestand}
 QUELLEN=$(cd "$(dirname "$0")/../.." && pwd)
+. "$QUELLEN/werkzeug.sh"
 BAU=${BESTAND_FUZZBAU:-$QUELLEN/build-fuzz}
-JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-if ! command -v clang++ >/dev/null 2>&1; then
-  echo "Fuzzing übersprungen: clang++ fehlt (apt-get install clang)."
+if ! fuzz_bibliothek_da; then
+  if in_ci; then
+    echo "Fuzzing in CI nicht möglich: clang++ mit Fuzz-Bibliothek fehlt (apt-get install clang libclang-rt-dev)." >&2
+    exit 1
+  fi
+  echo "Fuzzing übersprungen: clang++ mit Fuzz-Bibliothek fehlt (apt-get install clang libclang-rt-dev)."
   exit 0
 fi
-probe=$(mktemp -d)
-printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' >"$probe/p.cpp"
-if ! clang++ -fsanitize=fuzzer,address,undefined "$probe/p.cpp" -o "$probe/p" >/dev/null 2>&1; then
-  rm -rf "$probe"
-  echo "Fuzzing übersprungen: clang++ ohne Fuzz-Bibliothek."
-  exit 0
-fi
-rm -rf "$probe"
 
-cmake -S "$QUELLEN" -B "$BAU" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DBESTAND_FUZZ=ON -DBESTAND_TESTS=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+voreinstellung_einrichten fuzz -B "$BAU"
 for ziel in $ZIELE; do
-  cmake --build "$BAU" -j"$JOBS" --target "fuzz_$ziel" >/dev/null
+  (cd "$QUELLEN" && cmake --build "$BAU" -j"$JOBS" --target "fuzz_$ziel" >/dev/null) || exit 1
 done
 
 mkdir -p "$BAU/befunde"

@@ -97,7 +97,7 @@ TEST(Abrechnungsauswahl, AusfuhrGleichtDerGedrucktenAbrechnungZeileFuerZeile) {
                    ArtikelMit(3, "ausgezahlt", 3.3L, 4.45L, {}, D(14, 2, 2026), D(15, 2, 2026))};
   bestand.insert(bestand.begin() + 40, eigen);
 
-  Umgebung u;
+  Umgebung u{Aufbau().EchterOrdner()};  // die Befehle lesen den Ordner selbst
   BestandSchreiben(u.ordner.Pfad(), bestand);
   u.Laden();
   struct Fall {

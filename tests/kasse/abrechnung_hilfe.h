@@ -20,15 +20,11 @@ namespace abrechnungstest {
 // Eine Umgebung, deren Bestand über ein Dateisystem mit Fehlern auf
 // Bestellung geht (darunter das aufzeichnende der Umgebung).
 struct GestoerteUmgebung {
+  explicit GestoerteUmgebung(Aufbau aufbau = {}) : u(aufbau.Schicht<FehlerDateisystem>()) {}
   Umgebung u;
-  FehlerDateisystem stoer{u.aufzeichnung};
-  Dateien dateien{stoer};
-  Bestand bestand{dateien, u.kalender};
-  Programm p{u.konsole, u.tastatur, u.drucker, u.kalender, bestand, u.p.menuetexte};
-
-  GestoerteUmgebung() {
-    if (dateien.Oeffnen() != 0) throw std::runtime_error("Dateien::Oeffnen");
-  }
+  FehlerDateisystem& stoer = u.Schicht<FehlerDateisystem>();
+  Bestand& bestand = u.bestand;
+  Programm& p = u.p;
   // Die Zeilen der Arbeitsdatei (jede ein Schreiben) ab der ab-ten von
   // jetzt an scheitern, so viele (0: alle folgenden).
   void AnfuegenScheitert(int ab, int zahl = 0) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "kasse/abrechnung_hilfe.h"
-#include "support/bildpruefung.h"
+#include "support/bildschirmbild.h"
 #include "support/umgebung.h"
 
 using abrechnungstest::GestoerteUmgebung;
@@ -56,15 +56,81 @@ void DreiKunden(Umgebung& u, int platz = 0) {
   u.Laden(platz);
 }
 
+// Die Frage nach dem Zeitraum: zwei Eingabekästen (braun, Schatten rechts
+// und darunter).
+const char* const kZeitraum = R"(
+                     Bestandsverwaltung für Quendelmarkt             22.12.2026
+********************************* Abrechnung **********************************
+
+
+
+ von:            ▀
+        ▀▀▀▀▀▀▀▀▀▀
+ bis:            ▀
+        ▀▀▀▀▀▀▀▀▀▀
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+************************ Kunde: kein Kunde ausgewählt! ************************
+)";
+const char* const kZeitraumGrund = R"(
+
+
+
+
+
+       66666666660
+
+       66666666660
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+)";
+
 }  // namespace
 
 TEST(Abrechnung, ZeitraumBildschirm) {
   Umgebung u;
   EXPECT_THROW(Abrechnung(u.p), SkriptLeer);
-  EXPECT_NE(u.Zeile(2).find(" Abrechnung "), std::string::npos);
-  EXPECT_EQ(u.Zeile(6, 1, 5), " von:");
-  EXPECT_EQ(u.Zeile(8, 1, 5), " bis:");
-  for (int zeile : {6, 8}) KastenPruefen(u, 8, zeile, 10);
+  EXPECT_EQ(Bildtext(u.konsole), kZeitraum);
+  EXPECT_EQ(Hintergrundkarte(u.konsole), kZeitraumGrund);
+  EXPECT_EQ(Vordergrundkarte(u.konsole, 1, 9), R"(
+                     777777777777777777 777 777777777777             7777777777
+FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF FFFFFFFFFF FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF
+
+
+
+ FFFF            1
+        0000000000
+ FFFF            1
+        0000000000
+)");
   EXPECT_EQ(u.konsole.CursorSpalte(), 8);
   EXPECT_EQ(u.konsole.CursorZeile(), 6);
 }
@@ -73,11 +139,11 @@ TEST(Abrechnung, UngueltigesDatumWirdOhneMeldungNeuGefragt) {
   Umgebung u;
   u.tastatur.Text("32.7.2026").Enter();
   EXPECT_THROW(Abrechnung(u.p), SkriptLeer);
-  // Dasselbe Feld, wieder leer, und keine Meldung.
-  EXPECT_EQ(u.Zeile(6, 8, 10), std::string(10, ' '));
-  EXPECT_EQ(u.ZelleAn(8, 6).hg, 6);
+  // Dasselbe Feld, wieder leer, und keine Meldung: das Bild wie zu Anfang.
+  EXPECT_EQ(Bildtext(u.konsole), kZeitraum);
+  EXPECT_EQ(Hintergrundkarte(u.konsole), kZeitraumGrund);
+  EXPECT_EQ(u.konsole.CursorSpalte(), 8);
   EXPECT_EQ(u.konsole.CursorZeile(), 6);
-  EXPECT_EQ(u.Zeile(12), "");
 
   Umgebung v;
   v.tastatur.Text("1.13.2026").Enter();
@@ -142,12 +208,22 @@ TEST(Abrechnung, BisVorVonGibtDieAuswahl) {
       EXPECT_TRUE(u.drucker.auftraege.empty());
       EXPECT_TRUE(u.protokoll.empty());
       EXPECT_EQ(u.ordner.Abbild(), vorher);
-      EXPECT_EQ(u.Zeile(12), "Der angegebene Zeitraum ist ungültig.");
-      EXPECT_EQ(u.Zeile(13), "Wollen Sie einen neuen eingeben, oder zum Hauptmenü zurück?");
-      EXPECT_EQ(u.Zeile(15, 10, 34), "neuer Versuch▀      zum Hauptmenü▀");
-      EXPECT_EQ(u.ZelleAn(10, 15).hg, 6);
-      EXPECT_EQ(u.ZelleAn(30, 15).hg, 3);
-      EXPECT_EQ(u.ZelleAn(11, 16), (Zelle{223, 0, 1, false}));
+      // "zum Hauptmenü" gewählt (cyan); das ganze Bild zeigt der Test
+      // DieAuswahlBeginntMitNeuerVersuch.
+      EXPECT_EQ(Bildtext(u.konsole, 12, 16), R"(
+Der angegebene Zeitraum ist ungültig.
+Wollen Sie einen neuen eingeben, oder zum Hauptmenü zurück?
+
+         neuer Versuch▀      zum Hauptmenü▀
+          ▀▀▀▀▀▀▀▀▀▀▀▀▀       ▀▀▀▀▀▀▀▀▀▀▀▀▀
+)");
+      EXPECT_EQ(Hintergrundkarte(u.konsole, 12, 16), R"(
+
+
+
+         66666666666660      33333333333330
+
+)");
     }
   }
 }
@@ -156,10 +232,53 @@ TEST(Abrechnung, DieAuswahlBeginntMitNeuerVersuch) {
   Umgebung u;
   u.tastatur.Text("6.7.2026").Enter().Text("5.7.2026").Enter();
   EXPECT_THROW(Abrechnung(u.p), SkriptLeer);
-  EXPECT_EQ(u.ZelleAn(10, 15).hg, 3);
-  EXPECT_EQ(u.ZelleAn(30, 15).hg, 6);
-  EXPECT_EQ(u.ZelleAn(23, 15), (Zelle{223, 1, 0, false}));
-  EXPECT_EQ(u.ZelleAn(43, 15), (Zelle{223, 1, 0, false}));
+  // Unter dem Zeitraum die Meldung und zwei Knöpfe mit Schatten,
+  // "neuer Versuch" gewählt (cyan).
+  EXPECT_EQ(Bildtext(u.konsole, 5, 17), R"(
+
+ von:  6.7.2026  ▀
+        ▀▀▀▀▀▀▀▀▀▀
+ bis:  5.7.2026  ▀
+        ▀▀▀▀▀▀▀▀▀▀
+
+
+Der angegebene Zeitraum ist ungültig.
+Wollen Sie einen neuen eingeben, oder zum Hauptmenü zurück?
+
+         neuer Versuch▀      zum Hauptmenü▀
+          ▀▀▀▀▀▀▀▀▀▀▀▀▀       ▀▀▀▀▀▀▀▀▀▀▀▀▀
+
+)");
+  EXPECT_EQ(Hintergrundkarte(u.konsole, 5, 17), R"(
+
+       66666666660
+
+       66666666660
+
+
+
+
+
+
+         33333333333330      66666666666660
+
+
+)");
+  EXPECT_EQ(Vordergrundkarte(u.konsole, 5, 17), R"(
+
+ FFFF  FFFFFFFF  1
+        0000000000
+ FFFF  FFFFFFFF  1
+        0000000000
+
+
+FFF FFFFFFFFFF FFFFFFFF FFF FFFFFFFFF
+FFFFFF FFF FFFFF FFFFF FFFFFFFFF FFFF FFF FFFFFFFFF FFFFFFF
+
+         FFFFF FFFFFFF1      FFF FFFFFFFFF1
+          0000000000000       0000000000000
+
+)");
 }
 
 TEST(Abrechnung, DruckerfrageVerwirftVorausgetippteTastenUndEscBrichtAb) {
@@ -168,10 +287,40 @@ TEST(Abrechnung, DruckerfrageVerwirftVorausgetippteTastenUndEscBrichtAb) {
   const auto vorher = u.ordner.Abbild();
   u.tastatur.Text("1.7.2026").Enter().Text("31.7.2026").Enter().Voraus("xy");
   EXPECT_THROW(Abrechnung(u.p), SkriptLeer);
-  EXPECT_NE(u.Zeile(2).find(" Abrechnung drucken "), std::string::npos);
-  EXPECT_EQ(u.Zeile(10), "Schalten Sie nun ihren Drucker ein!");
-  EXPECT_EQ(u.Zeile(11), "Wenn dieser bereit ist, drücken Sie eine Taste.");
-  EXPECT_EQ(u.Zeile(12), "Oder drücken Sie Esc, wenn sie nun doch nicht drucken wollen.");
+  // Ein neues Bild, nur Text auf Blau.
+  EXPECT_EQ(Bildtext(u.konsole), R"(
+                     Bestandsverwaltung für Quendelmarkt             22.12.2026
+***************************** Abrechnung drucken ******************************
+
+
+
+
+
+
+
+Schalten Sie nun ihren Drucker ein!
+Wenn dieser bereit ist, drücken Sie eine Taste.
+Oder drücken Sie Esc, wenn sie nun doch nicht drucken wollen.
+
+
+
+
+
+
+
+
+
+
+
+
+************************ Kunde: kein Kunde ausgewählt! ************************
+)");
+  EXPECT_EQ(Hintergrundkarte(u.konsole), std::string(26, '\n'));
+  EXPECT_EQ(Vordergrundkarte(u.konsole, 10, 12), R"(
+FFFFFFFF FFF FFF FFFFF FFFFFFF FFFF
+FFFF FFFFFF FFFFFF FFFF FFFFFFF FFF FFFF FFFFFF
+FFFF FFFFFFF FFF FFFF FFFF FFF FFF FFFF FFFFF FFFFFFF FFFFFFF
+)");
 
   u.tastatur.Text("1.7.2026").Enter().Text("31.7.2026").Enter().Esc();
   Abrechnung(u.p);
@@ -186,22 +335,33 @@ TEST(Abrechnung, RechenbildschirmZaehltUndMeldetDenDruck) {
     const char* name;
     const char* von;
     const char* bis;
-    const char* zaehler;
-    int druckzeile;
+    const char* bild;  // Zeilen 10–14
+    int cursorzeile;
   } faelle[] = {
-      {"mit Zeilen", "1.7.2026", "10.7.2026", "Artikel sortiert: 5", 13},
-      {"ohne Zeilen", "1.8.2026", "10.8.2026", "", 12},
+      {"mit Zeilen", "1.7.2026", "10.7.2026", R"(
+Die Abrechnung wird errechnet
+Artikel sortiert: 5
+
+Die Abrechnung wird gedruckt
+
+)",
+       14},
+      {"ohne Zeilen", "1.8.2026", "10.8.2026", R"(
+Die Abrechnung wird errechnet
+
+Die Abrechnung wird gedruckt
+
+
+)",
+       13},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
     Umgebung u;
     DreiKunden(u);
     Abrechnen(u, f.von, f.bis);
-    EXPECT_EQ(u.Zeile(10), "Die Abrechnung wird errechnet");
-    EXPECT_EQ(u.Zeile(11), f.zaehler);
-    EXPECT_EQ(u.Zeile(f.druckzeile), "Die Abrechnung wird gedruckt");
-    EXPECT_EQ(u.Zeile(f.druckzeile - 1), "");
-    EXPECT_EQ(u.konsole.CursorZeile(), f.druckzeile + 1);
+    EXPECT_EQ(Bildtext(u.konsole, 10, 14), f.bild);
+    EXPECT_EQ(u.konsole.CursorZeile(), f.cursorzeile);
     EXPECT_EQ(u.tastatur.gewartetMs, 1000);
     EXPECT_FALSE(u.ordner.Existiert("rechen.dat"));
   }
@@ -284,8 +444,17 @@ TEST(Abrechnung, DruckerLehntImmerAbMeldungUndNichtsVeraendert) {
   u.drucker.fehlendeAbgaben = 1000;
   u.tastatur.Text("1.7.2026").Enter().Text("31.7.2026").Enter().Enter();
   EXPECT_THROW(Abrechnung(u.p), SkriptLeer);
-  EXPECT_EQ(u.Zeile(16), "Die Abrechnung konnte nicht gedruckt werden.");
-  EXPECT_EQ(u.Zeile(17), "Drücken Sie eine Taste, um zum Hauptmenü zurückzukehren.");
+  EXPECT_EQ(Bildtext(u.konsole, 10, 18), R"(
+Die Abrechnung wird errechnet
+Artikel sortiert: 6
+
+Die Abrechnung wird gedruckt
+
+
+Die Abrechnung konnte nicht gedruckt werden.
+Drücken Sie eine Taste, um zum Hauptmenü zurückzukehren.
+
+)");
   u.tastatur.Text("1.7.2026").Enter().Text("31.7.2026").Enter().Enter().Code('x');
   Abrechnung(u.p);
   EXPECT_EQ(u.tastatur.Uebrig(), 0u);
@@ -316,7 +485,18 @@ TEST(Abrechnung, SchreibfehlerBeendetDieDurchlaeufe) {
     g.u.tastatur.Text("1.7.2026").Enter().Text("31.7.2026").Enter().Enter().Code('x');
     Abrechnung(g.p);
     EXPECT_EQ(g.u.tastatur.Uebrig(), 0u);
-    EXPECT_EQ(g.u.Zeile(16), "Die Abrechnung konnte nicht gedruckt werden.");
+    // Der Druck beginnt nicht: nach dem Zähler gleich die Meldung.
+    EXPECT_EQ(Bildtext(g.u.konsole, 10, 18), R"(
+Die Abrechnung wird errechnet
+Artikel sortiert: 1
+
+
+
+
+Die Abrechnung konnte nicht gedruckt werden.
+Drücken Sie eine Taste, um zum Hauptmenü zurückzukehren.
+
+)");
     EXPECT_TRUE(g.u.drucker.auftraege.empty());
     EXPECT_FALSE(g.u.ordner.Existiert("rechen.dat"));
     EXPECT_EQ(g.u.ordner.Abbild(), vorher);

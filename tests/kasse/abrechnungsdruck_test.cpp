@@ -207,7 +207,7 @@ TEST(AbrechnungDruck, EinMisslungenesSchreibenWirdWiederholt) {
 
 TEST(AbrechnungDruck, AnlegenOderLoeschenUnmoeglichEndetImAbbruch) {
   {
-    Umgebung u;
+    Umgebung u{Aufbau().EchterOrdner()};  // ein Ordner im Datenordner
     std::filesystem::create_directory(u.ordner.Pfad() / "rechen.dat");
     ErwarteAbbruch(kZugriffVerweigert, "AbrechnungKopf rechen.dat",
                    [&] { AbrechnungKopf(u.p, D(1, 1, 2026), D(31, 12, 2026)); });

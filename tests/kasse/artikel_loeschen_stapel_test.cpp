@@ -26,15 +26,14 @@ namespace {
 // aufzeichnende Dateisystem der Umgebung.
 struct Lauf {
   Umgebung u;
-  ZaehlDateisystem zaehler{u.aufzeichnung};
-  FehlerDateisystem stoer{zaehler};
-  Dateien dateien{stoer};
-  Bestand bestand{dateien, u.kalender};
-  Programm p{u.konsole, u.tastatur, u.drucker, u.kalender, bestand, u.p.menuetexte};
+  ZaehlDateisystem& zaehler = u.Schicht<ZaehlDateisystem>();
+  FehlerDateisystem& stoer = u.Schicht<FehlerDateisystem>();
+  Bestand& bestand = u.bestand;
+  Programm& p = u.p;
 
   // n Kunden 1 … n; jeder hat einen abgerechneten Artikel vor einem offenen.
-  explicit Lauf(int n) {
-    if (dateien.Oeffnen() != 0) throw std::runtime_error("Dateien::Oeffnen");
+  explicit Lauf(int n, Aufbau aufbau = {})
+      : u(aufbau.Schicht<ZaehlDateisystem>().Schicht<FehlerDateisystem>()) {
     std::vector<Kunde> kunden;
     for (int k = 1; k <= n; ++k) kunden.push_back(KundeMit(k));
     u.Kunden(kunden);
@@ -149,7 +148,7 @@ TEST(ArtikelLoeschenStapel, EinFehlerLaesstDieKundenDavorBereinigt) {
 // Ein echter voller Datenträger (höchstens 1000 Byte je Datei) beim
 // zweiten Kunden, im Kindprozess wie im Programm.
 TEST(ArtikelLoeschenStapel, VollerDatentraegerEndetMit101) {
-  Lauf l(3);
+  Lauf l(3, Aufbau().EchterOrdner());  // die Grenze gilt für echte Dateien
   std::vector<Artikel> gross = Lauf::Vorher(2);
   for (int nr = 3; nr <= 40; ++nr) gross.push_back(ArtikelMit(nr, "offen", 1, 2, D(1, 11, 2026)));
   l.u.Artikel(2, gross);

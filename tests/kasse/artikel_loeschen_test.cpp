@@ -9,6 +9,7 @@
 
 #include "kasse/abrechnung_hilfe.h"
 #include "support/bildpruefung.h"
+#include "support/bildschirmbild.h"
 #include "support/umgebung.h"
 
 using abrechnungstest::Tabellennummern;
@@ -32,18 +33,97 @@ std::vector<Artikel> Ohne(const std::vector<Artikel>& alle, const std::vector<in
   return rest;
 }
 
+// Die Frage nach dem Datum: drei Eingabekästen (braun, Schatten rechts und
+// darunter).
+const char* const kDatumsfrage = R"(
+                     Bestandsverwaltung für Quendelmarkt             22.12.2026
+******************************* Artikel löschen *******************************
+
+Geben Sie das Datum ein, für das die Artikel, die bis zu diesem
+Datum verkauft und ausgezahlt wurden, gelöscht werden.
+
+ Tag:        ▀
+          ▀▀▀▀
+ Monat:      ▀
+          ▀▀▀▀
+ Jahr:       ▀
+          ▀▀▀▀
+
+
+
+
+
+
+
+
+
+
+
+
+************************ Kunde: kein Kunde ausgewählt! ************************
+)";
+const char* const kDatumsfrageGrund = R"(
+
+
+
+
+
+
+         66660
+
+         66660
+
+         66660
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+)";
+
 }  // namespace
 
 TEST(ArtikelLoeschen, Bildschirm) {
   Umgebung u;
   EXPECT_THROW(ArtikelLoeschen(u.p), SkriptLeer);
-  EXPECT_NE(u.Zeile(2).find(" Artikel löschen "), std::string::npos);
-  EXPECT_EQ(u.Zeile(4), "Geben Sie das Datum ein, für das die Artikel, die bis zu diesem");
-  EXPECT_EQ(u.Zeile(5), "Datum verkauft und ausgezahlt wurden, gelöscht werden.");
-  EXPECT_EQ(u.Zeile(7, 1, 5), " Tag:");
-  EXPECT_EQ(u.Zeile(9, 1, 7), " Monat:");
-  EXPECT_EQ(u.Zeile(11, 1, 6), " Jahr:");
-  for (int zeile : {7, 9, 11}) KastenPruefen(u, 10, zeile, 4);
+  EXPECT_EQ(Bildtext(u.konsole), kDatumsfrage);
+  EXPECT_EQ(Hintergrundkarte(u.konsole), kDatumsfrageGrund);
+  EXPECT_EQ(Vordergrundkarte(u.konsole), R"(
+                     777777777777777777 777 777777777777             7777777777
+FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF FFFFFFF FFFFFFF FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF
+
+FFFFF FFF FFF FFFFF FFFF FFF FFF FFF FFFFFFFF FFF FFF FF FFFFFF
+FFFFF FFFFFFFF FFF FFFFFFFFFF FFFFFFF FFFFFFFF FFFFFFF
+
+ FFFF        1
+          0000
+ FFFFFF      1
+          0000
+ FFFFF       1
+          0000
+
+
+
+
+
+
+
+
+
+
+
+
+FFFFFFFFFFFFFFFFFFFFFFFF FFFFFF FFFF FFFFF FFFFFFFFFFF FFFFFFFFFFFFFFFFFFFFFFFF
+)");
   FeldOffen(u, 10, 7);
 }
 
@@ -88,10 +168,14 @@ TEST(ArtikelLoeschen, AbgerechneteArtikel) {
     // Die übrigen Sätze Byte für Byte, in ihrer Reihenfolge.
     EXPECT_EQ(u.ordner.Lesen("4.dat"), ArtikelBytes(Ohne(f.artikel, f.bleiben)));
     const std::size_t geloescht = f.artikel.size() - f.bleiben.size();
-    EXPECT_EQ(u.Zeile(18), "Es wurden " + std::to_string(geloescht) + " Artikel gelöscht.");
-    EXPECT_EQ(u.Zeile(19), "Drücken Sie eine Taste, um zum Hauptmenü zurückzukehren.");
-    EXPECT_EQ(u.ZelleAn(1, 18).hg, 1);
-    EXPECT_EQ(u.ZelleAn(1, 18).vg, 15);
+    // Die Meldung unter den Kästen, weiß auf blau.
+    const std::string meldung = "Es wurden " + std::to_string(geloescht) + " Artikel gelöscht.";
+    EXPECT_EQ(Bildtext(u.konsole, 14, 20), "\n\n\n\n\n" + meldung + R"(
+Drücken Sie eine Taste, um zum Hauptmenü zurückzukehren.
+
+)");
+    EXPECT_EQ(Hintergrundkarte(u.konsole, 14, 20), std::string(8, '\n'));
+    EXPECT_EQ(Vordergrundkarte(u.konsole, 18, 19).find_first_not_of("F \n"), std::string::npos);
   }
 }
 
@@ -144,11 +228,11 @@ TEST(ArtikelLoeschen, WerteAusserhalbDerGrenzenWerdenNeuGefragt) {
   Umgebung u;
   u.tastatur.Text("32").Enter();
   EXPECT_THROW(ArtikelLoeschen(u.p), SkriptLeer);
-  // Dasselbe Feld, wieder leer, ohne Meldung.
-  EXPECT_EQ(u.Zeile(7, 10, 4), "    ");
-  EXPECT_EQ(u.ZelleAn(10, 7).hg, 6);
+  // Dasselbe Feld, wieder leer, ohne Meldung: das Bild wie zu Anfang.
+  EXPECT_EQ(Bildtext(u.konsole), kDatumsfrage);
+  EXPECT_EQ(Hintergrundkarte(u.konsole), kDatumsfrageGrund);
+  EXPECT_EQ(u.konsole.CursorSpalte(), 10);
   EXPECT_EQ(u.konsole.CursorZeile(), 7);
-  EXPECT_EQ(u.Zeile(18), "");
 
   Umgebung v;
   const std::vector<Artikel> artikel = {Verkauft(1, D(1, 6, 2026), D(15, 6, 2026)),

@@ -10,9 +10,8 @@
 
 #include "artikel/artikelliste.h"
 #include "kasse/tageskasse_hilfe.h"
+#include "support/bildschirmbild.h"
 #include "support/umgebung.h"
-#include "plattform/cp437.h"
-#include "ui/rahmen.h"
 
 using namespace tageskassetest;
 
@@ -35,11 +34,53 @@ TEST(Tageskasse, UnbekannterArtikelMeldetUndAendertKeineDatei) {
     SkriptTastatur& t = u.tastatur;
     t.Text(f.kunde).Enter().Text(f.artikel).Enter();
     t.Pruefen([&] {
-      EXPECT_EQ(u.Zeile(10), "Diesen Artikel gibt es nicht!");
-      EXPECT_EQ(u.ZelleAn(1, 10), (Zelle{'D', 15, 1, false}));
-      // Keine Preisfrage: gleich die Frage nach dem nächsten Artikel.
-      EXPECT_EQ(u.Zeile(12), "");
-      EXPECT_EQ(u.Zeile(18), "Wollen Sie einen weiteren Artikel als verkauft deklarieren?");
+      // Keine Preisfrage: gleich die Frage nach dem nächsten Artikel, JA
+      // (cyan) vorgewählt.
+      EXPECT_EQ(Bildtext(u.konsole, 9, 21), R"(
+
+Diesen Artikel gibt es nicht!
+
+
+
+
+
+
+
+Wollen Sie einen weiteren Artikel als verkauft deklarieren?
+
+           JA  ▀    NEIN ▀
+          ▀▀▀▀▀▀    ▀▀▀▀▀▀
+)");
+      EXPECT_EQ(Hintergrundkarte(u.konsole, 9, 21), R"(
+
+
+
+
+
+
+
+
+
+
+
+         3333330   6666660
+
+)");
+      EXPECT_EQ(Vordergrundkarte(u.konsole, 9, 21), R"(
+
+FFFFFF FFFFFFF FFFF FF FFFFFF
+
+
+
+
+
+
+
+FFFFFF FFF FFFFF FFFFFFFF FFFFFFF FFF FFFFFFFF FFFFFFFFFFFF
+
+           FF  1    FFFF 1
+          000000    000000
+)");
       EXPECT_EQ(u.Zeile(5, 50), "Gesamt: 0.00 DM");
     });
     Schluss(t);
@@ -53,13 +94,18 @@ TEST(Tageskasse, UnbekannteKundennummerWirdStillNeuGefragt) {
   Umgebung u;
   Laden laden(u);
   SkriptTastatur& t = u.tastatur;
+  // Das Bild wie zu Anfang (tageskasse_test): das Feld leer, keine Meldung;
+  // nichts geladen.
+  std::string anfang, anfangGrund;
+  t.Pruefen([&] {
+    anfang = Bildtext(u.konsole);
+    anfangGrund = Hintergrundkarte(u.konsole);
+  });
   auto leeresFeld = [&] {
-    EXPECT_EQ(u.Zeile(5, 17, 5), "    ▀");
-    for (int sp = 17; sp <= 20; ++sp) EXPECT_EQ(u.ZelleAn(sp, 5).hg, 6) << sp;
+    EXPECT_EQ(Bildtext(u.konsole), anfang);
+    EXPECT_EQ(Hintergrundkarte(u.konsole), anfangGrund);
     EXPECT_EQ(u.konsole.CursorSpalte(), 17);
     EXPECT_EQ(u.konsole.CursorZeile(), 5);
-    // Keine Meldung, nichts geladen.
-    for (int z = 9; z <= 24; ++z) EXPECT_EQ(u.Zeile(z), "") << z;
     EXPECT_TRUE(u.protokoll.empty());
   };
   t.Text("99").Enter().Pruefen(leeresFeld);
@@ -69,7 +115,9 @@ TEST(Tageskasse, UnbekannteKundennummerWirdStillNeuGefragt) {
   // Rückschritt nimmt zurück: "0005" ist Kundin 5.
   t.Text("x00").Sonder(taste::Hoch).Text("09").Rueck().Text("57").Enter();
   t.Pruefen([&] {
-    EXPECT_EQ(u.Zeile(5, 17, 4), "0005");
+    EXPECT_EQ(Bildtext(u.konsole, 5, 5), R"(
+ Kundennummer:  0005▀                            Gesamt: 0.00 DM
+)");
     EXPECT_EQ(u.protokoll, (std::vector<std::string>{"Lesen Kunden.dat", "Lesen 5.dat"}));
   });
   t.Text("1").Enter().Enter();
@@ -83,13 +131,16 @@ TEST(Tageskasse, AndereKundinLaesstAuswahlUndFusszeileUndLaedtZurueck) {
   Umgebung u;
   Laden laden(u, 1);
   SkriptTastatur& t = u.tastatur;
-  const Cp437Text fuss = Zentriert(CP437("Kunde: Anna Berg   5"));
   t.Text("7").Enter().Text("1").Enter();
   t.Pruefen([&] {
     EXPECT_EQ(u.bestand.AktuellerKunde, 1);
-    EXPECT_EQ(u.Zeile(25), Cp437NachUtf8(fuss));
+    EXPECT_EQ(Bildtext(u.konsole, 25, 25), R"(
+**************************** Kunde: Anna Berg   5 *****************************
+)");
     // Die Tabelle hält gerade Claras Artikel.
-    EXPECT_EQ(u.Zeile(10), "Preis: 20.00 DM   Ist dies korrekt?");
+    EXPECT_EQ(Bildtext(u.konsole, 10, 10), R"(
+Preis: 20.00 DM   Ist dies korrekt?
+)");
   });
   t.Enter();
   Schluss(t);
@@ -105,9 +156,13 @@ TEST(Tageskasse, AndereKundinLaesstAuswahlUndFusszeileUndLaedtZurueck) {
   // Die Liste, die danach geöffnet wird, zeigt und schreibt nur Annas Artikel.
   SkriptTastatur& liste = u.tastatur;
   liste.Pruefen([&] {
-    EXPECT_EQ(u.Zeile(6, 2, 9), "  1║Lampe");
-    EXPECT_EQ(u.Zeile(7, 2, 8), "  2║Vase");
-    EXPECT_EQ(u.Zeile(8, 2, 3), "   ");
+    EXPECT_EQ(Bildtext(u.konsole, 4, 8), R"(
+║Nr.║Bezeichnung           ║eDatum    ║ePreis║vDatum    ║vPreis║zDatum    ║wo  ║
+╠═══╬══════════════════════╬══════════╬══════╬══════════╬══════╬══════════╬════╣
+║  1║Lampe                 ║ 1.12.2026║  6.00║unverkauft║ 12.50║ unbezahlt║A1  ║
+║  2║Vase                  ║ 2.12.2026║  1.50║10.12.2026║  3.00║15.12.2026║B2  ║
+║   ║                      ║          ║      ║          ║      ║          ║    ║
+)");
   }).Esc();
   Artikelliste(u.p, 'b', 'a', 0, 0);
   EXPECT_EQ(liste.Uebrig(), 0u);

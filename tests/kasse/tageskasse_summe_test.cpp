@@ -4,6 +4,7 @@
 
 #include "kasse/tageskasse.h"
 #include "kasse/tageskasse_hilfe.h"
+#include "support/bildschirmbild.h"
 #include "support/umgebung.h"
 
 using tageskassetest::Kassieren;
@@ -24,12 +25,22 @@ TEST(TageskasseSumme, KuerzereSummeLaesstKeinenRest) {
     EXPECT_EQ(u.Zeile(5, 50), "Gesamt: 1000.00 DM");
   }).Enter();
   t.Pruefen([&] {
-    EXPECT_EQ(u.Zeile(5, 50), "Gesamt: 5.00 DM");
-    // Bis zum Zeilenende Leerzeichen in den Farben des Rahmens.
-    for (int sp = 65; sp <= 80; ++sp) EXPECT_EQ(u.ZelleAn(sp, 5), (Zelle{' ', 15, 1, false})) << sp;
-    // Das Leeren hat die Zeile darunter nicht berührt.
-    EXPECT_EQ(u.Zeile(6, 18, 4), "▀▀▀▀");
-    EXPECT_EQ(u.Zeile(6, 22), "");
+    // Bis zum Zeilenende Leerzeichen in den Farben des Rahmens; das Leeren
+    // hat die Zeile darunter nicht berührt.
+    EXPECT_EQ(Bildtext(u.konsole, 5, 6), R"(
+ Kundennummer:  5   ▀                            Gesamt: 5.00 DM
+                 ▀▀▀▀
+)");
+    EXPECT_EQ(Hintergrundkarte(u.konsole, 5, 6), R"(
+                66660
+
+)");
+    EXPECT_EQ(Vordergrundkarte(u.konsole, 5, 6), R"(
+ FFFFFFFFFFFFF  F   1                            FFFFFFF FFFF FF
+                 0000
+)");
+    // Auch die Blanks sind weiß: die Karte zeigt sie nicht.
+    for (int sp = 65; sp <= 80; ++sp) EXPECT_EQ(u.ZelleAn(sp, 5).vg, 15) << sp;
   });
   t.Rechts().Enter();
   Kassieren(u);

@@ -9,6 +9,7 @@
 
 #include "kasse/tageskasse_hilfe.h"
 #include "support/bildpruefung.h"
+#include "support/bildschirmbild.h"
 #include "support/umgebung.h"
 #include "plattform/cp437.h"
 #include "ui/felder.h"
@@ -19,51 +20,149 @@ TEST(Tageskasse, BildaufbauMitPreisfrageUndNeuemPreis) {
   Umgebung u;
   Laden laden(u);
   SkriptTastatur& t = u.tastatur;
+  // Zwei Eingabekästen (braun, Schatten rechts und darunter), die Summe
+  // rechts, der Cursor im ersten Kasten.
   t.Pruefen([&] {
-    EXPECT_EQ(u.Zeile(2), std::string(33, '*') + " Tageskasse " + std::string(34, '*'));
-    EXPECT_EQ(u.Zeile(5, 50), "Gesamt: 0.00 DM");
-    EXPECT_EQ(u.ZelleAn(50, 5), (Zelle{'G', 15, 1, false}));
-    EXPECT_EQ(u.ZelleAn(63, 5), (Zelle{'D', 15, 1, false}));
-    EXPECT_EQ(u.Zeile(5, 1, 16), " Kundennummer:  ");
-    EXPECT_EQ(u.ZelleAn(2, 5), (Zelle{'K', 15, 1, false}));
-    EXPECT_EQ(u.Zeile(7, 1, 16), " Artikelnummer: ");
-    EXPECT_EQ(u.ZelleAn(2, 7), (Zelle{'A', 15, 1, false}));
-    KastenPruefen(u, 17, 5, 4);
-    KastenPruefen(u, 17, 7, 4);
-    EXPECT_EQ(u.Zeile(25), std::string(24, '*') + " Kunde: kein Kunde ausgewählt! " + std::string(24, '*'));
+    EXPECT_EQ(Bildtext(u.konsole), R"(
+                     Bestandsverwaltung für Quendelmarkt             22.12.2026
+********************************* Tageskasse **********************************
+
+
+ Kundennummer:      ▀                            Gesamt: 0.00 DM
+                 ▀▀▀▀
+ Artikelnummer:     ▀
+                 ▀▀▀▀
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+************************ Kunde: kein Kunde ausgewählt! ************************
+)");
+    EXPECT_EQ(Hintergrundkarte(u.konsole, 1, 9), R"(
+
+
+
+
+                66660
+
+                66660
+
+
+)");
+    EXPECT_EQ(Vordergrundkarte(u.konsole, 1, 9), R"(
+                     777777777777777777 777 777777777777             7777777777
+FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF FFFFFFFFFF FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF
+
+
+ FFFFFFFFFFFFF      1                            FFFFFFF FFFF FF
+                 0000
+ FFFFFFFFFFFFFF     1
+                 0000
+
+)");
+    EXPECT_EQ(Hintergrundkarte(u.konsole, 10, 25), std::string(17, '\n'));
     FeldOffen(u, 17, 5);
   });
   t.Text("5").Enter();
+  // Die Nummer bleibt weiß auf braun stehen, weiter im zweiten Kasten.
   t.Pruefen([&] {
-    EXPECT_EQ(u.ZelleAn(17, 5), (Zelle{'5', 15, 6, false}));
-    EXPECT_EQ(u.konsole.CursorSpalte(), 17);
-    EXPECT_EQ(u.konsole.CursorZeile(), 7);
+    EXPECT_EQ(Bildtext(u.konsole, 5, 6), R"(
+ Kundennummer:  5   ▀                            Gesamt: 0.00 DM
+                 ▀▀▀▀
+)");
+    EXPECT_EQ(Hintergrundkarte(u.konsole, 5, 5), R"(
+                66660
+)");
+    EXPECT_EQ(Vordergrundkarte(u.konsole, 5, 5), R"(
+ FFFFFFFFFFFFF  F   1                            FFFFFFF FFFF FF
+)");
+    FeldOffen(u, 17, 7);
   });
   t.Text("1").Enter();
+  // Die Preisfrage, JA (cyan) vorgewählt; darunter noch nichts.
   t.Pruefen([&] {
-    EXPECT_EQ(u.ZelleAn(17, 7), (Zelle{'1', 15, 6, false}));
-    EXPECT_EQ(u.Zeile(10), "Preis: 12.50 DM   Ist dies korrekt?");
-    EXPECT_EQ(u.ZelleAn(1, 10), (Zelle{'P', 15, 1, false}));
-    KnopfPruefen(u, 10, 12, "  JA  ", 3);
-    KnopfPruefen(u, 20, 12, " NEIN ", 6);
-    EXPECT_EQ(u.Zeile(15), "");
+    EXPECT_EQ(Bildtext(u.konsole, 7, 16), R"(
+ Artikelnummer: 1   ▀
+                 ▀▀▀▀
+
+Preis: 12.50 DM   Ist dies korrekt?
+
+           JA  ▀    NEIN ▀
+          ▀▀▀▀▀▀    ▀▀▀▀▀▀
+
+
+
+)");
+    EXPECT_EQ(Hintergrundkarte(u.konsole, 7, 16), R"(
+                66660
+
+
+
+
+         3333330   6666660
+
+
+
+
+)");
+    EXPECT_EQ(Vordergrundkarte(u.konsole, 7, 16), R"(
+ FFFFFFFFFFFFFF F   1
+                 0000
+
+FFFFFF FFFFF FF   FFF FFFF FFFFFFFF
+
+           FF  1    FFFF 1
+          000000    000000
+
+
+
+)");
   });
   t.Rechts().Enter();
+  // NEIN: ein Kasten für den neuen Preis, sechs Zeichen breit.
   t.Pruefen([&] {
-    EXPECT_EQ(u.Zeile(15, 1, 13), " neuer Preis:");
-    EXPECT_EQ(u.ZelleAn(2, 15), (Zelle{'n', 15, 1, false}));
-    KastenPruefen(u, 17, 15, 6);
+    EXPECT_EQ(Bildtext(u.konsole, 15, 17), R"(
+ neuer Preis:         ▀
+                 ▀▀▀▀▀▀
+
+)");
+    EXPECT_EQ(Hintergrundkarte(u.konsole, 15, 17), R"(
+                6666660
+
+
+)");
+    EXPECT_EQ(Vordergrundkarte(u.konsole, 15, 17), R"(
+ FFFFF FFFFFF         1
+                 000000
+
+)");
     FeldOffen(u, 17, 15);
   });
   t.Text("8").Enter();
+  // Das ganze Bild danach zeigt tageskasse_bild_test; hier zählt die Summe
+  // den neuen Preis.
   t.Pruefen([&] {
-    EXPECT_EQ(u.ZelleAn(17, 15), (Zelle{'8', 15, 6, false}));
-    EXPECT_EQ(u.Zeile(5, 50), "Gesamt: 8.00 DM");
-    EXPECT_EQ(u.ZelleAn(50, 5), (Zelle{'G', 15, 1, false}));
-    EXPECT_EQ(u.Zeile(18), "Wollen Sie einen weiteren Artikel als verkauft deklarieren?");
-    EXPECT_EQ(u.ZelleAn(1, 18), (Zelle{'W', 15, 1, false}));
-    KnopfPruefen(u, 10, 20, "  JA  ", 3);
-    KnopfPruefen(u, 20, 20, " NEIN ", 6);
+    EXPECT_EQ(Bildtext(u.konsole, 5, 5), R"(
+ Kundennummer:  5   ▀                            Gesamt: 8.00 DM
+)");
+    EXPECT_EQ(Bildtext(u.konsole, 15, 18), R"(
+ neuer Preis:   8     ▀
+                 ▀▀▀▀▀▀
+
+Wollen Sie einen weiteren Artikel als verkauft deklarieren?
+)");
   });
   Schluss(t);
   Kassieren(u);
@@ -75,12 +174,12 @@ TEST(Tageskasse, SummeUeberZweiVerkaeufeUndNeuerBesuchBeginntBeiNull) {
   SkriptTastatur& t = u.tastatur;
   Verkauf(t, "5", "1");
   Weiter(t);
+  // Neuer Gang auf frischem Bild (tageskasse_bild_test), nur die Summe
+  // bleibt.
   t.Pruefen([&] {
-    // Neuer Gang: das Bild ist neu, nur die Summe bleibt.
-    EXPECT_EQ(u.Zeile(5, 50), "Gesamt: 12.50 DM");
-    EXPECT_EQ(u.Zeile(5, 17, 4), "    ");
-    EXPECT_EQ(u.Zeile(10), "");
-    EXPECT_EQ(u.Zeile(18), "");
+    EXPECT_EQ(Bildtext(u.konsole, 5, 5), R"(
+ Kundennummer:      ▀                            Gesamt: 12.50 DM
+)");
   });
   Verkauf(t, "7", "3");
   t.Pruefen([&] { EXPECT_EQ(u.Zeile(5, 50), "Gesamt: 15.50 DM"); });
@@ -106,7 +205,9 @@ TEST(Tageskasse, NeinUndKommaSpeichertSiebenFuenfMitHeutigemVerkaufsdatum) {
   SkriptTastatur& t = u.tastatur;
   t.Text("5").Enter().Text("1").Enter().Rechts().Enter().Text("7,5").Enter();
   t.Pruefen([&] {
-    EXPECT_EQ(u.Zeile(15, 17, 6), "7.5   ");
+    EXPECT_EQ(Bildtext(u.konsole, 15, 15), R"(
+ neuer Preis:   7.5   ▀
+)");
     EXPECT_EQ(u.Zeile(5, 50), "Gesamt: 7.50 DM");
   });
   Schluss(t);
@@ -152,7 +253,9 @@ TEST(Tageskasse, NeuerPreisNachDenRegelnDesBetragsfelds) {
       if (i > 0) {
         // Neu gefragt: das Feld ist wieder leer, gespeichert ist noch nichts.
         t.Pruefen([&] {
-          EXPECT_EQ(u.Zeile(15, 17, 7), "      ▀");
+          EXPECT_EQ(Bildtext(u.konsole, 15, 15), R"(
+ neuer Preis:         ▀
+)");
           EXPECT_EQ(u.konsole.CursorSpalte(), 17);
           EXPECT_EQ(u.ordner.Lesen("7.dat"), ArtikelBytes(laden.clara));
         });

@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/bildschirmbild.h"
 #include "support/umgebung.h"
-#include "plattform/cp437.h"
-#include "ui/rahmen.h"
 
 namespace {
 
@@ -26,8 +25,6 @@ void KundinMit(Umgebung& u, const std::vector<Artikel>& artikel) {
   u.Laden(1);
 }
 
-std::string Ueberschrift(const char* text) { return Cp437NachUtf8(Zentriert(CP437(text))); }
-
 }  // namespace
 
 TEST(KundeAuszahlen, OhneGewaehltenKundenNurDieSperre) {
@@ -37,11 +34,39 @@ TEST(KundeAuszahlen, OhneGewaehltenKundenNurDieSperre) {
   const std::string vorher = u.ordner.Lesen("4.dat");
   SkriptTastatur& t = u.tastatur;
   t.Pruefen([&] {
-    EXPECT_EQ(u.Zeile(2), Ueberschrift("Kunde auszahlen"));
-    EXPECT_EQ(u.Zeile(5), "Sie sollten erst einen Kunden auswählen!");
-    EXPECT_EQ(u.Zeile(7), "DRÜCKEN SIE EINE TASTE UM ZUM KUNDENMENÜ ZURÜCKZUKEHREN!");
-    EXPECT_EQ(u.ZelleAn(1, 5), (Zelle{'S', 15, 1, false}));
-    EXPECT_EQ(u.ZelleAn(1, 7), (Zelle{'D', 15, 1, false}));
+    EXPECT_EQ(Bildtext(u.konsole), R"(
+                     Bestandsverwaltung für Quendelmarkt             22.12.2026
+******************************* Kunde auszahlen *******************************
+
+
+Sie sollten erst einen Kunden auswählen!
+
+DRÜCKEN SIE EINE TASTE UM ZUM KUNDENMENÜ ZURÜCKZUKEHREN!
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+************************ Kunde: kein Kunde ausgewählt! ************************
+)");
+    EXPECT_EQ(Hintergrundkarte(u.konsole), std::string(26, '\n'));
+    EXPECT_EQ(Vordergrundkarte(u.konsole, 5, 7), R"(
+FFF FFFFFFF FFFF FFFFF FFFFFF FFFFFFFFFF
+
+FFFFFFF FFF FFFF FFFFF FF FFF FFFFFFFFFF FFFFFFFFFFFFFFF
+)");
   });
   t.Code('x');
   KundeAuszahlen(u.p);
@@ -56,41 +81,55 @@ TEST(KundeAuszahlen, FaelligIstVerkauftUndNichtAusgezahlt) {
     const char* name;
     std::vector<Artikel> artikel;
     std::vector<int> faellig;  // Indizes, die heute ausgezahlt werden
-    const char* zeile5;
-    const char* zeile6;
+    const char* zeilen;  // Zeilen 5 und 6
   } faelle[] = {
       {"ein fälliger Artikel",
        {ArtikelMit(1, "Kanne", 4.5, 8, {}, kVerkauft), ArtikelMit(2, "Korb", 3, 6)},
        {0},
-       "Es wurde inzwischen 1 Artikel verkauft.",
-       "Die Kundin erhält 4.50 DM."},
+       R"(
+Es wurde inzwischen 1 Artikel verkauft.
+Die Kundin erhält 4.50 DM.
+)"},
       {"zwei fällige Artikel",
        {ArtikelMit(1, "Kanne", 4.5, 8, {}, kVerkauft), ArtikelMit(2, "Korb", 9, 6),
         ArtikelMit(3, "Uhr", 2.25, 30, {}, kVerkauft)},
        {0, 2},
-       "Es wurden inzwischen 2 Artikel verkauft.",
-       "Die Kundin erhält 6.75 DM."},
+       R"(
+Es wurden inzwischen 2 Artikel verkauft.
+Die Kundin erhält 6.75 DM.
+)"},
       {"nichts fällig",
        {ArtikelMit(1, "Korb", 3, 6)},
        {},
-       "Es wurden inzwischen 0 Artikel verkauft.",
-       "Die Kundin erhält 0.00 DM."},
-      {"keine Artikel", {}, {}, "Es wurden inzwischen 0 Artikel verkauft.", "Die Kundin erhält 0.00 DM."},
+       R"(
+Es wurden inzwischen 0 Artikel verkauft.
+Die Kundin erhält 0.00 DM.
+)"},
+      {"keine Artikel", {}, {}, R"(
+Es wurden inzwischen 0 Artikel verkauft.
+Die Kundin erhält 0.00 DM.
+)"},
       {"ePreis 0 zählt ohne Betrag",
        {ArtikelMit(1, "Geschenk", 0, 1, {}, kVerkauft), ArtikelMit(2, "Kanne", 3, 8, {}, kVerkauft)},
        {0, 1},
-       "Es wurden inzwischen 2 Artikel verkauft.",
-       "Die Kundin erhält 3.00 DM."},
+       R"(
+Es wurden inzwischen 2 Artikel verkauft.
+Die Kundin erhält 3.00 DM.
+)"},
       {"zDatum ohne vDatum ist nicht fällig",
        {ArtikelMit(1, "Korb", 5, 6, {}, {}, kFrueher)},
        {},
-       "Es wurden inzwischen 0 Artikel verkauft.",
-       "Die Kundin erhält 0.00 DM."},
+       R"(
+Es wurden inzwischen 0 Artikel verkauft.
+Die Kundin erhält 0.00 DM.
+)"},
       {"früher ausgezahlt behält sein Datum",
        {ArtikelMit(1, "Kanne", 8, 9, {}, kVerkauft, kFrueher), ArtikelMit(2, "Uhr", 1, 2, {}, kVerkauft)},
        {1},
-       "Es wurde inzwischen 1 Artikel verkauft.",
-       "Die Kundin erhält 1.00 DM."},
+       R"(
+Es wurde inzwischen 1 Artikel verkauft.
+Die Kundin erhält 1.00 DM.
+)"},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);
@@ -104,16 +143,20 @@ TEST(KundeAuszahlen, FaelligIstVerkauftUndNichtAusgezahlt) {
 
     SkriptTastatur& t = u.tastatur;
     t.Pruefen([&] {
-      EXPECT_EQ(u.Zeile(2), Ueberschrift("Kunde auszahlen"));
-      EXPECT_EQ(u.Zeile(5), f.zeile5);
-      EXPECT_EQ(u.Zeile(6), f.zeile6);
-      EXPECT_EQ(u.Zeile(7), "");
-      EXPECT_EQ(u.Zeile(8), "Drücken Sie ESC, um zum Kundenmenü zurückzukehren,");
-      EXPECT_EQ(u.Zeile(9), "oder drücken Sie eine andere Taste, um die Artikelliste anzuzeigen.");
-      for (int z : {5, 6, 8, 9}) {
-        EXPECT_EQ(u.ZelleAn(1, z).vg, 15) << z;
-        EXPECT_EQ(u.ZelleAn(1, z).hg, 1) << z;
-      }
+      EXPECT_EQ(Bildtext(u.konsole, 2, 4), R"(
+******************************* Kunde auszahlen *******************************
+
+
+)");
+      EXPECT_EQ(Bildtext(u.konsole, 5, 6), f.zeilen);
+      EXPECT_EQ(Bildtext(u.konsole, 7, 24), R"(
+
+Drücken Sie ESC, um zum Kundenmenü zurückzukehren,
+oder drücken Sie eine andere Taste, um die Artikelliste anzuzeigen.
+)" + std::string(15, '\n'));
+      // Alles weiß auf blau.
+      EXPECT_EQ(Hintergrundkarte(u.konsole), std::string(26, '\n'));
+      EXPECT_EQ(Vordergrundkarte(u.konsole, 5, 9).find_first_not_of("F \n"), std::string::npos);
       // Gespeichert ist schon, während die Frage noch steht.
       EXPECT_EQ(u.ordner.Lesen("4.dat"), ArtikelBytes(erwartet));
     });
@@ -141,8 +184,10 @@ TEST(KundeAuszahlen, ZweiteAuszahlungGleichDanachFindetNichts) {
   // Am nächsten Tag wieder: das Auszahldatum von gestern bleibt.
   ASSERT_TRUE(u.kalender.Setzen(23, 12, 2026));
   t.Pruefen([&] {
-    EXPECT_EQ(u.Zeile(5), "Es wurden inzwischen 0 Artikel verkauft.");
-    EXPECT_EQ(u.Zeile(6), "Die Kundin erhält 0.00 DM.");
+    EXPECT_EQ(Bildtext(u.konsole, 5, 6), R"(
+Es wurden inzwischen 0 Artikel verkauft.
+Die Kundin erhält 0.00 DM.
+)");
   });
   t.Esc();
   KundeAuszahlen(u.p);
@@ -179,15 +224,32 @@ TEST(KundeAuszahlen, JedeAndereTasteOeffnetAlleArtikelImEinkaufslayout) {
     SkriptTastatur& t = u.tastatur;
     f.taste(t);
     t.Pruefen([&] {
-      EXPECT_EQ(u.Zeile(2), Ueberschrift("Liste aller Artikel  ESC to Exit"));
-      // Einkaufsliste: ePreis da, vPreis nicht.
-      EXPECT_EQ(u.Zeile(4, 40, 6), "ePreis");
-      EXPECT_EQ(u.Zeile(4, 58, 6), "      ");
-      // Beide Artikel, der eben ausgezahlte mit dem heutigen zDatum.
-      EXPECT_EQ(u.Zeile(6, 6, 5), "Kanne");
-      EXPECT_EQ(u.Zeile(6, 65, 10), "22.12.2026");
-      EXPECT_EQ(u.Zeile(7, 6, 4), "Korb");
-      EXPECT_EQ(u.Zeile(7, 65, 10), " unbezahlt");
+      // Einkaufsliste: ePreis da, vPreis nicht; beide Artikel, der eben
+      // ausgezahlte mit dem heutigen zDatum; der Cursor auf der ersten
+      // Bezeichnung.
+      EXPECT_EQ(Bildtext(u.konsole, 2, 8), R"(
+********************** Liste aller Artikel  ESC to Exit ***********************
+╔═══╦══════════════════════╦══════════╦══════╦══════════╦══════╦══════════╦════╗
+║Nr.║Bezeichnung           ║eDatum    ║ePreis║vDatum    ║      ║zDatum    ║wo  ║
+╠═══╬══════════════════════╬══════════╬══════╬══════════╬══════╬══════════╬════╣
+║  1║Kanne                 ║ 1.12.2026║  4.50║10.12.2026║      ║22.12.2026║    ║
+║  2║Korb                  ║ 0. 0.   0║  3.00║unverkauft║      ║ unbezahlt║    ║
+║   ║                      ║          ║      ║          ║      ║          ║    ║
+)");
+      EXPECT_EQ(Hintergrundkarte(u.konsole, 1, 8), R"(
+
+
+
+
+
+     6666666666666666666666
+
+
+)");
+      EXPECT_EQ(Vordergrundkarte(u.konsole, 6, 7), R"(
+7  F7FFFFF                 7 FFFFFFFFF7  FFFF7FFFFFFFFFF7      7FFFFFFFFFF7    7
+7  F7FFFF                  7 FF FF   F7  FFFF7EEEEEEEEEE7      7 EEEEEEEEE7    7
+)");
     });
     t.Esc();
     KundeAuszahlen(u.p);

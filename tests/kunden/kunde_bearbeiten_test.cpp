@@ -1,6 +1,5 @@
 // Kunde bearbeiten: das Untermenü, die drei Textänderungen und der Wechsel
 // der Kundennummer samt Umzug der Artikel, auch bei einem Abbruch mittendrin.
-#include "app/menuetexte.h"
 #include "kunden/kunde_bearbeiten.h"
 
 #include <gtest/gtest.h>
@@ -8,12 +7,11 @@
 #include <algorithm>
 #include <functional>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "kunden/kunden_hilfe.h"
-#include "support/bildpruefung.h"
+#include "support/bildschirmbild.h"
 #include "support/stromausfall_dateisystem.h"
 #include "store/fehler.h"
 #include "support/umgebung.h"
@@ -38,7 +36,7 @@ const std::vector<Artikel> kAnnasArtikel = {ArtikelMit(1, "Lampe", 10, 20, D(1, 
                                              ArtikelMit(4, "Tisch", 5.5, 9, D(3, 4, 2026), D(5, 4, 2026))};
 
 // Kunden 3, 5 (Anna, Platz 2, gewählt) und 9, jeder mit Artikeln.
-void DreiKunden(TempOrdner& ordner) {
+void DreiKunden(const Datenordner& ordner) {
   ordner.Schreiben("Kunden.dat", KundenBytes({KundeMit(3, "Otto", "Mahler"), Anna(), KundeMit(9, "Eva", "Ost")}));
   ordner.Schreiben("3.dat", ArtikelBytes({ArtikelMit(1, "Stuhl")}));
   ordner.Schreiben("5.dat", ArtikelBytes(kAnnasArtikel));
@@ -56,20 +54,156 @@ TEST(Textaenderung, GetippterTextErsetztDenAltenUndLeertMitEnter) {
   struct Fall {
     const char* name;
     std::function<void(Programm&)> bildschirm;
-    const char* ueberschrift;
-    std::vector<int> zeilen;
     std::vector<const char*> eingaben;
     // Vorname, Name, Straße, PLZ und Ort, Telefon danach (UTF-8).
     std::vector<const char*> soll;
+    // Zeilen 2–14 danach: nur die Kästen dieses Bildschirms (braun,
+    // Schatten rechts und darunter), mit dem getippten Text, nie dem alten
+    // Wert.
+    const char* bild;
+    const char* grund;
+    const char* farben;
   } faelle[] = {
-      {"Name", NameAendern, "Name ändern", {5, 7}, {"", "Weiß"},
-       {"", "Weiß", "Lindenstraße 4", "12345 Nord", "0815"}},
-      {"Adresse", AdresseAendern, "Adresse ändern", {9, 11}, {"Gärtnerweg 3", "98765 Öhringen"},
-       {"Anna", "Zeller", "Gärtnerweg 3", "98765 Öhringen", "0815"}},
-      {"Telefon leer", TelefonnummerAendern, "Telefonnummer ändern", {13}, {""},
-       {"Anna", "Zeller", "Lindenstraße 4", "12345 Nord", ""}},
+      {"Name", NameAendern, {"", "Weiß"}, {"", "Weiß", "Lindenstraße 4", "12345 Nord", "0815"},
+       R"(
+********************************* Name ändern *********************************
+
+
+ Vorname:                                     ▀
+                 ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+ Name:          Weiß                          ▀
+                 ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+
+
+
+
+
+
+)",
+       R"(
+
+
+
+                6666666666666666666666666666660
+
+                6666666666666666666666666666660
+
+
+
+
+
+
+
+)",
+       R"(
+FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF FFFF FFFFFF FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF
+
+
+ FFFFFFFF                                     1
+                 000000000000000000000000000000
+ FFFFF          FFFF                          1
+                 000000000000000000000000000000
+
+
+
+
+
+
+)"},
+      {"Adresse", AdresseAendern, {"Gärtnerweg 3", "98765 Öhringen"},
+       {"Anna", "Zeller", "Gärtnerweg 3", "98765 Öhringen", "0815"},
+       R"(
+******************************* Adresse ändern ********************************
+
+
+
+
+
+
+ Straße:        Gärtnerweg 3                  ▀
+                 ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+ PLZ und Ort:   98765 Öhringen                ▀
+                 ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+
+
+)",
+       R"(
+
+
+
+
+
+
+
+                6666666666666666666666666666660
+
+                6666666666666666666666666666660
+
+
+
+)",
+       R"(
+FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF FFFFFFF FFFFFF FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF
+
+
+
+
+
+
+ FFFFFFF        FFFFFFFFFF F                  1
+                 000000000000000000000000000000
+ FFF FFF FFFF   FFFFF FFFFFFFF                1
+                 000000000000000000000000000000
+
+
+)"},
+      {"Telefon leer", TelefonnummerAendern, {""}, {"Anna", "Zeller", "Lindenstraße 4", "12345 Nord", ""},
+       R"(
+**************************** Telefonnummer ändern *****************************
+
+
+
+
+
+
+
+
+
+
+ Telefon:                                     ▀
+                 ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+)",
+       R"(
+
+
+
+
+
+
+
+
+
+
+
+                6666666666666666666666666666660
+
+)",
+       R"(
+FFFFFFFFFFFFFFFFFFFFFFFFFFFF FFFFFFFFFFFFF FFFFFF FFFFFFFFFFFFFFFFFFFFFFFFFFFFF
+
+
+
+
+
+
+
+
+
+
+ FFFFFFFF                                     1
+                 000000000000000000000000000000
+)"},
   };
-  const int alleZeilen[] = {5, 7, 9, 11, 13};
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);
     Umgebung u;
@@ -78,21 +212,9 @@ TEST(Textaenderung, GetippterTextErsetztDenAltenUndLeertMitEnter) {
     for (const char* e : f.eingaben) u.tastatur.Text(e).Enter();
     f.bildschirm(u.p);
     EXPECT_EQ(u.tastatur.Uebrig(), 0u);
-    EXPECT_NE(u.Zeile(2).find(std::string(" ") + f.ueberschrift + " "), std::string::npos);
-    // Nur die Zeilen dieses Bildschirms; die Kästen zeigen den getippten
-    // Text, nie den alten Wert.
-    for (std::size_t i = 0; i < 5; ++i) {
-      const int zeile = alleZeilen[i];
-      const bool hier = std::find(f.zeilen.begin(), f.zeilen.end(), zeile) != f.zeilen.end();
-      if (!hier) {
-        EXPECT_EQ(u.Zeile(zeile), "") << zeile;
-        continue;
-      }
-      const std::size_t j = static_cast<std::size_t>(std::find(f.zeilen.begin(), f.zeilen.end(), zeile) - f.zeilen.begin());
-      const std::string getippt = f.eingaben[j];
-      EXPECT_EQ(u.Zeile(zeile, 17, 30), getippt + std::string(30 - CP437(getippt).size(), ' ')) << zeile;
-      KastenPruefen(u, 17, zeile, 30);
-    }
+    EXPECT_EQ(Bildtext(u.konsole, 2, 14), f.bild);
+    EXPECT_EQ(Hintergrundkarte(u.konsole, 2, 14), f.grund);
+    EXPECT_EQ(Vordergrundkarte(u.konsole, 2, 14), f.farben);
     const auto platte = KundenAufPlatte(u.ordner);
     ASSERT_EQ(platte.size(), 3u);
     EXPECT_EQ(platte[0].bytes, vorher[0].bytes);
@@ -121,15 +243,62 @@ TEST(KundeBearbeiten, UntermenueFuehrtZuDenBildschirmenUndZurueck) {
   u.tastatur.Runter().Runter().Enter().Text("112").Enter().Esc();
   KundeBearbeiten(u.p);
   EXPECT_EQ(u.tastatur.Uebrig(), 0u);
-  EXPECT_EQ(u.Zeile(2), std::string(30, '*') + " Kunde bearbeiten " + std::string(31, '*'));
-  const char* texte[] = {"Name ändern", "Adresse ändern", "Telefonnummer ändern", "Kundennummer ändern",
-                         "zurück zum Kundenmenü"};
-  for (int k = 1; k <= 5; ++k) {
-    SCOPED_TRACE(texte[k - 1]);
-    EXPECT_EQ(u.Zeile(2 * k + 6, 26, static_cast<int>(CP437(texte[k - 1]).size())), texte[k - 1]);
-    // Nach dem Telefon ist Knopf 3 noch gewählt (Esc zeichnet nicht neu).
-    EXPECT_EQ(u.ZelleAn(24, 2 * k + 6).hg, k == 3 ? 3 : 6);
-  }
+  // Nach dem Telefon ist Knopf 3 noch gewählt (cyan), denn Esc zeichnet
+  // nicht neu; die Fußzeile zeigt den neuen Namen.
+  EXPECT_EQ(Bildtext(u.konsole), R"(
+                     Bestandsverwaltung für Quendelmarkt             22.12.2026
+****************************** Kunde bearbeiten *******************************
+
+
+                                   Befehle:▀
+                                    ▀▀▀▀▀▀▀▀
+
+                         Name ändern                  ▀
+                        ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+                         Adresse ändern               ▀
+                        ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+                         Telefonnummer ändern         ▀
+                        ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+                         Kundennummer ändern          ▀
+                        ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+                         zurück zum Kundenmenü        ▀
+                        ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+
+
+
+
+
+
+
+***************************** Kunde: Eva Ost   5 ******************************
+)");
+  EXPECT_EQ(Hintergrundkarte(u.konsole), R"(
+
+
+
+
+                                   777777770
+
+
+                       66666666666666666666666666666660
+
+                       66666666666666666666666666666660
+
+                       33333333333333333333333333333330
+
+                       66666666666666666666666666666660
+
+                       66666666666666666666666666666660
+
+
+
+
+
+
+
+
+
+)");
   const auto platte = KundenAufPlatte(u.ordner);
   EXPECT_EQ(platte[1].Vorname(), CP437("Eva"));
   EXPECT_EQ(platte[1].Name(), CP437("Ost"));
@@ -185,7 +354,7 @@ TEST(KundennummerAendern, EigeneNummerMitDateiInGrossschreibungVerliertNichts) {
   Umgebung u;
   AnnaGewaehlt(u);
   const std::string artikel = u.ordner.Lesen("5.dat");
-  std::filesystem::rename(u.ordner.Pfad() / "5.dat", u.ordner.Pfad() / "5.DAT");
+  u.ordner.Umbenennen("5.dat", "5.DAT");
   u.tastatur.Text("5").Enter();
   KundennummerAendern(u.p);
   EXPECT_EQ(u.ordner.Namen(), (std::vector<std::string>{"3.dat", "5.DAT", "9.dat", "Kunden.dat"}));
@@ -197,19 +366,133 @@ TEST(KundennummerAendern, VergebeneNummerMeldetUndNeinAendertNichts) {
   AnnaGewaehlt(u);
   const auto vorher = u.ordner.Abbild();
   SkriptTastatur& t = u.tastatur;
+  // Die Frage mit dem Eingabekasten (braun, Schatten rechts und darunter).
   t.Pruefen([&] {
-     EXPECT_EQ(u.Zeile(2), std::string(29, '*') + " Kundennummer ändern " + std::string(29, '*'));
-     EXPECT_EQ(u.Zeile(15, 1, 16), "Kundennummer:   ");
-     KastenPruefen(u, 17, 15, 7);
+     EXPECT_EQ(Bildtext(u.konsole), R"(
+                     Bestandsverwaltung für Quendelmarkt             22.12.2026
+***************************** Kundennummer ändern *****************************
+
+
+
+
+
+
+
+
+
+
+
+
+Kundennummer:          ▀
+                 ▀▀▀▀▀▀▀
+
+
+
+
+
+
+
+
+*************************** Kunde: Anna Zeller   5 ****************************
+)");
+     EXPECT_EQ(Hintergrundkarte(u.konsole), R"(
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+                66666660
+
+
+
+
+
+
+
+
+
+
+)");
+     EXPECT_EQ(Vordergrundkarte(u.konsole), R"(
+                     777777777777777777 777 777777777777             7777777777
+FFFFFFFFFFFFFFFFFFFFFFFFFFFFF FFFFFFFFFFFF FFFFFF FFFFFFFFFFFFFFFFFFFFFFFFFFFFF
+
+
+
+
+
+
+
+
+
+
+
+
+FFFFFFFFFFFFF          1
+                 0000000
+
+
+
+
+
+
+
+
+FFFFFFFFFFFFFFFFFFFFFFFFFFF FFFFFF FFFF FFFFFF   F FFFFFFFFFFFFFFFFFFFFFFFFFFFF
+)");
    })
       .Text("9")
       .Enter()
+      // Die Rückfrage unter dem Kasten, JA (cyan) vorgewählt.
       .Pruefen([&] {
-        EXPECT_EQ(u.Zeile(18), "Diese Kundennummer wird bereits von einem anderen Kunden verwendet!");
-        EXPECT_EQ(u.Zeile(19), "Neuer Versuch?");
-        EXPECT_EQ(u.ZelleAn(1, 19), (Zelle{'N', 15, 1, false}));
-        KnopfPruefen(u, 10, 21, "  JA  ", 3);
-        KnopfPruefen(u, 20, 21, " NEIN ", 6);
+        EXPECT_EQ(Bildtext(u.konsole, 14, 24), R"(
+
+Kundennummer:   9      ▀
+                 ▀▀▀▀▀▀▀
+
+Diese Kundennummer wird bereits von einem anderen Kunden verwendet!
+Neuer Versuch?
+
+           JA  ▀    NEIN ▀
+          ▀▀▀▀▀▀    ▀▀▀▀▀▀
+
+
+)");
+        EXPECT_EQ(Hintergrundkarte(u.konsole, 14, 24), R"(
+
+                66666660
+
+
+
+
+
+         3333330   6666660
+
+
+
+)");
+        EXPECT_EQ(Vordergrundkarte(u.konsole, 14, 24), R"(
+
+FFFFFFFFFFFFF   F      1
+                 0000000
+
+FFFFF FFFFFFFFFFFF FFFF FFFFFFF FFF FFFFF FFFFFFF FFFFFF FFFFFFFFFF
+FFFFF FFFFFFFF
+
+           FF  1    FFFF 1
+          000000    000000
+
+
+)");
       })
       .Rechts()
       .Enter();
@@ -223,7 +506,21 @@ TEST(KundennummerAendern, NachJaWirdNeuGefragt) {
   Umgebung u;
   AnnaGewaehlt(u);
   SkriptTastatur& t = u.tastatur;
-  t.Text("3").Enter().Enter().Pruefen([&] { EXPECT_EQ(u.Zeile(18), ""); }).Text("8").Enter();
+  // Nach JA ist alles neu, wie zu Anfang.
+  std::string frage, frageGrund;
+  t.Pruefen([&] {
+     frage = Bildtext(u.konsole);
+     frageGrund = Hintergrundkarte(u.konsole);
+   })
+      .Text("3")
+      .Enter()
+      .Enter()
+      .Pruefen([&] {
+        EXPECT_EQ(Bildtext(u.konsole), frage);
+        EXPECT_EQ(Hintergrundkarte(u.konsole), frageGrund);
+      })
+      .Text("8")
+      .Enter();
   KundennummerAendern(u.p);
   EXPECT_EQ(t.Uebrig(), 0u);
   EXPECT_EQ(KundenAufPlatte(u.ordner)[1].Kundennummer(), 8);
@@ -242,7 +539,8 @@ TEST(KundennummerAendern, NullOderLeerKehrtOhneAenderungZurueck) {
     u.tastatur.Text(e).Enter();
     KundennummerAendern(u.p);
     EXPECT_EQ(u.tastatur.Uebrig(), 0u);
-    EXPECT_EQ(u.Zeile(18), "");
+    // Keine Meldung unter dem Kasten.
+    EXPECT_EQ(Bildtext(u.konsole, 17, 24), std::string(9, '\n'));
     EXPECT_EQ(u.ordner.Abbild(), vorher);
     EXPECT_EQ(u.bestand.KundeIn(2).Kundennummer(), 5);
     EXPECT_EQ(u.bestand.KundenAnzahl(), 3);
@@ -252,24 +550,15 @@ TEST(KundennummerAendern, NullOderLeerKehrtOhneAenderungZurueck) {
 namespace {
 
 // Drei Kunden über einem Dateisystem, das an gewählter Stelle mit einem
-// Fehler endet, als stürzte das Programm dort ab.
+// Fehler endet, als stürzte das Programm dort ab. Es liest den Ordner beim
+// Öffnen ein: die Kunden liegen schon davor darin.
 struct AbsturzUmgebung {
-  TempOrdner ordner;
-  Konsole konsole;
-  SkriptTastatur tastatur;
-  TestDrucker drucker;
-  Kalender kalender{[] { return D(22, 12, 2026); }};
-  OrdnerDateisystem echt{ordner.Pfad().string()};
-  StromausfallDateisystem dateisystem{echt};
-  Dateien dateien{dateisystem};
-  Bestand bestand{dateien, kalender};
-  Programm p{konsole, tastatur, drucker, kalender, bestand, Menuetexte()};
-  AbsturzUmgebung() {
-    FehlerBehandlungSetzen(&AbbruchWerfen);
-    DreiKunden(ordner);
-    if (dateien.Oeffnen() != 0) throw std::runtime_error("Dateien::Oeffnen");
-  }
-  ~AbsturzUmgebung() { FehlerBehandlungSetzen(nullptr); }
+  Umgebung u{Aufbau().Schicht<StromausfallDateisystem>().Vorbereiten(DreiKunden)};
+  const Datenordner& ordner = u.ordner;
+  SkriptTastatur& tastatur = u.tastatur;
+  Bestand& bestand = u.bestand;
+  Programm& p = u.p;
+  StromausfallDateisystem& dateisystem = u.Schicht<StromausfallDateisystem>();
 };
 
 }  // namespace

@@ -4,15 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "kunden/kunden_hilfe.h"
-#include "support/bildpruefung.h"
 #include "kunden/neuer_kunde.h"
 #include "support/abbruch_erwarten.h"
+#include "support/bildschirmbild.h"
 #include "support/umgebung.h"
 #include "plattform/cp437.h"
 #include "ui/rahmen.h"
@@ -101,19 +100,100 @@ TEST(KundeLoeschen, FrageUndKnoepfe) {
   u.Kunden({KundeMit(1, "Jürgen", "Weiß")});
   u.Laden(1);
   SkriptTastatur& t = u.tastatur;
+  // Die Frage mit dem Namen, NEIN (cyan) vorgewählt.
+  std::string knoepfe;
   t.Pruefen([&] {
-     EXPECT_EQ(u.Zeile(2), std::string(32, '*') + " Kunde löschen " + std::string(32, '*'));
-     EXPECT_EQ(u.Zeile(5), "Sind sie sich wirklich ganz sicher,");
-     EXPECT_EQ(u.Zeile(6), "daß der Kunde Jürgen Weiß");
-     EXPECT_EQ(u.Zeile(7), "unwiederuflich gelöscht werden soll?");
-     EXPECT_EQ(u.ZelleAn(15, 6), (Zelle{'J', 15, 1, false}));
-     KnopfPruefen(u, 10, 10, " NEIN ", 3);
-     KnopfPruefen(u, 20, 10, "  JA  ", 6);
+     EXPECT_EQ(Bildtext(u.konsole), R"(
+                     Bestandsverwaltung für Quendelmarkt             22.12.2026
+******************************** Kunde löschen ********************************
+
+
+Sind sie sich wirklich ganz sicher,
+daß der Kunde Jürgen Weiß
+unwiederuflich gelöscht werden soll?
+
+
+          NEIN ▀     JA  ▀
+          ▀▀▀▀▀▀    ▀▀▀▀▀▀
+
+
+
+
+
+
+
+
+
+
+
+
+
+*************************** Kunde: Jürgen Weiß   1 ****************************
+)");
+     EXPECT_EQ(Hintergrundkarte(u.konsole), R"(
+
+
+
+
+
+
+
+
+
+         3333330   6666660
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+)");
+     EXPECT_EQ(Vordergrundkarte(u.konsole), R"(
+                     777777777777777777 777 777777777777             7777777777
+FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF FFFFF FFFFFFF FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF
+
+
+FFFF FFF FFFF FFFFFFFF FFFF FFFFFFF
+FFF FFF FFFFF FFFFFF FFFF
+FFFFFFFFFFFFFF FFFFFFFF FFFFFF FFFFF
+
+
+          FFFF 1     FF  1
+          000000    000000
+
+
+
+
+
+
+
+
+
+
+
+
+
+FFFFFFFFFFFFFFFFFFFFFFFFFFF FFFFFF FFFFFF FFFF   F FFFFFFFFFFFFFFFFFFFFFFFFFFFF
+)");
+     knoepfe = Bildtext(u.konsole, 10, 11);
    })
       .Rechts()
+      // JA gewählt: nur die Farben der Knöpfe tauschen.
       .Pruefen([&] {
-        KnopfPruefen(u, 10, 10, " NEIN ", 6);
-        KnopfPruefen(u, 20, 10, "  JA  ", 3);
+        EXPECT_EQ(Bildtext(u.konsole, 10, 11), knoepfe);
+        EXPECT_EQ(Hintergrundkarte(u.konsole, 10, 11), R"(
+         6666660   3333330
+
+)");
       })
       .Enter();
   KundeLoeschen(u.p);
@@ -127,7 +207,7 @@ TEST(KundeLoeschen, FrageUndKnoepfe) {
 TEST(KundeLoeschen, ArtikeldateiInGrossschreibungWirdGefunden) {
   Umgebung u;
   u.Kunden(NummerierteKunden({1, 2}));
-  std::filesystem::rename(u.ordner.Pfad() / "2.dat", u.ordner.Pfad() / "2.DAT");
+  u.ordner.Umbenennen("2.dat", "2.DAT");
   u.Laden(2);
   u.tastatur.Rechts().Enter();
   KundeLoeschen(u.p);
@@ -138,7 +218,7 @@ TEST(KundeLoeschen, FehlendeArtikeldateiBrichtAbBevorKundenDatSichAendert) {
   Umgebung u;
   u.Kunden(NummerierteKunden({1, 2}));
   u.Laden(2);
-  std::filesystem::remove(u.ordner.Pfad() / "2.dat");
+  u.ordner.Loeschen("2.dat");
   const std::string kunden = u.ordner.Lesen("Kunden.dat");
   u.tastatur.Rechts().Enter();
   ErwarteAbbruch(kNichtGefunden, "ArtikeldateiLoeschen 2.dat", [&] { KundeLoeschen(u.p); });

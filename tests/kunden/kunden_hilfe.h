@@ -13,7 +13,7 @@
 namespace kundentest {
 
 // Die Sätze, die gerade in "Kunden.dat" stehen.
-inline std::vector<Kunde> KundenAufPlatte(const TempOrdner& ordner) {
+inline std::vector<Kunde> KundenAufPlatte(const Datenordner& ordner) {
   const std::string bytes = ordner.Lesen("Kunden.dat");
   EXPECT_EQ(bytes.size() % Kunde::kGroesse, 0u);
   std::vector<Kunde> kunden(bytes.size() / Kunde::kGroesse);

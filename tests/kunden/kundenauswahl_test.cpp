@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "kunden/kunden_hilfe.h"
-#include "support/bildpruefung.h"
 #include "support/bildschirmbild.h"
 #include "support/umgebung.h"
 #include "plattform/cp437.h"
@@ -324,24 +323,150 @@ TEST(KundeNachNummer, EingabezeileUndDialog) {
   Umgebung u;
   DreiKunden(u);
   SkriptTastatur& t = u.tastatur;
+  // Die Frage mit dem Eingabekasten (braun, Schatten rechts und darunter).
+  std::string frage, frageGrund;
   t.Pruefen([&] {
-     EXPECT_EQ(u.Zeile(15, 1, 16), "Kundennummer:   ");
-     EXPECT_EQ(u.ZelleAn(1, 15).vg, 15);
-     EXPECT_EQ(u.ZelleAn(1, 15).hg, 1);
-     KastenPruefen(u, 17, 15, 7);
+     frage = Bildtext(u.konsole);
+     frageGrund = Hintergrundkarte(u.konsole);
+     EXPECT_EQ(frage, R"(
+                     Bestandsverwaltung für Quendelmarkt             22.12.2026
+************************* Kunde nach Nummer auswählen *************************
+
+
+
+
+
+
+
+
+
+
+
+
+Kundennummer:          ▀
+                 ▀▀▀▀▀▀▀
+
+
+
+
+
+
+
+
+************************ Kunde: kein Kunde ausgewählt! ************************
+)");
+     EXPECT_EQ(frageGrund, R"(
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+                66666660
+
+
+
+
+
+
+
+
+
+
+)");
+     EXPECT_EQ(Vordergrundkarte(u.konsole), R"(
+                     777777777777777777 777 777777777777             7777777777
+FFFFFFFFFFFFFFFFFFFFFFFFF FFFFF FFFF FFFFFF FFFFFFFFF FFFFFFFFFFFFFFFFFFFFFFFFF
+
+
+
+
+
+
+
+
+
+
+
+
+FFFFFFFFFFFFF          1
+                 0000000
+
+
+
+
+
+
+
+
+FFFFFFFFFFFFFFFFFFFFFFFF FFFFFF FFFF FFFFF FFFFFFFFFFF FFFFFFFFFFFFFFFFFFFFFFFF
+)");
    })
       .Text("5x")  // das x nimmt das Ziffernfeld nicht an
-      .Pruefen([&] { EXPECT_EQ(u.ZelleAn(17, 15), (Zelle{'5', 15, 6, false})); EXPECT_EQ(u.ZelleAn(18, 15).zeichen, ' '); })
-      .Enter()
       .Pruefen([&] {
-        EXPECT_EQ(u.Zeile(18), "Diese Kundennummer gibt es nicht!");
-        EXPECT_EQ(u.Zeile(19), "Neuer Versuch?");
-        EXPECT_EQ(u.ZelleAn(1, 18).hg, 1);
-        KnopfPruefen(u, 10, 21, "  JA  ", 3);
-        KnopfPruefen(u, 20, 21, " NEIN ", 6);
+        EXPECT_EQ(Bildtext(u.konsole, 15, 15), R"(
+Kundennummer:   5      ▀
+)");
+        EXPECT_EQ(Hintergrundkarte(u.konsole, 15, 15), R"(
+                66666660
+)");
+        EXPECT_EQ(Vordergrundkarte(u.konsole, 15, 15), R"(
+FFFFFFFFFFFFF   F      1
+)");
       })
-      .Enter()  // JA: alles neu
-      .Pruefen([&] { EXPECT_EQ(u.Zeile(18), ""); })
+      .Enter()
+      // Die Rückfrage unter dem Kasten, JA (cyan) vorgewählt.
+      .Pruefen([&] {
+        EXPECT_EQ(Bildtext(u.konsole, 15, 24), R"(
+Kundennummer:   5      ▀
+                 ▀▀▀▀▀▀▀
+
+Diese Kundennummer gibt es nicht!
+Neuer Versuch?
+
+           JA  ▀    NEIN ▀
+          ▀▀▀▀▀▀    ▀▀▀▀▀▀
+
+
+)");
+        EXPECT_EQ(Hintergrundkarte(u.konsole, 15, 24), R"(
+                66666660
+
+
+
+
+
+         3333330   6666660
+
+
+
+)");
+        EXPECT_EQ(Vordergrundkarte(u.konsole, 15, 24), R"(
+FFFFFFFFFFFFF   F      1
+                 0000000
+
+FFFFF FFFFFFFFFFFF FFFF FF FFFFFF
+FFFFF FFFFFFFF
+
+           FF  1    FFFF 1
+          000000    000000
+
+
+)");
+      })
+      .Enter()  // JA: alles neu, wie zu Anfang
+      .Pruefen([&] {
+        EXPECT_EQ(Bildtext(u.konsole), frage);
+        EXPECT_EQ(Hintergrundkarte(u.konsole), frageGrund);
+      })
       .Text("3")
       .Enter();
   KundeNachNummer(u.p);
@@ -367,8 +492,21 @@ TEST(KundeNachNummer, UnbekannteNummerUndNeinBehaltenDieWahl) {
     DreiKunden(u, f.vorher);
     u.tastatur.Text(f.eingabe).Enter().Rechts().Enter();
     KundeNachNummer(u.p);
-    EXPECT_EQ(u.Zeile(18), "Diese Kundennummer gibt es nicht!");
-    EXPECT_EQ(u.ZelleAn(20, 21).hg, 3);  // NEIN gewählt
+    // NEIN gewählt (cyan).
+    EXPECT_EQ(Bildtext(u.konsole, 18, 22), R"(
+Diese Kundennummer gibt es nicht!
+Neuer Versuch?
+
+           JA  ▀    NEIN ▀
+          ▀▀▀▀▀▀    ▀▀▀▀▀▀
+)");
+    EXPECT_EQ(Hintergrundkarte(u.konsole, 18, 22), R"(
+
+
+
+         6666660   3333330
+
+)");
     EXPECT_EQ(u.bestand.AktuellerKunde, f.vorher);
     EXPECT_EQ(u.protokoll, f.geladen);
     EXPECT_EQ(u.tastatur.Uebrig(), 0u);
@@ -390,7 +528,7 @@ TEST(AuswahlUebernehmen, LiestKundenUndArtikelNeuVonDerPlatte) {
 TEST(AuswahlUebernehmen, FehlendeArtikeldateiWirdLeerAngelegt) {
   Umgebung u;
   DreiKundenSchreiben(u);
-  std::filesystem::remove(u.ordner.Pfad() / "3.dat");
+  u.ordner.Loeschen("3.dat");
   u.Laden();
   AuswahlUebernehmen(u.p, 3);
   EXPECT_EQ(u.bestand.AktuellerKunde, 3);

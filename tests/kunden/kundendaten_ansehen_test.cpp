@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "support/bildschirmbild.h"
 #include "support/umgebung.h"
 #include "plattform/cp437.h"
 
@@ -13,7 +14,7 @@ TEST(KundendatenAnsehen, BeschriftungUndWertJeZeile) {
   struct Fall {
     const char* name;
     Kunde kunde;
-    const char* werte[6];
+    const char* bild;  // Zeilen 2–18
   } faelle[] = {
       {"voll",
        [] {
@@ -23,14 +24,45 @@ TEST(KundendatenAnsehen, BeschriftungUndWertJeZeile) {
          k.SetzeTelefon(CP437("0815"));
          return k;
        }(),
-       {"Jürgen", "Weiß", "Hauptstraße 1", "12345 Öhringen", "0815", "42"}},
-      {"leer, einstellige Nummer", KundeMit(7), {"", "", "", "", "", "7"}},
+       R"(
+***************************** Kundendaten ansehen *****************************
+
+
+ Vorname:       Jürgen
+
+ Name:          Weiß
+
+ Straße:        Hauptstraße 1
+
+ PLZ und Ort:   12345 Öhringen
+
+ Telefon:       0815
+
+ Kundennummer:  42
+
+
+DRÜCKEN SIE EINE TASTE UM ZUM KUNDENMENÜ ZURÜCKZUKEHREN!
+)"},
+      {"leer, einstellige Nummer", KundeMit(7), R"(
+***************************** Kundendaten ansehen *****************************
+
+
+ Vorname:
+
+ Name:
+
+ Straße:
+
+ PLZ und Ort:
+
+ Telefon:
+
+ Kundennummer:  7
+
+
+DRÜCKEN SIE EINE TASTE UM ZUM KUNDENMENÜ ZURÜCKZUKEHREN!
+)"},
   };
-  const struct {
-    int zeile;
-    const char* beschriftung;
-  } zeilen[] = {{5, " Vorname:"}, {7, " Name:"}, {9, " Straße:"}, {11, " PLZ und Ort:"}, {13, " Telefon:"},
-                {15, " Kundennummer:"}};
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);
     Umgebung u;
@@ -40,18 +72,10 @@ TEST(KundendatenAnsehen, BeschriftungUndWertJeZeile) {
     u.tastatur.Voraus("x").Code(' ');
     KundendatenAnsehen(u.p);
     EXPECT_EQ(u.tastatur.Uebrig(), 0u);
-    EXPECT_NE(u.Zeile(2).find(" Kundendaten ansehen "), std::string::npos);
-    for (int i = 0; i < 6; ++i) {
-      SCOPED_TRACE(zeilen[i].beschriftung);
-      const std::string b = zeilen[i].beschriftung;
-      EXPECT_EQ(u.Zeile(zeilen[i].zeile, 1, 16), b + std::string(16 - CP437(b).size(), ' '));
-      EXPECT_EQ(u.Zeile(zeilen[i].zeile, 17), f.werte[i]);
-      if (*f.werte[i]) {
-        EXPECT_EQ(u.ZelleAn(17, zeilen[i].zeile).hg, 1);
-        EXPECT_EQ(u.ZelleAn(17, zeilen[i].zeile).vg, 15);
-      }
-    }
-    EXPECT_EQ(u.Zeile(18), "DRÜCKEN SIE EINE TASTE UM ZUM KUNDENMENÜ ZURÜCKZUKEHREN!");
+    // Die Werte ohne Kästen, alles weiß auf blau.
+    EXPECT_EQ(Bildtext(u.konsole, 2, 18), f.bild);
+    EXPECT_EQ(Hintergrundkarte(u.konsole), std::string(26, '\n'));
+    EXPECT_EQ(Vordergrundkarte(u.konsole, 2, 24).find_first_not_of("F \n"), std::string::npos);
     EXPECT_EQ(u.ordner.Lesen("Kunden.dat"), vorher);
     EXPECT_EQ(u.bestand.AktuellerKunde, 2);
     EXPECT_TRUE(u.protokoll.empty());

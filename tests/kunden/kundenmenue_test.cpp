@@ -11,22 +11,96 @@
 #include "kunden/kunde_bearbeiten.h"
 #include "kunden/kunde_loeschen.h"
 #include "kunden/kundendaten_ansehen.h"
+#include "support/bildschirmbild.h"
 #include "support/umgebung.h"
-#include "plattform/cp437.h"
 
 TEST(Kundenmenue, KnoepfeUndEscZurueck) {
   Umgebung u;
   u.Laden();
   u.tastatur.Esc();
   Kundenmenue(u.p);
-  EXPECT_EQ(u.Zeile(2), std::string(29, '*') + " K U N D E N M E N Ü " + std::string(29, '*'));
-  const char* texte[] = {"Kunde nach Name auswählen", "Kunde nach Nummer auswählen", "neuer Kunde",
-                         "Kunde bearbeiten", "Kunde löschen", "Kundendaten ansehen",
-                         "Kunde auszahlen", "zurück zum Hauptmenü"};
-  for (int k = 1; k <= 8; ++k) {
-    SCOPED_TRACE(texte[k - 1]);
-    EXPECT_EQ(u.Zeile(2 * k + 6, 26, static_cast<int>(CP437(texte[k - 1]).size())), texte[k - 1]);
-  }
+  // Acht Knöpfe mit Schatten, der erste cyan, die übrigen braun.
+  EXPECT_EQ(Bildtext(u.konsole), R"(
+                     Bestandsverwaltung für Quendelmarkt             22.12.2026
+***************************** K U N D E N M E N Ü *****************************
+
+
+                                   Befehle:▀
+                                    ▀▀▀▀▀▀▀▀
+
+                         Kunde nach Name auswählen    ▀
+                        ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+                         Kunde nach Nummer auswählen  ▀
+                        ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+                         neuer Kunde                  ▀
+                        ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+                         Kunde bearbeiten             ▀
+                        ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+                         Kunde löschen                ▀
+                        ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+                         Kundendaten ansehen          ▀
+                        ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+                         Kunde auszahlen              ▀
+                        ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+                         zurück zum Hauptmenü         ▀
+                        ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+
+************************ Kunde: kein Kunde ausgewählt! ************************
+)");
+  EXPECT_EQ(Hintergrundkarte(u.konsole), R"(
+
+
+
+
+                                   777777770
+
+
+                       33333333333333333333333333333330
+
+                       66666666666666666666666666666660
+
+                       66666666666666666666666666666660
+
+                       66666666666666666666666666666660
+
+                       66666666666666666666666666666660
+
+                       66666666666666666666666666666660
+
+                       66666666666666666666666666666660
+
+                       66666666666666666666666666666660
+
+
+
+)");
+  EXPECT_EQ(Vordergrundkarte(u.konsole), R"(
+                     777777777777777777 777 777777777777             7777777777
+FFFFFFFFFFFFFFFFFFFFFFFFFFFFF F F F F F F F F F F FFFFFFFFFFFFFFFFFFFFFFFFFFFFF
+
+
+                                   FFFFFFFF1
+                                    00000000
+
+                         FFFFF FFFF FFFF FFFFFFFFF    1
+                        0000000000000000000000000000000
+                         FFFFF FFFF FFFFFF FFFFFFFFF  1
+                        0000000000000000000000000000000
+                         FFFFF FFFFF                  1
+                        0000000000000000000000000000000
+                         FFFFF FFFFFFFFFF             1
+                        0000000000000000000000000000000
+                         FFFFF FFFFFFF                1
+                        0000000000000000000000000000000
+                         FFFFFFFFFFF FFFFFFF          1
+                        0000000000000000000000000000000
+                         FFFFF FFFFFFFFF              1
+                        0000000000000000000000000000000
+                         FFFFFF FFF FFFFFFFFF         1
+                        0000000000000000000000000000000
+
+FFFFFFFFFFFFFFFFFFFFFFFF FFFFFF FFFF FFFFF FFFFFFFFFFF FFFFFFFFFFFFFFFFFFFFFFFF
+)");
   EXPECT_EQ(u.tastatur.Uebrig(), 0u);
 }
 
@@ -61,7 +135,26 @@ TEST(Kundenmenue, NachDemBildschirmIstDerselbeKnopfGewaehlt) {
   for (int i = 0; i < 5; ++i) u.tastatur.Runter();
   u.tastatur.Enter().Code('x').Esc();
   Kundenmenue(u.p);
-  for (int k = 1; k <= 8; ++k) EXPECT_EQ(u.ZelleAn(24, 2 * k + 6).hg, k == 6 ? 3 : 6) << k;
+  EXPECT_EQ(Hintergrundkarte(u.konsole, 7, 24), R"(
+
+                       66666666666666666666666666666660
+
+                       66666666666666666666666666666660
+
+                       66666666666666666666666666666660
+
+                       66666666666666666666666666666660
+
+                       66666666666666666666666666666660
+
+                       33333333333333333333333333333330
+
+                       66666666666666666666666666666660
+
+                       66666666666666666666666666666660
+
+
+)");
   EXPECT_EQ(u.tastatur.Uebrig(), 0u);
 }
 
@@ -71,10 +164,16 @@ TEST(Kundenmenue, FusszeileZeigtDieNeueWahl) {
   u.Laden();
   u.tastatur.Runter().Enter().Text("42").Enter().Esc();
   Kundenmenue(u.p);
-  const std::string fuss = "Kunde: Jürgen Weiß   42";  // 23 Zeichen
-  EXPECT_EQ(u.Zeile(25), std::string(27, '*') + " " + fuss + " " + std::string(27, '*'));
-  EXPECT_EQ(u.ZelleAn(40, 25).vg, 15);
-  EXPECT_EQ(u.ZelleAn(40, 25).hg, 1);
+  // Mittig zwischen Sternen, weiß auf blau.
+  EXPECT_EQ(Bildtext(u.konsole, 25, 25), R"(
+*************************** Kunde: Jürgen Weiß   42 ***************************
+)");
+  EXPECT_EQ(Hintergrundkarte(u.konsole, 25, 25), R"(
+
+)");
+  EXPECT_EQ(Vordergrundkarte(u.konsole, 25, 25), R"(
+FFFFFFFFFFFFFFFFFFFFFFFFFFF FFFFFF FFFFFF FFFF   FF FFFFFFFFFFFFFFFFFFFFFFFFFFF
+)");
 }
 
 TEST(OhneKunde, GesperrteBildschirmeWartenAufEineTaste) {
@@ -96,10 +195,56 @@ TEST(OhneKunde, GesperrteBildschirmeWartenAufEineTaste) {
     u.tastatur.Voraus("ab").Enter();
     f.bildschirm(u.p);
     EXPECT_NE(u.Zeile(2).find(std::string(" ") + f.ueberschrift + " "), std::string::npos);
-    EXPECT_EQ(u.Zeile(5), "Sie sollten erst einen Kunden auswählen!");
-    EXPECT_EQ(u.Zeile(7), "DRÜCKEN SIE EINE TASTE UM ZUM KUNDENMENÜ ZURÜCKZUKEHREN!");
-    EXPECT_EQ(u.ZelleAn(1, 7), (Zelle{'D', 15, 1, false}));
-    EXPECT_EQ(u.Zeile(8), "");
+    // Nur die Sperre, weiß auf blau.
+    EXPECT_EQ(Bildtext(u.konsole, 3, 24), R"(
+
+
+Sie sollten erst einen Kunden auswählen!
+
+DRÜCKEN SIE EINE TASTE UM ZUM KUNDENMENÜ ZURÜCKZUKEHREN!
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+)");
+    EXPECT_EQ(Hintergrundkarte(u.konsole), std::string(26, '\n'));
+    EXPECT_EQ(Vordergrundkarte(u.konsole, 3, 24), R"(
+
+
+FFF FFFFFFF FFFF FFFFF FFFFFF FFFFFFFFFF
+
+FFFFFFF FFF FFFF FFFFF FF FFF FFFFFFFFFF FFFFFFFFFFFFFFF
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+)");
     EXPECT_EQ(u.tastatur.Uebrig(), 0u);
     EXPECT_EQ(u.ordner.Lesen("Kunden.dat"), vorher);
     EXPECT_EQ(u.bestand.AktuellerKunde, 0);

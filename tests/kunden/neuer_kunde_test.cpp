@@ -9,6 +9,7 @@
 
 #include "kunden/kunden_hilfe.h"
 #include "support/bildpruefung.h"
+#include "support/bildschirmbild.h"
 #include "support/umgebung.h"
 #include "plattform/cp437.h"
 #include "ui/rahmen.h"
@@ -94,23 +95,106 @@ TEST(NeuerKunde, Formular) {
   u.Kunden({});
   u.Laden();
   SkriptTastatur& t = u.tastatur;
+  // Fünf Eingabekästen (braun, Schatten rechts und darunter), der Cursor
+  // im ersten.
   t.Pruefen([&] {
-    EXPECT_EQ(u.Zeile(2), std::string(33, '*') + " Neuer Kunde " + std::string(33, '*'));
-    const struct {
-      int zeile;
-      const char* text;
-    } zeilen[] = {{5, " Vorname:"}, {7, " Name:"}, {9, " Straße:"}, {11, " PLZ und Ort:"}, {13, " Telefon:"}};
-    for (const auto& z : zeilen) {
-      SCOPED_TRACE(z.text);
-      EXPECT_EQ(u.Zeile(z.zeile, 1, 16), z.text + std::string(16 - CP437(z.text).size(), ' '));
-      EXPECT_EQ(u.ZelleAn(2, z.zeile).vg, 15);
-      EXPECT_EQ(u.ZelleAn(2, z.zeile).hg, 1);
-      KastenPruefen(u, 17, z.zeile, 30);
-    }
+    EXPECT_EQ(Bildtext(u.konsole), R"(
+                     Bestandsverwaltung für Quendelmarkt             22.12.2026
+********************************* Neuer Kunde *********************************
+
+
+ Vorname:                                     ▀
+                 ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+ Name:                                        ▀
+                 ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+ Straße:                                      ▀
+                 ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+ PLZ und Ort:                                 ▀
+                 ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+ Telefon:                                     ▀
+                 ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+
+
+
+
+
+
+
+
+
+
+************************ Kunde: kein Kunde ausgewählt! ************************
+)");
+    EXPECT_EQ(Hintergrundkarte(u.konsole), R"(
+
+
+
+
+                6666666666666666666666666666660
+
+                6666666666666666666666666666660
+
+                6666666666666666666666666666660
+
+                6666666666666666666666666666660
+
+                6666666666666666666666666666660
+
+
+
+
+
+
+
+
+
+
+
+
+)");
+    EXPECT_EQ(Vordergrundkarte(u.konsole), R"(
+                     777777777777777777 777 777777777777             7777777777
+FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF FFFFF FFFFF FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF
+
+
+ FFFFFFFF                                     1
+                 000000000000000000000000000000
+ FFFFF                                        1
+                 000000000000000000000000000000
+ FFFFFFF                                      1
+                 000000000000000000000000000000
+ FFF FFF FFFF                                 1
+                 000000000000000000000000000000
+ FFFFFFFF                                     1
+                 000000000000000000000000000000
+
+
+
+
+
+
+
+
+
+
+FFFFFFFFFFFFFFFFFFFFFFFF FFFFFF FFFF FFFFF FFFFFFFFFFF FFFFFFFFFFFFFFFFFFFFFFFF
+)");
+    FeldOffen(u, 17, 5);
   });
-  // 31 Zeichen: das letzte nimmt das Feld nicht mehr an.
+  // 31 Zeichen: das letzte nimmt das Feld nicht mehr an; weiter im zweiten.
   t.Text(std::string(31, 'a')).Enter();
-  t.Pruefen([&] { EXPECT_EQ(u.ZelleAn(17, 5), (Zelle{'a', 15, 6, false})); });
+  t.Pruefen([&] {
+    EXPECT_EQ(Bildtext(u.konsole, 5, 5), R"(
+ Vorname:       aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa▀
+)");
+    EXPECT_EQ(Hintergrundkarte(u.konsole, 5, 5), R"(
+                6666666666666666666666666666660
+)");
+    EXPECT_EQ(Vordergrundkarte(u.konsole, 5, 5), R"(
+ FFFFFFFF       FFFFFFFFFFFFFFFFFFFFFFFFFFFFFF1
+)");
+    FeldOffen(u, 17, 7);
+  });
   for (int i = 0; i < 4; ++i) t.Enter();
   NeuerKunde(u.p);
   EXPECT_EQ(t.Uebrig(), 0u);
@@ -129,13 +213,37 @@ TEST(NeuerKunde, VolleTabelleMeldetWartetAufEnterUndAendertNichts) {
   const std::string vorher = u.ordner.Lesen("Kunden.dat");
   u.tastatur.Text("abc").Rueck().Text("d").Enter();
   NeuerKunde(u.p);
-  EXPECT_EQ(u.Zeile(5), "Sie müssen erst alte Kunden löschen, bevor sie einen weiteren");
-  EXPECT_EQ(u.Zeile(6), "Kunden anlegen können, da sonst zu viele Kunden vorhanden");
-  EXPECT_EQ(u.Zeile(7), "sind!");
-  EXPECT_EQ(u.Zeile(8), "Drücken sie nun Enter um zum Kundenmenu zurückzukehren!");
-  EXPECT_EQ(u.ZelleAn(1, 5), (Zelle{'S', 15, 1, false}));
-  // Das Echo steht in Zeile 9.
-  EXPECT_EQ(u.Zeile(9), "abd");
+  // Die Meldung weiß auf blau; das Echo der Tasten bis Enter steht in
+  // Zeile 9.
+  EXPECT_EQ(Bildtext(u.konsole), R"(
+                     Bestandsverwaltung für Quendelmarkt             22.12.2026
+********************************* Neuer Kunde *********************************
+
+
+Sie müssen erst alte Kunden löschen, bevor sie einen weiteren
+Kunden anlegen können, da sonst zu viele Kunden vorhanden
+sind!
+Drücken sie nun Enter um zum Kundenmenu zurückzukehren!
+abd
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+************************ Kunde: kein Kunde ausgewählt! ************************
+)");
+  EXPECT_EQ(Hintergrundkarte(u.konsole), std::string(26, '\n'));
+  EXPECT_EQ(Vordergrundkarte(u.konsole, 5, 9).find_first_not_of("F \n"), std::string::npos);
   EXPECT_EQ(u.tastatur.Uebrig(), 0u);
   EXPECT_EQ(u.ordner.Lesen("Kunden.dat"), vorher);
   EXPECT_EQ(u.ordner.Namen(), (std::vector<std::string>{"Kunden.dat"}));

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/syscall.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -43,7 +44,10 @@ bool Bediener::WartetJetzt() const {
   std::string fds, anzahl, frist;
   in >> nummer >> fds >> anzahl >> frist;
 #ifdef SYS_poll
-  if (nummer == SYS_poll) return anzahl == "0x3" && frist == "0xffffffffffffffff";
+  // Die Frist ist ein int: -1 steht in den unteren 32 Bit; darüber Einsen
+  // oder Nullen, je nachdem, wer poll aufruft (die Sanitizer: Nullen).
+  const unsigned long long wert = std::strtoull(frist.c_str(), nullptr, 16);
+  if (nummer == SYS_poll) return anzahl == "0x3" && (wert & 0xffffffffULL) == 0xffffffffULL;
 #endif
   // ppoll: ohne Frist ist der Zeiger auf sie 0.
   return nummer == SYS_ppoll && anzahl == "0x3" && frist == "0x0";

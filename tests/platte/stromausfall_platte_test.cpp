@@ -293,7 +293,9 @@ TEST_F(PlattenTest, BereinigungHinterlaesstJedeDateiAltOderBereinigt) {
   ASSERT_NE(vorher, nachher);
 
   // Ein Lauf auf der Platte misst, wie lange die Bereinigung dort dauert;
-  // der geprüfte Lauf hält nach je einem Neuntel davon an.
+  // der geprüfte Lauf hält nach je einem Neuntel davon an. Läuft er unter
+  // Last schneller als der gemessene und hält seltener als viermal an, geht
+  // es noch einmal von vorn mit halb so langen Schritten.
   Anlegen(vorher);
   double dauer = 0;
   ASSERT_EQ(Fahren(daten_, schrift, [](const Ordnerabbild&) {}, jahr, [&](Bediener& b) {
@@ -303,51 +305,58 @@ TEST_F(PlattenTest, BereinigungHinterlaesstJedeDateiAltOderBereinigt) {
             }),
             "");
   ASSERT_GT(dauer, 0.0);
-  for (const auto& e : fs::directory_iterator(daten_)) fs::remove(e.path());
-  Anlegen(vorher);
-  const auto schritt = std::chrono::microseconds(std::max(static_cast<long>(dauer * 1e6 / 9), 1000L));
   std::vector<std::string> befunde;
-  int halte = 0, ergebnisse = 0;
   const auto notieren = [&](const std::string& wann, const std::string& was) {
     if (!was.empty()) befunde.push_back(wann + ": " + was);
   };
-  const std::string fehler = Fahren(
-      daten_, schrift,
-      [&](const Ordnerabbild& live) {
-        // Nach der Bereinigung: die Ergebniszeile steht, alles ist bereinigt.
-        ++ergebnisse;
-        const Stand s = Abziehen();
-        if (eingegriffen_) return;
-        notieren("mit der Ergebniszeile", Unterschiede(s.daten, nachher));
-        notieren("mit der Ergebniszeile", Unterschiede(live, nachher));
-        notieren("mit der Ergebniszeile", s.neustart);
-      },
-      jahr,
-      [&](Bediener& b) {
-        for (;;) {
-          std::this_thread::sleep_for(schritt);
-          if (b.WartetJetzt()) break;
-          // Läuft weiter, auch wenn das Abziehen scheitert.
-          struct Fortsetzen {
-            Bediener& b;
-            ~Fortsetzen() { b.Weiter(); }
-          };
-          ASSERT_TRUE(b.Anhalten());
-          Stand s;
-          {
-            Fortsetzen weiter{b};
-            s = Abziehen();
-          }
+  int halte = 0;
+  for (int versuch = 0; versuch < 4 && halte < 4 && befunde.empty(); ++versuch) {
+    for (const auto& e : fs::directory_iterator(daten_)) fs::remove(e.path());
+    Anlegen(vorher);
+    const auto schritt =
+        std::chrono::microseconds(std::max(static_cast<long>(dauer * 1e6 / 9) >> versuch, 500L));
+    halte = 0;
+    int ergebnisse = 0;
+    const std::string fehler = Fahren(
+        daten_, schrift,
+        [&](const Ordnerabbild& live) {
+          // Nach der Bereinigung: die Ergebniszeile steht, alles ist bereinigt.
+          ++ergebnisse;
+          const Stand s = Abziehen();
           if (eingegriffen_) return;
-          const std::string wann = "angehalten " + std::to_string(++halte);
-          notieren(wann, AltOderNeu(s.daten, vorher, nachher));
-          notieren(wann, s.neustart);
-        }
-      });
-  EingriffMelden();
-  std::printf("Bereinigung auf der Platte: %.3f s, %d-mal angehalten\n", dauer, halte);
-  EXPECT_EQ(fehler, "");
-  EXPECT_EQ(ergebnisse, 1) << "genau ein Speichern: die Bereinigung";
+          notieren("mit der Ergebniszeile", Unterschiede(s.daten, nachher));
+          notieren("mit der Ergebniszeile", Unterschiede(live, nachher));
+          notieren("mit der Ergebniszeile", s.neustart);
+        },
+        jahr,
+        [&](Bediener& b) {
+          for (;;) {
+            std::this_thread::sleep_for(schritt);
+            if (b.WartetJetzt()) break;
+            // Läuft weiter, auch wenn das Abziehen scheitert.
+            struct Fortsetzen {
+              Bediener& b;
+              ~Fortsetzen() { b.Weiter(); }
+            };
+            ASSERT_TRUE(b.Anhalten());
+            Stand s;
+            {
+              Fortsetzen weiter{b};
+              s = Abziehen();
+            }
+            if (eingegriffen_) return;
+            const std::string wann = "angehalten " + std::to_string(++halte);
+            notieren(wann, AltOderNeu(s.daten, vorher, nachher));
+            notieren(wann, s.neustart);
+          }
+        });
+    EingriffMelden();
+    if (::testing::Test::HasFatalFailure()) return;
+    std::printf("Bereinigung auf der Platte: %.3f s, Schritt %ld µs, %d-mal angehalten\n", dauer,
+                static_cast<long>(schritt.count()), halte);
+    EXPECT_EQ(fehler, "");
+    EXPECT_EQ(ergebnisse, 1) << "genau ein Speichern: die Bereinigung";
+  }
   EXPECT_GE(halte, 4) << "zu wenige Augenblicke mitten in der Bereinigung (" << dauer << " s)";
   EXPECT_TRUE(befunde.empty()) << Zeilen(befunde);
 }

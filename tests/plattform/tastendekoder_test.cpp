@@ -1,9 +1,13 @@
 // Prüft den Tastendekoder: Terminalbytes → Tastencodes der Konsole, mit
-// Escape-Folgen, UTF-8, verworfenen Steuerbytes und der Esc-Pause.
+// Escape-Folgen, UTF-8, verworfenen Steuerbytes und der Esc-Pause; die
+// Folgen aus den Terminalbeschreibungen und was eine Aufforderung sieht,
+// die jede Taste nimmt.
 #include "plattform/tastendekoder.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,12 +20,25 @@ using Codes = std::vector<int>;
 
 // Alle Bytes zur selben Zeit, danach so lange Ruhe, dass eine offene
 // Escape-Folge abläuft.
-Codes Dekodieren(const std::string& bytes) {
-  Tastendekoder d;
+void Eingeben(Tastendekoder& d, const std::string& bytes) {
   for (const char b : bytes) d.Byte(static_cast<std::uint8_t>(b), 1000);
   d.Zeitablauf(1000 + Tastendekoder::kEscPauseMs);
+}
+
+// Die Tastencodes, wie Felder und Menüs sie lesen.
+Codes Dekodieren(const std::string& bytes, Tastendekoder d = {}) {
+  Eingeben(d, bytes);
   Codes aus;
   while (d.TasteBereit()) aus.push_back(d.Naechste());
+  return aus;
+}
+
+// Was eine Aufforderung sieht, die jede Taste nimmt.
+Codes Gedrueckt(const std::string& bytes) {
+  Tastendekoder d;
+  Eingeben(d, bytes);
+  Codes aus;
+  while (d.EtwasBereit()) aus.push_back(d.NaechstesGedrueckte());
   return aus;
 }
 
@@ -248,4 +265,197 @@ TEST(Tastendekoder, RestzeitDerOffenenFolge) {
   ASSERT_TRUE(d.TasteBereit());
   EXPECT_EQ(d.Naechste(), taste::Sonder);
   EXPECT_EQ(d.Naechste(), taste::Runter);
+}
+
+namespace {
+
+// Die Tastenfolgen aus den Terminalbeschreibungen (infocmp), je Typ.
+struct Beschreibung {
+  const char* term;
+  std::vector<std::pair<std::string, std::string>> tasten;  // Fähigkeit, Folge
+};
+
+const std::vector<std::pair<std::string, std::string>> kXterm = {
+    {"kf1", "\x1bOP"},    {"kf2", "\x1bOQ"},    {"kf3", "\x1bOR"},    {"kf4", "\x1bOS"},
+    {"kf5", "\x1b[15~"},  {"kf6", "\x1b[17~"},  {"kf7", "\x1b[18~"},  {"kf8", "\x1b[19~"},
+    {"kf9", "\x1b[20~"},  {"kf10", "\x1b[21~"}, {"kf11", "\x1b[23~"}, {"kf12", "\x1b[24~"},
+    {"khome", "\x1bOH"},  {"kend", "\x1bOF"},   {"kpp", "\x1b[5~"},   {"knp", "\x1b[6~"},
+    {"kich1", "\x1b[2~"}, {"kdch1", "\x1b[3~"}, {"kcuu1", "\x1bOA"},  {"kcud1", "\x1bOB"},
+    {"kcub1", "\x1bOD"},  {"kcuf1", "\x1bOC"},
+};
+const std::vector<std::pair<std::string, std::string>> kScreen = {
+    {"kf1", "\x1bOP"},    {"kf2", "\x1bOQ"},    {"kf3", "\x1bOR"},    {"kf4", "\x1bOS"},
+    {"kf5", "\x1b[15~"},  {"kf6", "\x1b[17~"},  {"kf7", "\x1b[18~"},  {"kf8", "\x1b[19~"},
+    {"kf9", "\x1b[20~"},  {"kf10", "\x1b[21~"}, {"kf11", "\x1b[23~"}, {"kf12", "\x1b[24~"},
+    {"khome", "\x1b[1~"}, {"kend", "\x1b[4~"},  {"kpp", "\x1b[5~"},   {"knp", "\x1b[6~"},
+    {"kich1", "\x1b[2~"}, {"kdch1", "\x1b[3~"}, {"kcuu1", "\x1bOA"},  {"kcud1", "\x1bOB"},
+    {"kcub1", "\x1bOD"},  {"kcuf1", "\x1bOC"},
+};
+
+const std::vector<Beschreibung> kBeschreibungen = {
+    {"xterm-256color", kXterm},
+    {"xterm", kXterm},
+    {"screen-256color", kScreen},
+    {"tmux-256color", kScreen},
+    {"linux",
+     {{"kf1", "\x1b[[A"},   {"kf2", "\x1b[[B"},   {"kf3", "\x1b[[C"},   {"kf4", "\x1b[[D"},
+      {"kf5", "\x1b[[E"},   {"kf6", "\x1b[17~"},  {"kf7", "\x1b[18~"},  {"kf8", "\x1b[19~"},
+      {"kf9", "\x1b[20~"},  {"kf10", "\x1b[21~"}, {"kf11", "\x1b[23~"}, {"kf12", "\x1b[24~"},
+      {"khome", "\x1b[1~"}, {"kend", "\x1b[4~"},  {"kpp", "\x1b[5~"},   {"knp", "\x1b[6~"},
+      {"kich1", "\x1b[2~"}, {"kdch1", "\x1b[3~"}, {"kcuu1", "\x1b[A"},  {"kcud1", "\x1b[B"},
+      {"kcub1", "\x1b[D"},  {"kcuf1", "\x1b[C"}}},
+    {"vt220",
+     {{"kf1", "\x1bOP"},    {"kf2", "\x1bOQ"},    {"kf3", "\x1bOR"},    {"kf4", "\x1bOS"},
+      {"kf6", "\x1b[17~"},  {"kf7", "\x1b[18~"},  {"kf8", "\x1b[19~"},  {"kf9", "\x1b[20~"},
+      {"kf10", "\x1b[21~"}, {"kf11", "\x1b[23~"}, {"kf12", "\x1b[24~"}, {"kpp", "\x1b[5~"},
+      {"knp", "\x1b[6~"},   {"kich1", "\x1b[2~"}, {"kdch1", "\x1b[3~"}, {"kcuu1", "\x1b[A"},
+      {"kcud1", "\x1b[B"},  {"kcub1", "\x1b[D"},  {"kcuf1", "\x1b[C"}}},
+    {"vt100",
+     {{"kf1", "\x1bOP"},   {"kf2", "\x1bOQ"},   {"kf3", "\x1bOR"},   {"kf4", "\x1bOS"},
+      {"kf5", "\x1bOt"},   {"kf6", "\x1bOu"},   {"kf7", "\x1bOv"},   {"kf8", "\x1bOl"},
+      {"kf9", "\x1bOw"},   {"kf10", "\x1bOx"},  {"kcuu1", "\x1bOA"}, {"kcud1", "\x1bOB"},
+      {"kcub1", "\x1bOD"}, {"kcuf1", "\x1bOC"}}},
+};
+
+// Welche Taste jede Fähigkeit ist.
+const std::map<std::string, int> kTasteDerFaehigkeit = {
+    {"kf1", taste::F1},      {"kf2", taste::F2},       {"kf3", taste::F3},       {"kf4", taste::F4},
+    {"kf5", taste::F5},      {"kf6", taste::F6},       {"kf7", taste::F7},       {"kf8", taste::F8},
+    {"kf9", taste::F9},      {"kf10", taste::F10},     {"kf11", taste::F11},     {"kf12", taste::F12},
+    {"khome", taste::Pos1},  {"kend", taste::Ende},    {"kpp", taste::BildHoch}, {"knp", taste::BildRunter},
+    {"kich1", taste::Einfg}, {"kdch1", taste::Entf},   {"kcuu1", taste::Hoch},   {"kcud1", taste::Runter},
+    {"kcub1", taste::Links}, {"kcuf1", taste::Rechts},
+};
+
+// Ein Dekoder, der die Folgen so lernt, wie das Terminal sie ihm gibt:
+// nach der Liste der beschriebenen Tasten.
+Tastendekoder Gelernt(const Beschreibung& b) {
+  Tastendekoder d;
+  for (const BeschriebeneTaste& t : kBeschriebeneTasten)
+    for (const auto& [faehigkeit, folge] : b.tasten)
+      if (faehigkeit == t.faehigkeit) d.FolgeLernen(folge, t.scan);
+  return d;
+}
+
+const Beschreibung& BeschreibungVon(const std::string& term) {
+  for (const Beschreibung& b : kBeschreibungen)
+    if (term == b.term) return b;
+  throw std::out_of_range(term);
+}
+
+}  // namespace
+
+TEST(Tastendekoder, JedeTasteDerTerminalbeschreibungKommtAn) {
+  for (const Beschreibung& b : kBeschreibungen) {
+    const Tastendekoder d = Gelernt(b);
+    for (const auto& [faehigkeit, folge] : b.tasten) {
+      SCOPED_TRACE(std::string(b.term) + " " + faehigkeit);
+      EXPECT_EQ(Dekodieren(folge, d), (Codes{taste::Sonder, kTasteDerFaehigkeit.at(faehigkeit)}));
+      // Zwischen Zeichen und zweimal hintereinander ebenso.
+      EXPECT_EQ(Dekodieren("a" + folge + folge + "b", d),
+                (Codes{'a', taste::Sonder, kTasteDerFaehigkeit.at(faehigkeit), taste::Sonder,
+                       kTasteDerFaehigkeit.at(faehigkeit), 'b'}));
+    }
+  }
+}
+
+TEST(Tastendekoder, Vt100FunktionstastenNurAusDerBeschreibung) {
+  // ESC O t … x sind keine der bekannten Formen: ohne die Beschreibung
+  // kommen F5 bis F10 eines vt100 nicht an.
+  for (const char* folge : {"\x1bOt", "\x1bOu", "\x1bOv", "\x1bOl", "\x1bOw", "\x1bOx"}) {
+    SCOPED_TRACE(folge + 1);
+    EXPECT_EQ(Dekodieren(folge), Codes{});
+  }
+  // Mit ihr bleibt alles andere, wie es war.
+  const Tastendekoder vt100 = Gelernt(BeschreibungVon("vt100"));
+  const std::vector<Fall> faelle = {
+      {"Buchstaben der Folgen", "tuvlwxO", {'t', 'u', 'v', 'l', 'w', 'x', 'O'}},
+      {"F5 in CSI-Form", "\x1b[15~", {taste::Sonder, taste::F5}},
+      {"Pfeil in CSI-Form", "\x1b[A", {taste::Sonder, taste::Hoch}},
+      {"Pos1", "\x1b[H", {taste::Sonder, taste::Pos1}},
+      {"Esc allein", "\x1b", {taste::Esc}},
+      {"ESC O stockt", "\x1bO", {}},
+      {"ESC O mit fremdem Buchstaben", "\x1bOzx", {'x'}},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    EXPECT_EQ(Dekodieren(f.bytes, vt100), f.codes);
+  }
+}
+
+TEST(Tastendekoder, LerntNurFolgenAbEsc) {
+  Tastendekoder d;
+  d.FolgeLernen("\x7f", taste::Entf);      // manche Beschreibungen: kdch1 = DEL
+  d.FolgeLernen("\b", taste::Links);       // kcub1 = BS
+  d.FolgeLernen("x", taste::F1);
+  d.FolgeLernen("\x1b", taste::F2);        // Esc allein bleibt Esc
+  d.FolgeLernen("\x1bOt", taste::F5);
+  d.FolgeLernen("\x1bOt", taste::F9);      // die erste Taste bleibt
+  d.FolgeLernen(std::string("\x1b[") + std::string(Tastendekoder::kMaxFolge, '1') + "~", taste::F3);
+  EXPECT_EQ(Dekodieren("\x7f\bx\x1b\x1bOt", d),
+            (Codes{taste::Rueck, taste::Rueck, 'x', taste::Esc, taste::Sonder, taste::F5}));
+}
+
+TEST(Tastendekoder, DieAufforderungSiehtJedeGedrueckteTaste) {
+  // Links, was Felder und Menüs lesen; rechts, was eine Aufforderung sieht,
+  // die jede Taste nimmt: taste::Sonder für eine Taste, die sonst keine
+  // ist, und für eine ganze Sondertaste.
+  struct Aufforderungsfall {
+    const char* name;
+    std::string bytes;
+    Codes tasten;
+    Codes gedrueckt;
+  };
+  const std::vector<Aufforderungsfall> faelle = {
+      {"Tabulator", "\t", {}, {taste::Sonder}},
+      {"Strg-A", "\x01", {}, {taste::Sonder}},
+      {"Strg-C", "\x03", {}, {taste::Sonder}},
+      {"Strg-Leertaste (NUL)", std::string("\0", 1), {}, {taste::Sonder}},
+      {"Alt-B", "\x1b" "b", {}, {taste::Sonder}},
+      {"Alt-Umlaut", "\x1bä", {}, {taste::Sonder}},
+      {"Alt-Enter", "\x1b\r", {}, {taste::Sonder}},
+      {"Alt-[ (ESC [ stockt)", "\x1b[", {}, {taste::Sonder}},
+      {"Alt-O (ESC O stockt)", "\x1bO", {}, {taste::Sonder}},
+      {"Ziffernblock-5 (xterm)", "\x1b[E", {}, {taste::Sonder}},
+      {"Ziffernblock-5 (Textkonsole)", "\x1b[G", {}, {taste::Sonder}},
+      {"Ziffernblock-5 (Anwendungsmodus)", "\x1bOu", {}, {taste::Sonder}},
+      {"unbekannte Folge F13", "\x1b[25~", {}, {taste::Sonder}},
+      {"unbekannte Folge mit Zwischenbyte", "\x1b[1 A", {}, {taste::Sonder}},
+      {"Textkonsole hinter F5", "\x1b[[F", {}, {taste::Sonder}},
+      {"Euro (nicht in CP437)", "€", {}, {taste::Sonder}},
+      {"Emoji", "😀", {}, {taste::Sonder}},
+      {"Note (CP437 13)", "♪", {}, {taste::Sonder}},
+      {"Folgebyte ohne Anfang", "\x80", {}, {taste::Sonder}},
+      {"abgebrochenes UTF-8", "\xc3" "a", {'a'}, {taste::Sonder, 'a'}},
+      {"Esc", "\x1b", {taste::Esc}, {taste::Esc}},
+      {"Sondertaste samt Scancode", "\x1b[A", {taste::Sonder, taste::Hoch}, {taste::Sonder}},
+      {"Zeichen", "x", {'x'}, {'x'}},
+      {"Enter", "\r", {taste::Enter}, {taste::Enter}},
+      {"je Taste eines", "\ta\x1b" "bx\x1b[A", {'a', 'x', taste::Sonder, taste::Hoch},
+       {taste::Sonder, 'a', taste::Sonder, 'x', taste::Sonder}},
+      // Antworten des Terminals hat niemand gedrückt.
+      {"Cursormeldung", "\x1b[12;40R", {}, {}},
+      {"Antwort auf eine Anfrage", "\x1b[?1;2c", {}, {}},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    EXPECT_EQ(Dekodieren(f.bytes), f.tasten);
+    EXPECT_EQ(Gedrueckt(f.bytes), f.gedrueckt);
+  }
+}
+
+TEST(Tastendekoder, WasKeineTasteIstVergehtMitDerNaechstenTaste) {
+  Tastendekoder d;
+  Eingeben(d, "\tx\x1b" "b");
+  ASSERT_TRUE(d.TasteBereit());
+  EXPECT_EQ(d.Naechste(), 'x');
+  // Der Tabulator davor ist mit dem x vorbei; Alt-B danach wartet noch.
+  EXPECT_FALSE(d.TasteBereit());
+  ASSERT_TRUE(d.EtwasBereit());
+  d.Verwerfen();
+  EXPECT_FALSE(d.EtwasBereit());
+  Eingeben(d, "\ty");
+  EXPECT_EQ(d.NaechstesGedrueckte(), taste::Sonder);
+  EXPECT_EQ(d.NaechstesGedrueckte(), 'y');
+  EXPECT_FALSE(d.EtwasBereit());
 }

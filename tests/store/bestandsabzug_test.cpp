@@ -88,79 +88,79 @@ std::vector<Artikel> Artikelliste(int n) {
 }  // namespace
 
 TEST(Bestandsabzug, LiestWieDasProgrammLaedt) {
-  using Vorbereiten = std::function<void(const TempOrdner&)>;
+  using Vorbereiten = std::function<void(const Datenordner&)>;
   struct Fall {
     const char* name;
     Vorbereiten vorbereiten;
     int code;
   } faelle[] = {
       {"drei Kunden, Artikel je Datei",
-       [](const TempOrdner& o) {
+       [](const Datenordner& o) {
          o.Schreiben("Kunden.dat", KundenBytes(Kunden(3)));
          o.Schreiben("1.dat", ArtikelBytes(Artikelliste(5)));
          o.Schreiben("3.dat", "");
        },
        0},
       {"2001 Kunden: die ersten 2000",
-       [](const TempOrdner& o) {
+       [](const Datenordner& o) {
          o.Schreiben("Kunden.dat", KundenBytes(Kunden(2001)));
          o.Schreiben("1.dat", ArtikelBytes(Artikelliste(3)));
        },
        0},
       {"Grenze vor dem halben Satz",
-       [](const TempOrdner& o) {
+       [](const Datenordner& o) {
          o.Schreiben("Kunden.dat", KundenBytes(Kunden(2000)) + "halb");
          o.Schreiben("1.dat", "");
        },
        0},
       {"426 Byte: unvollständig",
-       [](const TempOrdner& o) { o.Schreiben("Kunden.dat", KundenBytes(Kunden(1)) + "x"); }, 100},
+       [](const Datenordner& o) { o.Schreiben("Kunden.dat", KundenBytes(Kunden(1)) + "x"); }, 100},
       {"Endesatz in der Mitte",
-       [](const TempOrdner& o) { o.Schreiben("Kunden.dat", KundenBytes({KundeMit(4), KundeMit(0), KundeMit(5)})); },
+       [](const Datenordner& o) { o.Schreiben("Kunden.dat", KundenBytes({KundeMit(4), KundeMit(0), KundeMit(5)})); },
        0},
       {"KUNDEN.DAT großgeschrieben",
-       [](const TempOrdner& o) { o.Schreiben("KUNDEN.DAT", KundenBytes(Kunden(2))); }, 0},
+       [](const Datenordner& o) { o.Schreiben("KUNDEN.DAT", KundenBytes(Kunden(2))); }, 0},
       {"Kunden.dat ist ein Ordner",
-       [](const TempOrdner& o) { std::filesystem::create_directory(o.Pfad() / "Kunden.dat"); }, 5},
+       [](const Datenordner& o) { std::filesystem::create_directory(o.Pfad() / "Kunden.dat"); }, 5},
       {"1000 Artikel: die ersten 999",
-       [](const TempOrdner& o) {
+       [](const Datenordner& o) {
          o.Schreiben("Kunden.dat", KundenBytes(Kunden(1)));
          o.Schreiben("1.dat", ArtikelBytes(Artikelliste(1000)));
        },
        0},
       {"999 Artikel und ein halber",
-       [](const TempOrdner& o) {
+       [](const Datenordner& o) {
          o.Schreiben("Kunden.dat", KundenBytes(Kunden(1)));
          o.Schreiben("1.dat", ArtikelBytes(Artikelliste(999)) + "x");
        },
        0},
       {"5 × 54 + 1 Byte",
-       [](const TempOrdner& o) {
+       [](const Datenordner& o) {
          o.Schreiben("Kunden.dat", KundenBytes(Kunden(2)));
          o.Schreiben("2.dat", ArtikelBytes(Artikelliste(5)) + "x");
        },
        100},
       {"Nr 0 in der Mitte der Artikel",
-       [](const TempOrdner& o) {
+       [](const Datenordner& o) {
          o.Schreiben("Kunden.dat", KundenBytes(Kunden(1)));
          o.Schreiben("1.dat", ArtikelBytes({ArtikelMit(1), ArtikelMit(0), ArtikelMit(2)}));
        },
        0},
       {"Artikeldatei großgeschrieben",
-       [](const TempOrdner& o) {
+       [](const Datenordner& o) {
          o.Schreiben("Kunden.dat", KundenBytes(Kunden(3)));
          o.Schreiben("3.DAT", ArtikelBytes(Artikelliste(2)));
        },
        0},
       {"Artikeldatei verlässt den Ordner",
-       [](const TempOrdner& o) {
+       [](const Datenordner& o) {
          Kunde k = KundeMit(2);
          k.SetzeArtikeldatei(CP437("../2.dat"));
          o.Schreiben("Kunden.dat", KundenBytes({KundeMit(1), k}));
        },
        3},
       {"Artikeldatei ist ein Ordner",
-       [](const TempOrdner& o) {
+       [](const Datenordner& o) {
          o.Schreiben("Kunden.dat", KundenBytes(Kunden(2)));
          std::filesystem::create_directory(o.Pfad() / "2.dat");
        },
@@ -171,7 +171,8 @@ TEST(Bestandsabzug, LiestWieDasProgrammLaedt) {
     TempOrdner abzug;
     f.vorbereiten(abzug);
     const auto vorher = abzug.Namen();
-    Umgebung u;
+    // Die Fälle legen auch Ordner an: ein echter Datenordner.
+    Umgebung u{Aufbau().EchterOrdner()};
     f.vorbereiten(u.ordner);
     const Stand soll = MitProgramm(u);
     const Stand ist = MitAbzug(abzug);

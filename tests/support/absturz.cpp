@@ -15,20 +15,17 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string_view>
 
 #include "app/hauptprogramm.h"
-#include "app/menuetexte.h"
 #include "plattform/cp437.h"
 #include "plattform/dateien.h"
-#include "plattform/kalender.h"
 #include "plattform/ordner_dateisystem.h"
 #include "store/bestand.h"
 #include "store/fehler.h"
 #include "support/dateisysteme.h"
 #include "support/tastenschrift.h"
-#include "ui/konsole.h"
-#include "ui/programm.h"
 
 namespace {
 
@@ -127,7 +124,7 @@ void AbsturzbestandAnlegen(const TempOrdner& o) {
               ArtikelBytes({ArtikelMit(1, "Uhr", 8, 20, e), ArtikelMit(2, "Bild", 4, 9, e, v, z)}));
 }
 
-void Kopieren(const Ordnerabbild& abbild, const TempOrdner& o) {
+void Kopieren(const Ordnerabbild& abbild, const Datenordner& o) {
   for (const auto& [name, inhalt] : abbild) o.Schreiben(name, inhalt);
 }
 
@@ -138,21 +135,19 @@ int KindLaufen(const std::string& ordner, const std::string& tasten, const Kinda
     FehlerBehandlungSetzen(&EndeMitCode);
     OrdnerDateisystem echt(ordner);
     const int code = ablauf(echt, [&](Dateisystem& fs) {
-      Konsole konsole;
-      SkriptTastatur tastatur;
-      for (const char c : tasten) tastatur.Code(static_cast<std::uint8_t>(c));
-      TestDrucker drucker;
-      Kalender kalender([] { return Datum{22, 12, 2026}; });
-      Dateien dateien(fs);
-      if (dateien.Oeffnen() != kOk || !dateien.Sperren()) return 92;
-      Bestand bestand(dateien, kalender);
-      Programm p{konsole, tastatur, drucker, kalender, bestand, Menuetexte()};
+      std::optional<Umgebung> u;
       try {
-        Hauptprogramm(p);
+        u.emplace(Aufbau().Grund(fs).Gesperrt().Behandlung(&EndeMitCode));
+      } catch (const std::runtime_error&) {
+        return 92;
+      }
+      for (const char c : tasten) u->tastatur.Code(static_cast<std::uint8_t>(c));
+      try {
+        Hauptprogramm(u->p);
       } catch (const SkriptLeer&) {
         return 93;  // das Skript passt nicht zum Ablauf
       }
-      return tastatur.Uebrig() == 0 ? 0 : 94;
+      return u->tastatur.Uebrig() == 0 ? 0 : 94;
     });
     ::_exit(code);
   }

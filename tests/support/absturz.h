@@ -30,7 +30,7 @@ std::vector<Ablauf> Ablaeufe();
 // Drei Kundinnen; bei jeder etwas Verkauftes und Ausgezahltes, damit die
 // Bereinigung jede Datei ändert.
 void AbsturzbestandAnlegen(const TempOrdner& o);
-void Kopieren(const Ordnerabbild& abbild, const TempOrdner& o);
+void Kopieren(const Ordnerabbild& abbild, const Datenordner& o);
 
 // Die Dateien, in denen sich zwei Abbilder unterscheiden, knapp: "1.dat:
 // 0 Byte statt 162 Byte; 7.dat: fehlt statt 54 Byte"; leer, wenn gleich.

@@ -19,7 +19,11 @@ bool UeberschriftIst(Tmux& t, const std::string& ueberschrift) {
 
 bool KnopfGewaehlt(Tmux& t, int knopf) {
   const int zeile = 2 * knopf + 6;
-  return t.Farbe(24, zeile).hg == kCyan && t.Farbe(26, zeile).hg == kCyan;
+  const auto gewaehlt = [&](int spalte) {
+    const TerminalFarbe f = t.Farbe(spalte, zeile);
+    return f.hg == kCyan || (f.hg == -1 && f.invers);
+  };
+  return gewaehlt(24) && gewaehlt(26);
 }
 
 bool Hintergrund(Tmux& t, int spalte, int zeile, int farbe, std::chrono::milliseconds dauer) {

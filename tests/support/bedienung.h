@@ -36,7 +36,8 @@ inline const std::string kHauptmenueZeile = std::string(30, '*') + " " + kHauptm
 
 // Steht die Überschrift in Zeile 2 (zwischen Leerzeichen)?
 bool UeberschriftIst(Tmux& t, const std::string& ueberschrift);
-// Ist Knopf k (Zeile 2k + 6) gewählt, also cyan (Spalten 24 und 26)?
+// Ist Knopf k (Zeile 2k + 6) gewählt, also cyan (Spalten 24 und 26), auf
+// einem Terminal ohne Farben invers?
 bool KnopfGewaehlt(Tmux& t, int knopf);
 // Wartet, bis die Zelle diesen Hintergrund hat; false nach der Wartezeit.
 bool Hintergrund(Tmux& t, int spalte, int zeile, int farbe, std::chrono::milliseconds dauer = kWartezeit);

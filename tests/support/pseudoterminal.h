@@ -13,7 +13,8 @@
 #include <string_view>
 
 // Die Terminaltypen, auf denen das Terminal laufen muss.
-inline constexpr const char* kTerminaltypen[] = {"xterm-256color", "screen-256color", "linux", "vt100"};
+inline constexpr const char* kTerminaltypen[] = {"xterm-256color", "xterm", "screen-256color", "tmux-256color",
+                                                 "linux",          "vt220", "vt100"};
 // Der Terminaltyp als Name eines Testfalls ("-" wird "_").
 std::string Testname(std::string term);
 

@@ -40,16 +40,39 @@ SkriptTastatur& SkriptTastatur::Pruefen(std::function<void()> pruefung) {
   return *this;
 }
 
-std::uint8_t SkriptTastatur::TasteLesen() {
+SkriptTastatur& SkriptTastatur::KeineTaste() {
+  schritte_.push_back({taste::Sonder, false, {}, true});
+  return *this;
+}
+
+void SkriptTastatur::BisZumNaechsten() {
   while (!schritte_.empty() && schritte_.front().pruefung) {
     auto pruefung = std::move(schritte_.front().pruefung);
     schritte_.pop_front();
     pruefung();
   }
   if (schritte_.empty()) throw SkriptLeer();
+}
+
+std::uint8_t SkriptTastatur::TasteLesen() {
+  BisZumNaechsten();
+  // Was keine Taste ist, übergeht das Lesen wie der Tastendekoder.
+  while (schritte_.front().keineTaste) {
+    schritte_.pop_front();
+    BisZumNaechsten();
+  }
   const std::uint8_t c = schritte_.front().code;
   schritte_.pop_front();
   return c;
+}
+
+std::uint8_t SkriptTastatur::TasteAbwarten() {
+  BisZumNaechsten();
+  if (schritte_.front().keineTaste) {
+    schritte_.pop_front();
+    return taste::Sonder;
+  }
+  return Tastatur::TasteAbwarten();
 }
 
 bool SkriptTastatur::TasteWartet() {

@@ -36,6 +36,10 @@ class SkriptTastatur : public Tastatur {
   SkriptTastatur& BildHoch() { return Sonder(taste::BildHoch); }
   SkriptTastatur& BildRunter() { return Sonder(taste::BildRunter); }
   SkriptTastatur& Entf() { return Sonder(taste::Entf); }
+  // Gedrückt, aber keine Taste (Tab, Alt-B, ein Zeichen außerhalb CP437):
+  // TasteLesen liest darüber hinweg, TasteAbwarten nimmt es als
+  // taste::Sonder.
+  SkriptTastatur& KeineTaste();
   // Vorausgetippte Tasten: TasteWartet meldet sie, TastenpufferLeeren
   // verwirft sie.
   SkriptTastatur& Voraus(std::string_view utf8);
@@ -46,6 +50,7 @@ class SkriptTastatur : public Tastatur {
   SkriptTastatur& Pruefen(std::function<void()> pruefung);
 
   std::uint8_t TasteLesen() override;  // wirft SkriptLeer
+  std::uint8_t TasteAbwarten() override;  // wirft SkriptLeer
   bool TasteWartet() override;
   void Warten(int ms) override { gewartetMs += ms; }
 
@@ -55,11 +60,15 @@ class SkriptTastatur : public Tastatur {
 
  private:
   SkriptTastatur& Tippen(std::string_view utf8, bool voraus);
+  // Lässt die Prüfpunkte vor dem nächsten Schritt laufen; wirft SkriptLeer,
+  // wenn danach keiner mehr kommt.
+  void BisZumNaechsten();
 
   struct Schritt {
     std::uint8_t code;
     bool voraus;
     std::function<void()> pruefung;
+    bool keineTaste = false;
   };
   std::deque<Schritt> schritte_;
 };

@@ -8,6 +8,12 @@
 #include <cstring>
 
 void SpeicherDateisystem::Ablegen(std::string_view name, std::string_view bytes) {
+  // Eine vorhandene an Ort und Stelle, wie ein anderes Programm sie
+  // überschriebe: ein offenes Handle liest den neuen Inhalt.
+  if (const auto it = dateien_.find(name); it != dateien_.end()) {
+    it->second->inhalt.assign(bytes);
+    return;
+  }
   auto datei = NeueDatei();
   datei->inhalt.assign(bytes);
   dateien_[std::string(name)] = std::move(datei);

@@ -1,6 +1,7 @@
 // Ein Datenordner im Speicher: Namen → Bytes, Handles als Nummern, ohne
-// einen Systemaufruf. Für die Fuzz-Ziele, die so tausende Läufe in der
-// Sekunde schaffen; die Tests arbeiten auf einem echten Ordner.
+// einen Systemaufruf. Der Datenordner der Testumgebung, wenn ein Test
+// keinen echten verlangt, und der Fuzz-Ziele, die so tausende Läufe in der
+// Sekunde schaffen.
 //
 // Es verhält sich, soweit die Dateischicht es nutzt, wie OrdnerDateisystem
 // (ein Test vergleicht beide Schritt für Schritt): fehlende Dateien geben 2,
@@ -29,7 +30,8 @@ class SpeicherDateisystem : public Dateisystem {
   SpeicherDateisystem(const SpeicherDateisystem&) = delete;
   SpeicherDateisystem& operator=(const SpeicherDateisystem&) = delete;
 
-  // Legt name mit diesen Bytes an oder ersetzt ihn, ohne ein Handle.
+  // Legt name mit diesen Bytes an oder überschreibt ihren Inhalt an Ort
+  // und Stelle (ein offenes Handle liest dann ihn), ohne ein Handle.
   void Ablegen(std::string_view name, std::string_view bytes);
   // Alle Dateien mit ihrem Inhalt.
   Ordnerabbild Abbild() const;

@@ -1,9 +1,6 @@
-// Die Testumgebung: Attrappen der Plattform und ein Temp-Ordner je Test.
+// Die Testumgebung: Attrappen der Plattform, der Datenordner im Speicher
+// oder echt, und der Programmkontext darüber.
 #include "support/umgebung.h"
-
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -77,19 +74,25 @@ std::vector<std::string> TextZeilen(const std::string& text, std::string_view tr
 
 // ---- Umgebung ----
 
-Umgebung::Umgebung(Datum heute)
-    : kalender([heute] { return heute; }),
-      dateisystem(ordner.Pfad().string()),
-      aufzeichnung(dateisystem),
-      dateien(aufzeichnung),
-      bestand(dateien, kalender),
-      p{konsole, tastatur, drucker, kalender, bestand, Menuetexte()},
-      protokoll(aufzeichnung.protokoll) {
-  FehlerBehandlungSetzen(&AbbruchWerfen);
-  if (dateien.Oeffnen() != 0) throw std::runtime_error("Dateien::Oeffnen");
-}
+Umgebung::Umgebung(const Aufbau& aufbau) : Umgebung(*new Testdaten(aufbau), aufbau, true) {}
 
-Umgebung::~Umgebung() { FehlerBehandlungSetzen(nullptr); }
+Umgebung::Umgebung(Testdaten& d, const Aufbau& aufbau) : Umgebung(d, aufbau, false) {}
+
+Umgebung::Umgebung(Testdaten& d, const Aufbau& aufbau, bool eigene)
+    : eigene_(eigene ? &d : nullptr),
+      daten(d),
+      ordner(d.ordner),
+      aufzeichnung(d.aufzeichnung),
+      kalender(d.kalender),
+      dateien(d.dateien),
+      bestand(d.bestand),
+      p{konsole,
+        aufbau.tastatur_ != nullptr ? *aufbau.tastatur_ : tastatur,
+        aufbau.drucker_ != nullptr ? *aufbau.drucker_ : drucker,
+        kalender,
+        bestand,
+        Menuetexte()},
+      protokoll(d.protokoll) {}
 
 void Umgebung::Kunden(const std::vector<Kunde>& kunden) {
   ordner.Schreiben("Kunden.dat", KundenBytes(kunden));

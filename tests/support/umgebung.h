@@ -1,8 +1,10 @@
-// Testumgebung: Konsole im Speicher, Tastatur nach Skript, Drucker, der
-// seine Aufträge sammelt, Kalender mit festem Datum, eigener Temp-Ordner
-// als Datenordner mit einem Dateisystem, das seine Zugriffe aufzeichnet,
-// und ein Programmkontext darüber; dazu Sätze bauen und lesen, Text in
-// Zeilen zerlegen und Vermerke aus einem Kindprozess.
+// Testumgebung: der Programmkontext über Attrappen, gebaut an einer
+// Stelle (Aufbau → Testdaten → Umgebung, support/aufbau.h): Konsole im
+// Speicher, Tastatur nach Skript, Drucker, der seine Aufträge sammelt, über
+// den Testdaten (Datenordner im Speicher oder echt, Aufzeichnung,
+// Schichten, Kalender mit festem Datum, Bestand); dazu Sätze bauen und
+// lesen und Text in Zeilen zerlegen. Ohne Testbibliothek: auch für
+// Fuzz-Ziele und Benchmarks.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +17,13 @@
 #include <vector>
 
 #include "support/abbruch.h"
+#include "support/aufbau.h"
+#include "support/datenordner.h"
 #include "support/dateisysteme.h"
 #include "support/kindprozess.h"
 #include "ui/programm.h"
 #include "support/saetze.h"
+#include "support/speicher_dateisystem.h"
 #include "support/skripttastatur.h"
 #include "support/tempordner.h"
 #include "store/bestand.h"
@@ -29,6 +34,7 @@
 #include "plattform/kalender.h"
 #include "ui/konsole.h"
 #include "plattform/tastatur.h"
+#include "store/fehler.h"
 
 class TestDrucker : public Drucker {
  public:
@@ -58,11 +64,17 @@ std::string ArtikelKurz(const std::string& bytes);
 // ein Fehler. Ein anderes Steuerzeichen bleibt in der Zeile stehen.
 std::vector<std::string> TextZeilen(const std::string& text, std::string_view trenner = "\n");
 
-// Alles zusammen. Datum des Kalenders: 22.12.2026, wenn nicht anders gesetzt.
+// Alles zusammen: Testdaten (eigene oder fremde) und die Bedienseite
+// darüber, Konsole, Tastatur, Drucker und der Programmkontext p.
 class Umgebung {
  public:
-  explicit Umgebung(Datum heute = Datum{22, 12, 2026});
-  ~Umgebung();
+  explicit Umgebung(const Aufbau& aufbau = {});
+  explicit Umgebung(Datum heute) : Umgebung(Aufbau().Heute(heute)) {}
+  // Über Testdaten, die länger leben als die Umgebung (ein Fuzz-Ziel hält
+  // sie über alle Läufe); vom Aufbau gelten nur Tasten und Druck.
+  Umgebung(Testdaten& daten, const Aufbau& aufbau);
+  Umgebung(const Umgebung&) = delete;
+  Umgebung& operator=(const Umgebung&) = delete;
 
   // Schreibt Kunden.dat und die Artikeldateien, lädt den Bestand und wählt
   // optional einen Kunden (Platz) samt seiner Artikel.
@@ -75,17 +87,25 @@ class Umgebung {
   std::string Zeile(int zeile, int spalte = 1, int laenge = 0) const;
   const Zelle& ZelleAn(int spalte, int zeile) const { return konsole.ZelleAn(spalte, zeile); }
 
-  TempOrdner ordner;
+  template <class T>
+  T& Schicht() const {
+    return daten.Schicht<T>();
+  }
+
+ private:
+  Umgebung(Testdaten& daten, const Aufbau& aufbau, bool eigene);
+  std::unique_ptr<Testdaten> eigene_;
+
+ public:
+  Testdaten& daten;
+  const Datenordner& ordner;
+  ProtokollDateisystem& aufzeichnung;
+  Kalender& kalender;
+  Dateien& dateien;
+  Bestand& bestand;
   Konsole konsole;
   SkriptTastatur tastatur;
   TestDrucker drucker;
-  Kalender kalender;
-  OrdnerDateisystem dateisystem;
-  ProtokollDateisystem aufzeichnung;
-  Dateien dateien;
-  Bestand bestand;
   Programm p;
-  // Was die Dateischicht seit dem letzten Laden las, anlegte, umbenannte
-  // und löschte (Einträge: ProtokollDateisystem).
   std::vector<std::string>& protokoll;
 };
