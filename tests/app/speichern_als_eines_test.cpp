@@ -66,7 +66,7 @@ TEST(SpeichernAlsEines, ArtikelLoeschenNummerAendernKundeLoeschen) {
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
-    Umgebung u;
+    Umgebung u(Aufbau().EchterOrdner());  // ein echter Ordner: die Anzeige hängt an ihm
     u.Kunden(NummerierteKunden({1, 2, 3}));
     for (int n : {1, 2, 3})
       u.Artikel(n, {ArtikelMit(1, "weg", 1, 2, D(1, 1, 2026), D(2, 1, 2026), D(3, 1, 2026)),
