@@ -77,11 +77,16 @@ int Melden(const Befehlsumgebung& u, const Befehlsfehler& f) {
   return f.code;
 }
 
-// Schreibt text atomar als ziel über das Dateisystem seines Ordners.
-Fehlercode InZieldatei(Dateisystem& ordner, const Zielpfad& ziel, std::string_view text) {
+// Schreibt text atomar als ziel über das Dateisystem seines Ordners;
+// istOrdner: das Ziel war ein Ordner (auch durch einen Verweis).
+Fehlercode InZieldatei(Dateisystem& ordner, const Zielpfad& ziel, std::string_view text, bool& istOrdner) {
+  istOrdner = false;
   if (Fehlercode code = ZielordnerOeffnen(ordner)) return code;
   Ersetzung ersetzung(ordner, kZieldatei);
-  if (Fehlercode code = ersetzung.Anfangen(ziel.name)) return code;
+  if (Fehlercode code = ersetzung.Anfangen(ziel.name)) {
+    istOrdner = ersetzung.ZielIstOrdner();
+    return code;
+  }
   if (Fehlercode code = ersetzung.Schreiben(text)) return code;
   return ersetzung.Abschliessen();
 }
@@ -107,26 +112,15 @@ Wartevorgaben Warten(const Befehlsumgebung& u) {
   return w;
 }
 
-// Liest den Stand für einen Befehl (StandAbziehen); der Fehler, wenn es
-// nicht gelang.
-int Abziehen(Dateien& daten, Bestandsabzug& abzug, Abzugsumfang umfang, const Befehlsumgebung& u,
-             Befehlsfehler& fehler) {
-  const int code = StandAbziehen(daten, abzug, umfang, Warten(u));
-  if (code == kZuLangeGewartet) fehler = {code, {}, Vorgang::Warten};
-  else if (code != kOk) fehler = {code, Cp437NachUtf8(abzug.fehlerdatei), Vorgang::Lesen};
-  return code;
-}
-
 int Ausfuhr(const Befehl& b, const Befehlsumgebung& u) {
   const std::unique_ptr<Dateisystem> fs = u.dateisystem(u.datenordner);
   Dateien daten(*fs);
   if (const Fehlercode code = daten.Oeffnen()) return Melden(u, {code, "Datenordner", Vorgang::Lesen});
   Bestandsabzug abzug;
-  Befehlsfehler f;
   // Die Kundenausfuhr liest nur "Kunden.dat".
-  int code = Abziehen(daten, abzug, b.art == Befehlsart::ExportKunden ? Abzugsumfang::Kunden : Abzugsumfang::Bestand,
-                      u, f);
-  if (code != kOk) return Melden(u, f);
+  const Abzugsumfang umfang = b.art == Befehlsart::ExportKunden ? Abzugsumfang::Kunden : Abzugsumfang::Bestand;
+  int code = StandAbziehen(daten, abzug, umfang, Warten(u));
+  if (code != kOk) return Melden(u, Lesefehler(code, abzug));
 
   std::string csv;
   switch (b.art) {
@@ -136,14 +130,20 @@ int Ausfuhr(const Befehl& b, const Befehlsumgebung& u) {
   }
   if (!b.inDatei) {
     DeskriptorSenke aus(u.aus);
-    if ((code = aus.Schreiben(csv)) != kOk) return Melden(u, {code, "Standardausgabe", Vorgang::Schreiben});
+    if ((code = aus.Schreiben(csv)) != kOk) return Melden(u, {code, "", Vorgang::Ausgabe});
     return 0;
   }
   const Zielpfad ziel = ZielpfadTeilen(b.ausgabe);
   const std::unique_ptr<Dateisystem> zielordner = u.dateisystem(ziel.ordner);
+  // ".", ".." und ein Pfad, der auf "/" endet, sind immer ein Ordner;
+  // jeder andere zeigt sich, wenn das Schreiben an ihm scheitert.
+  if (ziel.name.empty() || ziel.name == "." || ziel.name == "..")
+    return Melden(u, {kZugriffVerweigert, b.ausgabe, Vorgang::Ordner});
   if (ZielordnerIst(*zielordner, *fs) && DateiDesDatenordners(ziel.name, abzug))
     return Melden(u, {kZugriffVerweigert, b.ausgabe, Vorgang::Schutz});
-  if ((code = InZieldatei(*zielordner, ziel, csv)) != kOk) return Melden(u, {code, b.ausgabe, Vorgang::Schreiben});
+  bool ordner = false;
+  if (const Fehlercode c = InZieldatei(*zielordner, ziel, csv, ordner))
+    return Melden(u, {c, b.ausgabe, ordner ? Vorgang::Ordner : Vorgang::Schreiben});
   return 0;
 }
 
@@ -152,11 +152,13 @@ int Ausfuhr(const Befehl& b, const Befehlsumgebung& u) {
 Befehl BefehlLesen(const std::vector<std::string>& a) {
   if (a.empty()) return Befehl{};
   Befehl b;
-  if (a.size() == 1 && (a[0] == "-h" || a[0] == "--help")) {
+  // Wer Hilfe will, bekommt sie, was auch dahinter steht.
+  if (a[0] == "-h" || a[0] == "--help") {
     b.art = Befehlsart::Hilfe;
     return b;
   }
-  if (a.size() == 1 && a[0] == "--version") {
+  if (a[0] == "--version") {
+    if (a.size() > 1) return Falsch("--version steht allein; überzählig: „" + a[1] + "“.");
     b.art = Befehlsart::Version;
     return b;
   }
@@ -178,6 +180,7 @@ std::string Aufruftext() {
          "  bestand export abrechnung VON BIS [-o DATEI]\n"
          "                                              die Zeilen der Abrechnung VON bis BIS (T.M.JJJJ)\n"
          "  bestand sichern ZIELORDNER                  Sicherung als bestand-JJJJMMTT-hhmmss.tar.gz\n"
+         "                                              (-2, -3 … nach einer Sicherung derselben Sekunde)\n"
          "  bestand --help | -h                         dieser Text\n"
          "  bestand --version                           die Version\n"
          "Die Befehle lesen den Datenordner (den aktuellen Ordner) nur und laufen auch,\n"
@@ -206,10 +209,16 @@ int BefehlAusfuehren(const Befehl& b, const Befehlsumgebung& u) {
       Dateien daten(*fs);
       if (const Fehlercode code = daten.Oeffnen()) return Melden(u, {code, "Datenordner", Vorgang::Lesen});
       const std::unique_ptr<Dateisystem> ziel = u.dateisystem(b.zielordner);
+      if (ZielordnerIst(*ziel, *fs)) {
+        UngeprueftSchreiben(u.err, Fehlerzeile({kFalscherAufruf, b.zielordner, Vorgang::Datenordner}) + "\n");
+        return kFalscherAufruf;
+      }
       std::string pfad;
       Befehlsfehler f;
       if (Sichern(daten, *ziel, b.zielordner, u.jetzt, Warten(u), pfad, f) != kOk) return Melden(u, f);
-      UngeprueftSchreiben(u.aus, pfad + "\n");
+      // Das Archiv bleibt; wer den Pfad nicht bekam, erfährt es auf stderr.
+      DeskriptorSenke aus(u.aus);
+      if (const Fehlercode code = aus.Schreiben(pfad + "\n")) return Melden(u, {code, pfad, Vorgang::Ausgabe});
       return 0;
     }
     default:

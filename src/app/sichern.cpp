@@ -58,11 +58,13 @@ bool DateiPacken(archive* a, const GeleseneDatei& d) {
 
 }  // namespace
 
-std::string SicherungsName(std::time_t zeit) {
+std::string SicherungsName(std::time_t zeit, int nr) {
   const Ortszeit t = OrtszeitVon(zeit);
-  char name[64];
-  std::snprintf(name, sizeof name, "bestand-%04d%02d%02d-%02d%02d%02d.tar.gz", t.jahr, t.monat, t.tag,
-                t.stunde, t.minute, t.sekunde);
+  char folge[16] = "";
+  if (nr > 1) std::snprintf(folge, sizeof folge, "-%d", nr);
+  char name[96];
+  std::snprintf(name, sizeof name, "bestand-%04d%02d%02d-%02d%02d%02d%s.tar.gz", t.jahr, t.monat, t.tag,
+                t.stunde, t.minute, t.sekunde, folge);
   return name;
 }
 
@@ -116,29 +118,41 @@ int Sichern(Dateien& daten, Dateisystem& ziel, const std::string& zielordner, st
   Bestandsabzug abzug;
   int code = StandAbziehen(daten, abzug, Abzugsumfang::Dateien, warten);
   if (code != kOk) {
-    fehler = code == kZuLangeGewartet ? Befehlsfehler{code, {}, Vorgang::Warten}
-                                      : Befehlsfehler{code, Cp437NachUtf8(abzug.fehlerdatei), Vorgang::Lesen};
+    fehler = Lesefehler(code, abzug);
     return code;
   }
   std::vector<const GeleseneDatei*> dateien{&abzug.kundendatei};
   for (const GeleseneDatei& d : abzug.artikeldateien) dateien.push_back(&d);
 
-  const Zielpfad pfad{zielordner, SicherungsName(jetzt)};
-  Ersetzung archiv(ziel, kZieldatei);
-  if ((code = archiv.Anfangen(pfad.name)) != kOk) {
-    fehler = {code, pfad.Pfad(), Vorgang::Schreiben};
-    return code;
+  // Eine frühere Sicherung derselben Sekunde bleibt: der nächste freie
+  // Name, geprüft vor dem Packen und noch einmal beim rename, das nie
+  // ersetzt (eine zweite Sicherung kann ihn inzwischen genommen haben).
+  int nr = 1;
+  Zielpfad pfad{zielordner, SicherungsName(jetzt, nr)};
+  const auto scheitern = [&](int c) {
+    // Alle Namen der Sekunde vergeben: kein Recht, noch eine anzulegen.
+    if (c == kVorhanden) c = kZugriffVerweigert;
+    fehler = {c, pfad.Pfad(), Vorgang::Schreiben};
+    return c;
+  };
+  Ersetzung archiv(ziel, kNeueZieldatei);
+  code = archiv.Anfangen(pfad.name);
+  while (code == kVorhanden && nr < kSicherungsNamen) {
+    pfad.name = SicherungsName(jetzt, ++nr);
+    code = archiv.Anfangen(pfad.name);
   }
+  if (code != kOk) return scheitern(code);
   if (!SicherungPacken(dateien, archiv)) {
     // Scheiterte nicht das Schreiben, dann die Bibliothek.
-    code = archiv.Fehler() != kOk ? archiv.Fehler() : kSchreibfehler;
-    fehler = {code, pfad.Pfad(), Vorgang::Schreiben};
-    return code;
+    return scheitern(archiv.Fehler() != kOk ? archiv.Fehler() : kSchreibfehler);
   }
-  if ((code = archiv.Abschliessen()) != kOk) {
-    fehler = {code, pfad.Pfad(), Vorgang::Schreiben};
-    return code;
+  code = archiv.Abschliessen();
+  while (code == kVorhanden && nr < kSicherungsNamen) {
+    pfad.name = SicherungsName(jetzt, ++nr);
+    code = archiv.NeuesZiel(pfad.name);
+    if (code == kOk) code = archiv.Abschliessen();
   }
+  if (code != kOk) return scheitern(code);
   // Was auf dem Datenträger steht, muss wieder genau die gelesenen Dateien
   // ergeben; sonst ist es keine Sicherung und wird entfernt.
   Dateien zurueck(ziel);

@@ -7,7 +7,14 @@
 #include <cerrno>
 #include <cstddef>
 
-Fehlercode AllesSchreiben(int fd, std::string_view daten, int geduldMs) {
+namespace {
+
+Fehlercode FehlercodeAusgabe(int err) {
+  return err == ENOSPC || err == EDQUOT || err == EFBIG ? kSchreibfehler : kZugriffVerweigert;
+}
+
+// Die Schleife beider; fehlercode übersetzt die errno.
+Fehlercode Schreibschleife(int fd, std::string_view daten, int geduldMs, Fehlercode (*fehlercode)(int)) {
   while (!daten.empty()) {
     const ssize_t n = ::write(fd, daten.data(), daten.size());
     if (n < 0) {
@@ -19,12 +26,22 @@ Fehlercode AllesSchreiben(int fd, std::string_view daten, int geduldMs) {
         if (bereit > 0 || (bereit < 0 && errno == EINTR)) continue;
         if (bereit == 0) errno = EAGAIN;
       }
-      return FehlercodeSchreiben(errno);
+      return fehlercode(errno);
     }
     if (n == 0) return kSchreibfehler;
     daten.remove_prefix(static_cast<std::size_t>(n));
   }
   return kOk;
+}
+
+}  // namespace
+
+Fehlercode AllesSchreiben(int fd, std::string_view daten, int geduldMs) {
+  return Schreibschleife(fd, daten, geduldMs, FehlercodeSchreiben);
+}
+
+Fehlercode AusgabeSchreiben(int fd, std::string_view daten) {
+  return Schreibschleife(fd, daten, 0, FehlercodeAusgabe);
 }
 
 void UngeprueftSchreiben(int fd, std::string_view daten) { (void)AllesSchreiben(fd, daten); }

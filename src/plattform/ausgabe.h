@@ -16,6 +16,12 @@
 // (101); jedes angenommene Stück gibt die Frist neu. 0: keine Frist.
 Fehlercode AllesSchreiben(int fd, std::string_view daten, int geduldMs = 0);
 
+// Die Ausgabe eines Befehls (die Standardausgabe): wie AllesSchreiben,
+// doch 101 nur für einen vollen Datenträger (ENOSPC, EDQUOT, EFBIG, kein
+// Byte angenommen); jeder andere Fehler (eine geschlossene Ausgabe, ein
+// E/A-Fehler, ein Gerät, das nichts annimmt) ist 5.
+Fehlercode AusgabeSchreiben(int fd, std::string_view daten);
+
 // Für Ausgaben, deren Scheitern sich nirgends mehr melden ließe (eine
 // Meldung auf stderr, der Hilfetext, das Zurücksetzen des Terminals):
 // AllesSchreiben ohne Ergebnis.

@@ -38,6 +38,10 @@ inline constexpr Fehlercode kZuVieleDateien{4};     // EMFILE, ENFILE
 inline constexpr Fehlercode kZugriffVerweigert{5};  // EACCES, EPERM, EISDIR, EROFS, sonstige
 inline constexpr Fehlercode kLesefehler{100};       // unvollständiger Satz, Lesen gescheitert
 inline constexpr Fehlercode kSchreibfehler{101};    // ENOSPC, EDQUOT, EFBIG, kurzes Schreiben
+// EEXIST beim Umbenennen ohne Ersetzen: der Name ist schon vergeben. Nur
+// ein Hinweis an den Aufrufer, der einen anderen Namen wählt; als Status
+// oder in einer Meldung erscheint er nie.
+inline constexpr Fehlercode kVorhanden{80};
 
 // errno eines Öffnens, Anlegens, Umbenennens oder Löschens → Fehlercode.
 Fehlercode FehlercodeOeffnen(int err);
@@ -149,6 +153,10 @@ class Dateisystem {
   // ersetzt (rename). Fehlercode des Öffnens; beide bleiben dann, wie sie
   // waren.
   virtual Fehlercode Umbenennen(std::string_view alt, std::string_view neu) = 0;
+  // Benennt alt in neu um, nur wenn es neu (auch als Verweis) nicht gibt:
+  // nie wird dabei eine Datei ersetzt. kVorhanden, wenn neu besteht; sonst
+  // Fehlercode des Öffnens. Bei jedem Fehler bleiben beide, wie sie waren.
+  virtual Fehlercode UmbenennenOhneErsetzen(std::string_view alt, std::string_view neu) = 0;
   // Entfernt die Datei name (kein Ordner: 5). Fehlercode des Öffnens; die
   // Datei bleibt dann.
   virtual Fehlercode Loeschen(std::string_view name) = 0;

@@ -33,6 +33,14 @@ Fehlercode Ersetzung::ZielPruefen(std::string_view name, Dateiangaben& alt, bool
   ziel_ = regeln_.datenname ? NameAufloesen(fs_, name) : std::string(name);
   alt = {};
   vorhanden = false;
+  zielOrdner_ = false;
+  if (regeln_.nieErsetzen) {
+    // Jeder Eintrag zählt als vergeben, auch ein verwaister Verweis.
+    const Fehlercode status = fs_.Status(ziel_, Verweis::kNichtFolgen, alt);
+    alt = {};
+    if (status == kNichtGefunden) return kOk;
+    return status == kOk ? kVorhanden : status;
+  }
   const Fehlercode status = fs_.Status(ziel_, regeln_.verweis, alt);
   if (status == kNichtGefunden) return kOk;
   if (status != kOk) return status;
@@ -40,6 +48,7 @@ Fehlercode Ersetzung::ZielPruefen(std::string_view name, Dateiangaben& alt, bool
   // Datei, und sein Ziel behielte still den alten Stand.
   if (alt.verweis) return kPfadNichtGefunden;
   // Nur eine gewöhnliche Datei wird ersetzt (nie ein Gerät wie /dev/stdout).
+  zielOrdner_ = alt.ordner;
   if (!alt.gewoehnlich) return kZugriffVerweigert;
   // Eine schreibgeschützte Datei wird nicht über rename hinweg ersetzt.
   if (regeln_.verweis == Verweis::kFolgen) {
@@ -54,12 +63,15 @@ Fehlercode Ersetzung::ZielPruefen(std::string_view name, Dateiangaben& alt, bool
   return kOk;
 }
 
+bool Ersetzung::Zulaessig(std::string_view name) const {
+  return regeln_.datenname ? BloserName(name) : !(name.empty() || name == "." || name == "..");
+}
+
 Fehlercode Ersetzung::Anfangen(std::string_view name) {
   Verwerfen();
   fehler_ = kOk;
-  const bool zulaessig =
-      regeln_.datenname ? BloserName(name) : !(name.empty() || name == "." || name == "..");
-  if (!zulaessig) return regeln_.datenname ? kPfadNichtGefunden : kZugriffVerweigert;
+  fertig_ = false;
+  if (!Zulaessig(name)) return regeln_.datenname ? kPfadNichtGefunden : kZugriffVerweigert;
   Dateiangaben alt;
   bool vorhanden = false;
   if (Fehlercode code = Wiederholt(fs_, regeln_.versuche, [&] { return ZielPruefen(name, alt, vorhanden); }))
@@ -101,14 +113,33 @@ Fehlercode Ersetzung::TempSchliessen(bool sichern) {
 }
 
 Fehlercode Ersetzung::Abschliessen() {
-  if (Fehlercode code = TempSchliessen(true)) return code;
-  if (Fehlercode code = fs_.Umbenennen(temp_, ziel_)) {
+  // Ein zweites Mal (nach NeuesZiel) ist die Temporärdatei schon fertig.
+  if (!fertig_) {
+    if (Fehlercode code = TempSchliessen(true)) return code;
+    fertig_ = true;
+  }
+  if (temp_.empty()) return kZugriffVerweigert;
+  const Fehlercode umbenannt =
+      regeln_.nieErsetzen ? fs_.UmbenennenOhneErsetzen(temp_, ziel_) : fs_.Umbenennen(temp_, ziel_);
+  // Der Name ist eben entstanden: die fertige Datei wartet auf einen anderen.
+  if (umbenannt == kVorhanden && regeln_.nieErsetzen) return kVorhanden;
+  if (umbenannt != kOk) {
     Verwerfen();
-    return code;
+    return umbenannt;
   }
   temp_.clear();
   const Fehlercode code = fs_.OrdnerSichern();
   aufgeschoben_.reset();
+  return code;
+}
+
+Fehlercode Ersetzung::NeuesZiel(std::string_view name) {
+  if (!regeln_.nieErsetzen || !fertig_ || temp_.empty()) return kZugriffVerweigert;
+  if (!Zulaessig(name)) return kZugriffVerweigert;
+  Dateiangaben alt;
+  bool vorhanden = false;
+  const Fehlercode code = ZielPruefen(name, alt, vorhanden);
+  if (code != kOk && code != kVorhanden) Verwerfen();
   return code;
 }
 
@@ -123,6 +154,7 @@ Fehlercode Ersetzung::Uebergeben(std::string& ziel, std::string& temp) {
 }
 
 void Ersetzung::Verwerfen() {
+  fertig_ = false;
   if (t_ >= 0) {
     // Die Datei wird ohnehin entfernt; was das Schließen meldet, zählt nicht.
     (void)fs_.Schliessen(t_);

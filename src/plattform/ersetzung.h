@@ -55,6 +55,12 @@ struct Ersetzungsregeln {
   // Beendende Signale warten, solange die Temporärdatei besteht
   // (Signale::Aufschub); danach wirken sie, wie sie eingestellt sind.
   bool signaleAufschieben;
+  // true: nie ein vorhandenes Ziel ersetzen. Besteht der Name (als was
+  // auch immer), ist Anfangen kVorhanden; das rename ersetzt nichts
+  // (Dateisystem::UmbenennenOhneErsetzen), und entstand der Name seit
+  // Anfangen, ist Abschliessen kVorhanden und die fertige Temporärdatei
+  // wartet auf einen anderen Namen (NeuesZiel).
+  bool nieErsetzen = false;
 };
 
 // Eine Datei des Datenordners: sie folgt keinem Verweis.
@@ -62,11 +68,15 @@ inline constexpr Ersetzungsregeln kDatendatei{true, Verweis::kNichtFolgen, kOeff
 // Das Ziel eines Befehls außerhalb der Dateischicht: Rechte durch einen
 // Verweis, eine neue Datei 0666 ohne die umask, kein zweiter Versuch.
 inline constexpr Ersetzungsregeln kZieldatei{false, Verweis::kFolgen, 1, 0666, true};
+// Eine neue Datei neben anderen (das Archiv einer Sicherung): wie
+// kZieldatei, doch keine vorhandene wird ersetzt.
+inline constexpr Ersetzungsregeln kNeueZieldatei{false, Verweis::kNichtFolgen, 1, 0666, true, true};
 
 // Ein Ersetzen vom Anfangen bis zum Abschließen. Jeder Fehlercode (bis
 // auf den des Sicherns des Ordners am Schluss) lässt das Ziel, wie es war,
-// und entfernt die Temporärdatei; ebenso Verwerfen und das Ende des
-// Objekts vor dem Abschließen.
+// und entfernt die Temporärdatei (kVorhanden nach nieErsetzen lässt sie
+// für einen anderen Namen); ebenso Verwerfen und das Ende des Objekts vor
+// dem Abschließen.
 class Ersetzung : public Senke {
  public:
   // Das Dateisystem des Ordners, in dem das Ziel liegt (geöffnet), muss das
@@ -84,7 +94,12 @@ class Ersetzung : public Senke {
   Fehlercode Schreiben(std::string_view bytes) override;
   // fsync, schließen, rename über das Ziel, fsync des Ordners. Scheitert
   // erst dieser, ist das Ziel schon ersetzt, nur vielleicht nicht dauerhaft.
+  // Nach nieErsetzen kann es kVorhanden sein (siehe dort).
   Fehlercode Abschliessen();
+  // Nach nieErsetzen, wenn Abschliessen kVorhanden war: ein anderer Name
+  // für das Ziel (geprüft wie bei Anfangen, kVorhanden auch hier); danach
+  // wieder Abschliessen. Vorher oder ohne nieErsetzen: 5.
+  Fehlercode NeuesZiel(std::string_view name);
   // Für den Stapel: schließt die Temporärdatei ohne fsync und überlässt
   // sie dem Aufrufer, der sie selbst über ihr Ziel benennt (oder entfernt).
   Fehlercode Uebergeben(std::string& ziel, std::string& temp);
@@ -93,6 +108,8 @@ class Ersetzung : public Senke {
 
   // Der Name des Ziels im Ordner (nach Anfangen).
   const std::string& Ziel() const { return ziel_; }
+  // Nach einem Anfangen, das am Ziel scheiterte (5): ob es ein Ordner ist.
+  bool ZielIstOrdner() const { return zielOrdner_; }
   // Der Fehler des ersten gescheiterten Schreibens; kOk: keiner.
   Fehlercode Fehler() const { return fehler_; }
 
@@ -101,6 +118,8 @@ class Ersetzung : public Senke {
   Fehlercode ZielPruefen(std::string_view name, Dateiangaben& alt, bool& vorhanden);
   // Schließt die Temporärdatei; sichern: vorher fsync.
   Fehlercode TempSchliessen(bool sichern);
+  // Ob name als Ziel zulässig ist (nach den Regeln).
+  bool Zulaessig(std::string_view name) const;
 
   Dateisystem& fs_;
   const Ersetzungsregeln regeln_;
@@ -109,5 +128,7 @@ class Ersetzung : public Senke {
   std::string temp_;  // leer: keine Temporärdatei
   int t_ = -1;        // ihr Handle, -1: geschlossen
   Fehlercode fehler_ = kOk;
+  bool zielOrdner_ = false;
+  bool fertig_ = false;  // die Temporärdatei ist gesichert und geschlossen (Abschliessen)
   std::optional<Signale::Aufschub> aufgeschoben_;  // solange die Temporärdatei besteht
 };

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdint>
 #include <utility>
 
@@ -305,6 +306,27 @@ Dateiangaben OrdnerDateisystem::NeueAngaben(std::uint32_t rechte) {
 Fehlercode OrdnerDateisystem::Umbenennen(std::string_view alt, std::string_view neu) {
   const std::string a(alt), n(neu);
   return ::renameat(fd_, a.c_str(), fd_, n.c_str()) == 0 ? kOk : FehlercodeOeffnen(errno);
+}
+
+Fehlercode OrdnerDateisystem::UmbenennenOhneErsetzen(std::string_view alt, std::string_view neu) {
+  const std::string a(alt), n(neu);
+  // In einem Schritt, wo das Dateisystem es kann.
+  if (::renameat2(fd_, a.c_str(), fd_, n.c_str(), RENAME_NOREPLACE) == 0) return kOk;
+  if (errno == EEXIST) return kVorhanden;
+  if (errno != EINVAL && errno != ENOSYS) return FehlercodeOeffnen(errno);
+  // Sonst als zweiter Name, den link nur anlegt, wo keiner ist, und dann
+  // ohne den alten. Kennt das Dateisystem auch das nicht, scheitert es: ein
+  // Prüfen mit anschließendem rename könnte eine eben entstandene Datei
+  // ersetzen.
+  if (::linkat(fd_, a.c_str(), fd_, n.c_str(), 0) != 0)
+    return errno == EEXIST ? kVorhanden : FehlercodeOeffnen(errno);
+  if (::unlinkat(fd_, a.c_str(), 0) != 0) {
+    const int err = errno;
+    // Zurück zum alten Stand: neu ist nur ein zweiter Name derselben Datei.
+    (void)::unlinkat(fd_, n.c_str(), 0);
+    return FehlercodeOeffnen(err);
+  }
+  return kOk;
 }
 
 Fehlercode OrdnerDateisystem::Loeschen(std::string_view name) {

@@ -18,12 +18,13 @@ class Senke {
   virtual Fehlercode Schreiben(std::string_view bytes) = 0;
 };
 
-// Ein offener Deskriptor (die Standardausgabe), über AllesSchreiben.
+// Ein offener Deskriptor (die Standardausgabe eines Befehls), über
+// AusgabeSchreiben.
 class DeskriptorSenke : public Senke {
  public:
   explicit DeskriptorSenke(int fd) : fd_(fd) {}
   Fehlercode Schreiben(std::string_view bytes) override {
-    if (fehler_ == kOk) fehler_ = AllesSchreiben(fd_, bytes);
+    if (fehler_ == kOk) fehler_ = AusgabeSchreiben(fd_, bytes);
     return fehler_;
   }
 

@@ -59,6 +59,7 @@ int KundenAbziehen(Dateien& daten, Bestandsabzug& abzug) {
 int ArtikelAbziehen(Dateien& daten, Bestandsabzug& abzug, Artikelsaetze saetze) {
   abzug.artikel.assign(abzug.kunden.size(), {});
   abzug.artikeldateien.clear();
+  abzug.fehlerkunde = 0;
   // Aufgelöster Name → Index in artikeldateien; -1: die Datei fehlt.
   std::map<std::string, long> gelesen;
   for (std::size_t k = 0; k < abzug.kunden.size(); ++k) {
@@ -67,6 +68,7 @@ int ArtikelAbziehen(Dateien& daten, Bestandsabzug& abzug, Artikelsaetze saetze) 
     // und keine der eigenen Dateien treffen.
     if (!ArtikeldateiNameZulaessig(name.Bytes())) {
       abzug.fehlerdatei = name;
+      abzug.fehlerkunde = abzug.kunden[k].Kundennummer();
       return kPfadNichtGefunden;
     }
     const std::string echt = daten.Aufloesen(name.Bytes());
@@ -77,6 +79,7 @@ int ArtikelAbziehen(Dateien& daten, Bestandsabzug& abzug, Artikelsaetze saetze) 
       if (code == kNichtGefunden) continue;  // keine Artikel
       if (code != kOk) {
         abzug.fehlerdatei = name;
+        abzug.fehlerkunde = abzug.kunden[k].Kundennummer();
         return code;
       }
       stelle->second = static_cast<long>(abzug.artikeldateien.size());
@@ -87,6 +90,7 @@ int ArtikelAbziehen(Dateien& daten, Bestandsabzug& abzug, Artikelsaetze saetze) 
     if (SaetzeAus(datei.bytes, kMaxArtikel, [](const Artikel& a) { return a.Nr(); }, abzug.artikel[k]) !=
         kOk) {
       abzug.fehlerdatei = name;
+      abzug.fehlerkunde = abzug.kunden[k].Kundennummer();
       return kLesefehler;
     }
   }

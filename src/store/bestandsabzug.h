@@ -36,6 +36,9 @@ struct Bestandsabzug {
   // Nach einem Fehler die Datei, um die es ging: "Kunden.dat" oder der
   // Name, wie er im Kundensatz steht (CP437).
   Cp437Text fehlerdatei;
+  // Nach einem Fehler einer Artikeldatei die Nummer des Kunden, der sie
+  // nennt; 0 bei "Kunden.dat".
+  int fehlerkunde = 0;
 };
 
 // Liest "Kunden.dat"; Fehlercode.

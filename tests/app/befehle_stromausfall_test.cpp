@@ -135,6 +135,9 @@ TEST(BefehleStromausfall, ExportNachDateiHaeltDieAlteOderDieGanzeNeue) {
       [&] { ziel.Schreiben("x.csv", "alt"); });
 }
 
+// Auch neben einer älteren Sicherung derselben Sekunde: sie bleibt in
+// jedem Ausgang, wie sie war, die neue steht ganz unter dem nächsten Namen
+// oder fehlt.
 TEST(BefehleStromausfall, SicherungIstGanzOderFehlt) {
   TempOrdner daten, ziel;
   LadenSchreiben(daten);
@@ -145,15 +148,29 @@ TEST(BefehleStromausfall, SicherungIstGanzOderFehlt) {
   std::vector<const GeleseneDatei*> dateien{&abzug.kundendatei};
   for (const GeleseneDatei& d : abzug.artikeldateien) dateien.push_back(&d);
   const std::string name = SicherungsName(kJetzt);
+  const std::string aeltere = "die ältere Sicherung";
 
-  AusfaelleLaufen(
-      {"sichern", ziel.Pfad().string()}, daten, ziel,
-      [&](const Ordnerabbild& z, bool durch) -> std::string {
-        if (z.empty()) return durch ? "kein Archiv" : "";
-        if (z.size() != 1 || z.count(name) == 0) return std::to_string(z.size()) + " Dateien statt des Archivs";
-        return SicherungStimmt(z.at(name), dateien) ? "" : "ein Archiv, das nicht stimmt";
-      },
-      [&] {
-        for (const std::string& n : ziel.Namen()) std::filesystem::remove(ziel.Pfad() / n);
-      });
+  for (const bool mitAelterer : {false, true}) {
+    SCOPED_TRACE(mitAelterer ? "neben einer älteren" : "allein");
+    const std::string neu = mitAelterer ? SicherungsName(kJetzt, 2) : name;
+    const auto vorbereiten = [&] {
+      for (const std::string& n : ziel.Namen()) std::filesystem::remove(ziel.Pfad() / n);
+      if (mitAelterer) ziel.Schreiben(name, aeltere);
+    };
+    vorbereiten();
+    AusfaelleLaufen(
+        {"sichern", ziel.Pfad().string()}, daten, ziel,
+        [&](const Ordnerabbild& z, bool durch) -> std::string {
+          Ordnerabbild rest = z;
+          if (mitAelterer) {
+            if (rest.count(name) == 0 || rest.at(name) != aeltere) return "die ältere Sicherung ist fort oder anders";
+            rest.erase(name);
+          }
+          if (rest.empty()) return durch ? "kein Archiv" : "";
+          if (rest.size() != 1 || rest.count(neu) == 0)
+            return std::to_string(rest.size()) + " Dateien statt des Archivs " + neu;
+          return SicherungStimmt(rest.at(neu), dateien) ? "" : "ein Archiv, das nicht stimmt";
+        },
+        vorbereiten);
+  }
 }

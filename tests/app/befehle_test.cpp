@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/befehle_hilfe.h"
+#include "app/sichern.h"
 #include "support/saetze.h"
 #include "support/umgebung.h"
 
@@ -26,6 +27,8 @@ TEST(Befehlszeile, GueltigeAufrufe) {
       {"ohne Argumente das Programm", {}, Befehlsart::Programm, false, ""},
       {"-h", {"-h"}, Befehlsart::Hilfe, false, ""},
       {"--help", {"--help"}, Befehlsart::Hilfe, false, ""},
+      {"--help mit mehr", {"--help", "x"}, Befehlsart::Hilfe, false, ""},
+      {"-h vor einem Befehl", {"-h", "export", "kunden"}, Befehlsart::Hilfe, false, ""},
       {"--version", {"--version"}, Befehlsart::Version, false, ""},
       {"kunden", {"export", "kunden"}, Befehlsart::ExportKunden, false, ""},
       {"artikel nach -o", {"export", "artikel", "-o", "a.csv"}, Befehlsart::ExportArtikel, true, "a.csv"},
@@ -56,7 +59,7 @@ TEST(Befehlszeile, FalscheAufrufeGebenDenAufruftextUndStatus64) {
   } faelle[] = {
       {"unbekannter Befehl", {"drucken"}, "unbekannter Befehl „drucken“."},
       {"leeres Argument", {""}, "unbekannter Befehl „“."},
-      {"--help mit mehr", {"--help", "export"}, "unbekannter Befehl „--help“."},
+      {"--version mit mehr", {"--version", "x"}, "--version steht allein; überzählig: „x“."},
       {"export allein", {"export"}, "export braucht kunden, artikel oder abrechnung."},
       {"unbekannte Ausfuhr", {"export", "lieferanten"}, "unbekannte Ausfuhr „lieferanten“."},
       {"zu viele", {"export", "kunden", "mehr"}, "zu viele Argumente."},
@@ -88,9 +91,10 @@ TEST(Befehlszeile, FalscheAufrufeGebenDenAufruftextUndStatus64) {
 
 TEST(Befehlszeile, HilfeUndVersionAufStdout) {
   TempOrdner daten;
-  for (const char* hilfe : {"-h", "--help"}) {
-    SCOPED_TRACE(hilfe);
-    const befehlstest::Lauf l = Aufrufen({hilfe}, daten.Pfad());
+  for (const std::vector<std::string>& hilfe :
+       {std::vector<std::string>{"-h"}, {"--help"}, {"--help", "x"}, {"-h", "sichern", "a", "b"}}) {
+    SCOPED_TRACE(hilfe.back());
+    const befehlstest::Lauf l = Aufrufen(hilfe, daten.Pfad());
     EXPECT_EQ(l.status, 0);
     EXPECT_EQ(l.aus, Aufruftext());
     EXPECT_EQ(l.err, "");
@@ -105,10 +109,10 @@ TEST(Befehlszeile, HilfeUndVersionAufStdout) {
   EXPECT_TRUE(daten.Namen().empty());
 }
 
-// Eine Ausgabe, die nichts annimmt: Hilfe, Version und der Pfad der
-// Sicherung gehen ungeprüft hinaus (der Status bleibt 0), eine Fehlerzeile
-// ebenso (der Status bleibt ihr Code); nur die CSV-Ausfuhr auf stdout
-// meldet ihr Scheitern.
+// Eine Ausgabe, die nichts annimmt (geschlossen: 5): Hilfe und Version
+// gehen ungeprüft hinaus (der Status bleibt 0), eine Fehlerzeile ebenso
+// (der Status bleibt ihr Code); die CSV-Ausfuhr auf stdout und der Pfad
+// der Sicherung melden ihr Scheitern.
 TEST(Befehlszeile, AusgabeOhneAbnehmer) {
   TempOrdner daten, ziel;
   befehlstest::LadenSchreiben(daten);
@@ -120,10 +124,10 @@ TEST(Befehlszeile, AusgabeOhneAbnehmer) {
   } faelle[] = {
       {{"--help"}, 0},
       {{"--version"}, 0},
-      {{"sichern", ziel.Pfad().string()}, 0},
+      {{"sichern", ziel.Pfad().string()}, 5},
       {{"export", "kunden", "-o", (ziel.Pfad() / "fehlt" / "x.csv").string()}, 3},
       {{"falsch"}, kFalscherAufruf},
-      {{"export", "kunden"}, 101},
+      {{"export", "kunden"}, 5},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.argumente[0]);
@@ -135,4 +139,76 @@ TEST(Befehlszeile, AusgabeOhneAbnehmer) {
   }
   ::close(zu);
   EXPECT_EQ(ziel.Namen().size(), 1u) << "die Sicherung ist geschrieben";
+}
+
+namespace {
+
+// Ein Befehl, dessen Standardausgabe aus ist (ein offener Deskriptor oder
+// -1 für einen geschlossenen); stderr in eine Speicherdatei.
+befehlstest::Lauf MitAusgabe(const std::vector<std::string>& argumente, const std::filesystem::path& daten,
+                             int aus) {
+  const int err = ::memfd_create("err", MFD_CLOEXEC);
+  Befehlsumgebung u;
+  u.datenordner = daten.string();
+  u.aus = aus;
+  u.err = err;
+  u.jetzt = 1764616200;
+  befehlstest::Lauf l;
+  l.status = BefehlAusfuehren(BefehlLesen(argumente), u);
+  l.err = befehlstest::FdLesen(err);
+  ::close(err);
+  return l;
+}
+
+}  // namespace
+
+// Meldungen, die sagen, was ist: eine geschlossene Ausgabe ist kein voller
+// Datenträger, ein Ordner nach -o keine Datei des Datenordners, --help mit
+// mehr die Hilfe, ein leerer Name einer Artikeldatei nennt den Kunden, und
+// eine Sicherung, deren Pfad nicht hinausgeht, meldet das (das Archiv
+// bleibt).
+TEST(Befehlszeile, MeldungenSagenWasIst) {
+  TempOrdner daten, ziel, leer;
+  befehlstest::LadenSchreiben(daten);
+  Kunde ohne = KundeMit(5, "Ohne", "Datei");
+  ohne.SetzeArtikeldatei(Cp437Text());
+  leer.Schreiben("Kunden.dat", KundenBytes({KundeMit(7), ohne}));
+  const int voll = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(voll, 0);
+  const int speicher = ::memfd_create("aus", MFD_CLOEXEC);
+  const std::string archiv = (ziel.Pfad() / SicherungsName(1764616200)).string();
+  struct Fall {
+    const char* name;
+    std::vector<std::string> argumente;
+    const TempOrdner& ordner;
+    int aus;
+    int status;
+    std::string zeile;  // auf stderr, ohne Zeilenende; leer: nichts
+  } faelle[] = {
+      {"stdout geschlossen", {"export", "kunden"}, daten, -1, 5,
+       "bestand: Standardausgabe lässt sich nicht schreiben: sie ist geschlossen oder nimmt nichts an (Fehler 5)."},
+      {"stdout voll", {"export", "kunden"}, daten, voll, 101,
+       "bestand: Standardausgabe lässt sich nicht schreiben: Schreiben nicht möglich (Datenträger voll) (Fehler 101)."},
+      {"-o .", {"export", "kunden", "-o", "."}, daten, speicher, 5,
+       "bestand: . ist ein Ordner; nach -o gehört der Name einer Datei (Fehler 5)."},
+      {"--help x", {"--help", "x"}, daten, speicher, 0, ""},
+      {"Artikeldatei ohne Namen (export)", {"export", "artikel"}, leer, speicher, 3,
+       "bestand: Kunde 5 nennt keine Artikeldatei (der Name ist leer) (Fehler 3)."},
+      {"Artikeldatei ohne Namen (sichern)", {"sichern", ziel.Pfad().string()}, leer, speicher, 3,
+       "bestand: Kunde 5 nennt keine Artikeldatei (der Name ist leer) (Fehler 3)."},
+      {"Pfad der Sicherung auf vollem Gerät", {"sichern", ziel.Pfad().string()}, daten, voll, 101,
+       "bestand: Sicherung " + archiv +
+           " geschrieben, doch die Standardausgabe lässt sich nicht schreiben: Schreiben nicht möglich "
+           "(Datenträger voll) (Fehler 101)."},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const befehlstest::Lauf l = MitAusgabe(f.argumente, f.ordner.Pfad(), f.aus);
+    EXPECT_EQ(l.status, f.status);
+    EXPECT_EQ(l.err, f.zeile.empty() ? "" : f.zeile + "\n");
+  }
+  EXPECT_EQ(befehlstest::FdLesen(speicher), Aufruftext()) << "nur die Hilfe ging auf stdout";
+  EXPECT_EQ(ziel.Namen(), std::vector<std::string>{SicherungsName(1764616200)}) << "das Archiv bleibt";
+  ::close(voll);
+  ::close(speicher);
 }

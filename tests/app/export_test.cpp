@@ -202,6 +202,7 @@ TEST(Export, FehlerDerAusgabeMitCodeUndOhneRest) {
   LadenSchreiben(daten);
   ziel.Schreiben("alt.csv", "alt");
   std::filesystem::create_directory(ziel.Pfad() / "ordner");
+  std::filesystem::create_directory_symlink("ordner", ziel.Pfad() / "zum-ordner");
   const auto datenVorher = Abbild(daten.Pfad());
   const auto zielVorher = Abbild(ziel.Pfad());
   const std::string z = ziel.Pfad().string();
@@ -216,8 +217,11 @@ TEST(Export, FehlerDerAusgabeMitCodeUndOhneRest) {
       {"Ordner ist eine Datei", z + "/alt.csv/x.csv", 3,
        "bestand: " + z + "/alt.csv/x.csv lässt sich nicht schreiben: Pfad nicht gefunden oder Name unzulässig (Fehler 3)."},
       {"Ziel ist ein Ordner", z + "/ordner", 5,
-       "bestand: " + z + "/ordner lässt sich nicht schreiben: Zugriff verweigert (Fehler 5)."},
-      {"Ziel endet auf /", z + "/", 5, "bestand: " + z + "/ lässt sich nicht schreiben: Zugriff verweigert (Fehler 5)."},
+       "bestand: " + z + "/ordner ist ein Ordner; nach -o gehört der Name einer Datei (Fehler 5)."},
+      {"Ziel ist ein Verweis auf einen Ordner", z + "/zum-ordner", 5,
+       "bestand: " + z + "/zum-ordner ist ein Ordner; nach -o gehört der Name einer Datei (Fehler 5)."},
+      {"Ziel endet auf /", z + "/", 5, "bestand: " + z + "/ ist ein Ordner; nach -o gehört der Name einer Datei (Fehler 5)."},
+      {"Ziel ist ..", z + "/..", 5, "bestand: " + z + "/.. ist ein Ordner; nach -o gehört der Name einer Datei (Fehler 5)."},
       {"Ziel ist ein Gerät", "/dev/null", 5, "bestand: /dev/null lässt sich nicht schreiben: Zugriff verweigert (Fehler 5)."},
       {"Kunden.dat des Datenordners", (daten.Pfad() / "Kunden.dat").string(), 5,
        "bestand: " + (daten.Pfad() / "Kunden.dat").string() +

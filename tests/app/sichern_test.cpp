@@ -104,6 +104,9 @@ TEST(Sichern, NameNachDerOrtszeit) {
   ::setenv("TZ", "UTC", 1);
   ::tzset();
   EXPECT_EQ(SicherungsName(1796153405), "bestand-20261201-193005.tar.gz");
+  EXPECT_EQ(SicherungsName(1796153405, 1), "bestand-20261201-193005.tar.gz");
+  EXPECT_EQ(SicherungsName(1796153405, 2), "bestand-20261201-193005-2.tar.gz");
+  EXPECT_EQ(SicherungsName(1796153405, 17), "bestand-20261201-193005-17.tar.gz");
   ::unsetenv("TZ");
   ::tzset();
 }
@@ -289,4 +292,94 @@ TEST(Sichern, VollerDatentraegerUndKeinSchreibrecht) {
       "bestand: .*/bestand-[0-9]{8}-[0-9]{6}\\.tar\\.gz lässt sich nicht schreiben: Zugriff verweigert "
       "\\(Fehler 5\\)\\.");
   EXPECT_TRUE(ziel.Namen().empty());
+}
+
+// Mehrere Sicherungen in einer Sekunde: jede unter dem nächsten freien
+// Namen, keine ersetzt eine frühere; auch was sonst unter einem Namen
+// steht (ein Ordner, ein verwaister Verweis), bleibt und gilt als vergeben.
+TEST(Sichern, NieUeberEineVorhandeneDatei) {
+  TempOrdner daten, ziel;
+  LadenSchreiben(daten);
+  const std::time_t jetzt = 1764616200;
+  const befehlstest::Lauf erste = Aufrufen({"sichern", ziel.Pfad().string()}, daten.Pfad(), jetzt);
+  ASSERT_EQ(erste.status, 0) << erste.err;
+  EXPECT_EQ(ArchivAus(erste), ziel.Pfad() / SicherungsName(jetzt));
+  const std::string inhalt = ziel.Lesen(SicherungsName(jetzt));
+  // Die zweite sieht andere Daten: ersetzte sie die erste, fiele es auf.
+  daten.Schreiben("7.dat", ArtikelBytes({ArtikelMit(1, "neu")}));
+  const befehlstest::Lauf zweite = Aufrufen({"sichern", ziel.Pfad().string()}, daten.Pfad(), jetzt);
+  ASSERT_EQ(zweite.status, 0) << zweite.err;
+  EXPECT_EQ(ArchivAus(zweite), ziel.Pfad() / SicherungsName(jetzt, 2));
+  EXPECT_EQ(ziel.Lesen(SicherungsName(jetzt)), inhalt) << "die erste Sicherung bleibt, wie sie war";
+
+  std::filesystem::create_directory(ziel.Pfad() / SicherungsName(jetzt, 3));
+  std::filesystem::create_symlink("fehlt", ziel.Pfad() / SicherungsName(jetzt, 4));
+  const befehlstest::Lauf fuenfte = Aufrufen({"sichern", ziel.Pfad().string()}, daten.Pfad(), jetzt);
+  ASSERT_EQ(fuenfte.status, 0) << fuenfte.err;
+  EXPECT_EQ(ArchivAus(fuenfte), ziel.Pfad() / SicherungsName(jetzt, 5));
+  EXPECT_FALSE(std::filesystem::exists(ziel.Pfad() / "fehlt")) << "nichts am Ziel des Verweises";
+  EXPECT_EQ(ziel.Namen().size(), 5u);
+
+  // Alle Namen der Sekunde vergeben: 5, und keine Temporärdatei bleibt.
+  TempOrdner voll;
+  for (int nr = 1; nr <= kSicherungsNamen; ++nr) voll.Schreiben(SicherungsName(jetzt, nr), "alt");
+  const befehlstest::Lauf ohne = Aufrufen({"sichern", voll.Pfad().string()}, daten.Pfad(), jetzt);
+  EXPECT_EQ(ohne.status, 5);
+  EXPECT_EQ(ohne.aus, "");
+  EXPECT_EQ(voll.Namen().size(), static_cast<std::size_t>(kSicherungsNamen));
+}
+
+namespace {
+
+// Nimmt den Namen, den die Sicherung gewählt hat, kurz vor ihrem rename
+// selbst (wie eine zweite Sicherung derselben Sekunde), einmal.
+class NimmtDenNamen : public DurchreichDateisystem {
+ public:
+  NimmtDenNamen(Dateisystem& innen, const TempOrdner& ordner) : DurchreichDateisystem(innen), ordner_(ordner) {}
+  Fehlercode UmbenennenOhneErsetzen(std::string_view alt, std::string_view neu) override {
+    if (genommen.empty()) {
+      genommen = std::string(neu);
+      ordner_.Schreiben(genommen, "fremd");
+    }
+    return DurchreichDateisystem::UmbenennenOhneErsetzen(alt, neu);
+  }
+  Fehlercode Umbenennen(std::string_view, std::string_view) override { return kZugriffVerweigert; }
+  std::string genommen;
+
+ private:
+  const TempOrdner& ordner_;
+};
+
+}  // namespace
+
+TEST(Sichern, EinNameDerInzwischenVergebenIst) {
+  TempOrdner daten, ziel;
+  LadenSchreiben(daten);
+  OrdnerDateisystem echt(ziel.Pfad().string());
+  NimmtDenNamen nimmt(echt, ziel);
+  const befehlstest::Lauf l = Aufrufen({"sichern", ziel.Pfad().string()}, daten.Pfad(), 1764616200,
+                                       befehlstest::ZielUeber(ziel.Pfad(), nimmt));
+  ASSERT_EQ(l.status, 0) << l.err;
+  EXPECT_EQ(nimmt.genommen, SicherungsName(1764616200));
+  EXPECT_EQ(ArchivAus(l), ziel.Pfad() / SicherungsName(1764616200, 2));
+  EXPECT_EQ(ziel.Lesen(nimmt.genommen), "fremd");
+  EXPECT_EQ(ziel.Namen(), (std::vector<std::string>{SicherungsName(1764616200, 2), SicherungsName(1764616200)}));
+}
+
+// In den Datenordner selbst, wie auch immer geschrieben: 64, nichts entsteht.
+TEST(Sichern, NichtInDenDatenordner) {
+  TempOrdner daten;
+  LadenSchreiben(daten);
+  const auto vorher = Abbild(daten.Pfad());
+  for (const std::string& ziel : {daten.Pfad().string(), (daten.Pfad() / ".").string(),
+                                  (daten.Pfad() / ".." / daten.Pfad().filename()).string()}) {
+    SCOPED_TRACE(ziel);
+    const befehlstest::Lauf l = Aufrufen({"sichern", ziel}, daten.Pfad());
+    EXPECT_EQ(l.status, 64);
+    EXPECT_EQ(l.aus, "");
+    EXPECT_EQ(l.err, "bestand: " + ziel +
+                         " ist der Datenordner; eine Sicherung neben den Daten schützt nichts. Bitte einen anderen "
+                         "Ordner angeben (etwa auf einem USB-Stick).\n");
+    EXPECT_EQ(Abbild(daten.Pfad()), vorher);
+  }
 }

@@ -87,3 +87,40 @@ TEST(Befehle, NebenDemLaufendenProgramm) {
   EXPECT_TRUE(UeberschriftIst(t, kHauptmenue)) << t.BildText();
   ASSERT_NO_FATAL_FAILURE(MitEscBeenden(t));
 }
+
+// Zwei Sicherungen derselben Sekunde (ein zweiter geplanter Auftrag, ein
+// Bediener, der zweimal startet): zwei Archive, die zweite unter -2, jede
+// ganz; keine ersetzt die andere. Fallen die beiden Läufe in zwei
+// Sekunden, beweisen sie nichts und werden wiederholt.
+TEST(Befehle, ZweiSicherungenInEinerSekunde) {
+  TempOrdner daten;
+  befehlstest::LadenSchreiben(daten);
+  for (int versuch = 0; versuch < 10; ++versuch) {
+    TempOrdner ziel;
+    const Aufruf erste = Starten({"sichern", ziel.Pfad().string()}, daten.Pfad());
+    const Aufruf zweite = Starten({"sichern", ziel.Pfad().string()}, daten.Pfad());
+    ASSERT_EQ(erste.status, 0) << erste.fehler;
+    ASSERT_EQ(zweite.status, 0) << zweite.fehler;
+    const std::vector<std::string> namen = ziel.Namen();
+    ASSERT_EQ(namen.size(), 2u) << erste.ausgabe << zweite.ausgabe;
+    std::smatch m;
+    const std::string eins = erste.ausgabe.substr(ziel.Pfad().string().size() + 1);
+    ASSERT_TRUE(std::regex_match(eins, m, std::regex("(bestand-[0-9]{8}-[0-9]{6})\\.tar\\.gz\n"))) << eins;
+    if (zweite.ausgabe == erste.ausgabe) FAIL() << "beide nennen " << erste.ausgabe;
+    const std::string stamm = m[1];
+    if (zweite.ausgabe.find(stamm) == std::string::npos) continue;  // die nächste Sekunde
+    EXPECT_EQ(zweite.ausgabe, (ziel.Pfad() / (stamm + "-2.tar.gz")).string() + "\n");
+    EXPECT_EQ(namen, (std::vector<std::string>{stamm + "-2.tar.gz", stamm + ".tar.gz"}));
+    for (const std::string& n : namen) {
+      SCOPED_TRACE(n);
+      TempOrdner aus;
+      ASSERT_EQ(Ausfuehren({"tar", "-xzf", (ziel.Pfad() / n).string(), "-C", aus.Pfad().string()}).status, 0);
+      EXPECT_EQ(befehlstest::Abbild(aus.Pfad()),
+                (std::map<std::string, std::string>{{"Kunden.dat", daten.Lesen("Kunden.dat")},
+                                                    {"7.dat", daten.Lesen("7.dat")},
+                                                    {"12.DAT", daten.Lesen("12.DAT")}}));
+    }
+    return;
+  }
+  FAIL() << "keine zwei Läufe in einer Sekunde";
+}

@@ -2,13 +2,22 @@
 // 3; Ziel eines Befehls: seine Rechte, das rename ersetzt ihn), die Rechte
 // einer neuen Datei, Namen, der Inhalt in Stücken, ein Ende ohne
 // Abschließen, ein schreibgeschütztes Ziel und die beendenden Signale, die
-// warten, solange die Temporärdatei besteht.
+// warten, solange die Temporärdatei besteht; ein Ziel, das nie ersetzt
+// wird, auch wo das Dateisystem kein renameat2 kennt.
 #include "plattform/ersetzung.h"
 
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
 
 #include <filesystem>
 #include <string>
@@ -203,4 +212,58 @@ TEST(Ersetzung, BeendendeSignaleWartenBeimZiel) {
       ::testing::KilledBySignal(SIGTERM), "");
   EXPECT_EQ(o.Lesen("a.csv"), "eins;zwei");
   EXPECT_EQ(o.Namen().size(), 2u) << "die Temporärdatei blieb";
+}
+
+namespace {
+
+// Lässt renameat2 in diesem Prozess mit err scheitern, wie auf einem
+// Dateisystem, das es nicht kennt; false, wenn sich das nicht einrichten lässt.
+bool Renameat2Abschalten(int err) {
+  sock_filter regeln[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat2, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | static_cast<unsigned>(err)),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog programm{static_cast<unsigned short>(sizeof regeln / sizeof regeln[0]), regeln};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &programm) == 0;
+}
+
+// Nie ersetzen: ein vorhandener Name ist kVorhanden bei Anfangen; entsteht
+// er bis zum rename, ist Abschliessen kVorhanden, und die fertige Datei geht
+// unter einen anderen Namen. Rückgabe: leer, wenn alles stimmt.
+std::string NieErsetzenAblauf(const TempOrdner& o) {
+  OrdnerDateisystem fs(o.Pfad().string());
+  if (fs.OrdnerOeffnen() != kOk) return "Ordner";
+  Ersetzung e(fs, kNeueZieldatei);
+  if (e.Anfangen("a") != kVorhanden) return "a besteht, doch Anfangen gelang";
+  if (e.Anfangen("b") != kOk || e.Schreiben("neu") != kOk) return "Anfangen b";
+  o.Schreiben("b", "fremd");
+  if (e.Abschliessen() != kVorhanden) return "b entstand, doch Abschliessen ersetzte es";
+  if (e.NeuesZiel("a") != kVorhanden) return "NeuesZiel a";
+  if (e.NeuesZiel("c") != kOk || e.Abschliessen() != kOk) return "NeuesZiel c";
+  if (o.Lesen("a") != "alt" || o.Lesen("b") != "fremd" || o.Lesen("c") != "neu") return "Inhalte";
+  if (o.Namen() != std::vector<std::string>{"a", "b", "c"}) return "eine Temporärdatei blieb";
+  return "";
+}
+
+}  // namespace
+
+TEST(Ersetzung, NieErsetzenAuchOhneRenameat2) {
+  // Mit renameat2, und ohne: es scheitert wie auf einem Dateisystem, das
+  // RENAME_NOREPLACE nicht kennt (EINVAL) oder einem alten Kern (ENOSYS).
+  for (const int ohne : {0, EINVAL, ENOSYS}) {
+    SCOPED_TRACE(ohne);
+    TempOrdner o;
+    o.Schreiben("a", "alt");
+    EXPECT_EXIT(
+        {
+          if (ohne != 0 && !Renameat2Abschalten(ohne)) ::_exit(0);  // hier nicht prüfbar
+          const std::string fehler = NieErsetzenAblauf(o);
+          if (!fehler.empty()) std::fprintf(stderr, "%s\n", fehler.c_str());
+          ::_exit(fehler.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
 }

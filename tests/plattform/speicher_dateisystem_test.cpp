@@ -59,6 +59,10 @@ class Schritte {
   void Umbenennen(const char* alt, const char* neu) {
     Zeile("Umbenennen", fs_.Umbenennen(alt == nullptr ? temp_ : alt, neu));
   }
+  void OhneErsetzen(const char* alt, const char* neu) {
+    Zeile("UmbenennenOhneErsetzen " + std::string(neu),
+          fs_.UmbenennenOhneErsetzen(alt == nullptr ? temp_ : alt, neu));
+  }
   void Loeschen(const char* name) { Zeile("Loeschen " + std::string(name), fs_.Loeschen(name)); }
   void Eintraege() {
     std::vector<std::string> namen;
@@ -134,6 +138,15 @@ void Ablauf(Schritte& s) {
   s.Umbenennen(nullptr, "a");
   s.Umbenennen("a", "a");
   s.Eintraege();
+  // Ohne Ersetzen: nie über einen vorhandenen Namen, sonst wie Umbenennen.
+  s.OhneErsetzen("fehlt", "y");
+  s.Temp(7);
+  s.Schreiben(7, "noch");
+  s.Schliessen(7);
+  s.OhneErsetzen(nullptr, "a");
+  s.OhneErsetzen(nullptr, "e");
+  s.OhneErsetzen("e", "e");
+  s.Eintraege();
 }
 
 TEST(SpeicherDateisystem, VerhaeltSichWieDasEchte) {
@@ -153,7 +166,7 @@ TEST(SpeicherDateisystem, VerhaeltSichWieDasEchte) {
     EXPECT_EQ(aufSpeicher.protokoll[i], aufEcht.protokoll[i]) << "Schritt " << i + 1;
   EXPECT_EQ(speicher.Abbild(), OrdnerAbbilden(ordner.Pfad().string()));
   EXPECT_EQ(speicher.Abbild(),
-            (Ordnerabbild{{"a", "neu"}, {"c", std::string("xz\0\0!", 5)}}));
+            (Ordnerabbild{{"a", "neu"}, {"c", std::string("xz\0\0!", 5)}, {"e", "noch"}}));
 }
 
 // Die Dateischicht darauf: Laden legt eine fehlende Datei an, Speichern

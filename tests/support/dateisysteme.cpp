@@ -65,6 +65,11 @@ Fehlercode ProtokollDateisystem::Umbenennen(std::string_view alt, std::string_vi
   return DurchreichDateisystem::Umbenennen(alt, neu);
 }
 
+Fehlercode ProtokollDateisystem::UmbenennenOhneErsetzen(std::string_view alt, std::string_view neu) {
+  Eintragen("Neu benennen " + Stetig(alt) + " " + Stetig(neu));
+  return DurchreichDateisystem::UmbenennenOhneErsetzen(alt, neu);
+}
+
 Fehlercode ProtokollDateisystem::Loeschen(std::string_view name) {
   Eintragen("Loeschen " + Stetig(name));
   return DurchreichDateisystem::Loeschen(name);
@@ -146,6 +151,11 @@ Fehlercode FehlerDateisystem::Status(std::string_view name, Verweis verweis, Dat
 Fehlercode FehlerDateisystem::Umbenennen(std::string_view alt, std::string_view neu) {
   if (Fehlercode code = Pruefen(Dateiaufruf::kUmbenennen, neu)) return code;
   return DurchreichDateisystem::Umbenennen(alt, neu);
+}
+
+Fehlercode FehlerDateisystem::UmbenennenOhneErsetzen(std::string_view alt, std::string_view neu) {
+  if (Fehlercode code = Pruefen(Dateiaufruf::kUmbenennen, neu)) return code;
+  return DurchreichDateisystem::UmbenennenOhneErsetzen(alt, neu);
 }
 
 Fehlercode FehlerDateisystem::Loeschen(std::string_view name) {

@@ -54,6 +54,9 @@ class DurchreichDateisystem : public Dateisystem {
   Fehlercode Umbenennen(std::string_view alt, std::string_view neu) override {
     return innen_.Umbenennen(alt, neu);
   }
+  Fehlercode UmbenennenOhneErsetzen(std::string_view alt, std::string_view neu) override {
+    return innen_.UmbenennenOhneErsetzen(alt, neu);
+  }
   Fehlercode Loeschen(std::string_view name) override { return innen_.Loeschen(name); }
   Fehlercode Eintraege(std::vector<std::string>& namen) override { return innen_.Eintraege(namen); }
   Fehlercode OrdnerSichern() override { return innen_.OrdnerSichern(); }
@@ -83,7 +86,7 @@ class DurchreichDateisystem : public Dateisystem {
 // anlegen, ersetzen, umbenennen und löschen will, ob es gelingt oder
 // nicht: "Lesen Kunden.dat", "Anlegen 7.dat", "Anhaengen LPT1",
 // "Ersetzen rechen.dat", "Umbenennen .bestand-tmp-… 17.dat",
-// "Loeschen 5.dat". Der wechselnde Teil eines Temporärnamens wird zu "…".
+// "Neu benennen .bestand-tmp-… x.tar.gz" (ohne Ersetzen), "Loeschen 5.dat". Der wechselnde Teil eines Temporärnamens wird zu "…".
 // Bloße Blicke (Status, Einträge) und die Vorstufen eines Speicherns
 // (Schreibprüfung, Anlegen der Temporärdatei) stehen nicht darin: ein
 // Speichern zeigt sich als sein Umbenennen.
@@ -93,6 +96,7 @@ class ProtokollDateisystem : public DurchreichDateisystem {
 
   Fehlercode Oeffnen(std::string_view name, Oeffnung art, int& handle) override;
   Fehlercode Umbenennen(std::string_view alt, std::string_view neu) override;
+  Fehlercode UmbenennenOhneErsetzen(std::string_view alt, std::string_view neu) override;
   Fehlercode Loeschen(std::string_view name) override;
 
   std::vector<std::string> protokoll;
@@ -121,7 +125,7 @@ enum class Dateiaufruf {
   kSichern,
   kSchliessen,
   kStatus,
-  kUmbenennen,
+  kUmbenennen,  // auch ohne Ersetzen
   kLoeschen,
   kEintraege,
   kOrdnerSichern,
@@ -166,6 +170,7 @@ class FehlerDateisystem : public DurchreichDateisystem {
   Fehlercode Schliessen(int handle) override;
   Fehlercode Status(std::string_view name, Verweis verweis, Dateiangaben& angaben) override;
   Fehlercode Umbenennen(std::string_view alt, std::string_view neu) override;
+  Fehlercode UmbenennenOhneErsetzen(std::string_view alt, std::string_view neu) override;
   Fehlercode Loeschen(std::string_view name) override;
   Fehlercode Eintraege(std::vector<std::string>& namen) override;
   Fehlercode OrdnerSichern() override;

@@ -219,6 +219,15 @@ Fehlercode SpeicherDateisystem::Umbenennen(std::string_view alt, std::string_vie
   return kOk;
 }
 
+Fehlercode SpeicherDateisystem::UmbenennenOhneErsetzen(std::string_view alt, std::string_view neu) {
+  if (!offen_) return kZugriffVerweigert;
+  if (Fehlercode code = NamePruefen(alt)) return code;
+  if (Fehlercode code = NamePruefen(neu)) return code;
+  if (dateien_.count(alt) == 0) return kNichtGefunden;
+  if (dateien_.count(neu) != 0) return kVorhanden;
+  return Umbenennen(alt, neu);
+}
+
 Fehlercode SpeicherDateisystem::Loeschen(std::string_view name) {
   if (!offen_) return kZugriffVerweigert;
   if (Fehlercode code = NamePruefen(name)) return code;

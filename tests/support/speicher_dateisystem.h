@@ -57,6 +57,7 @@ class SpeicherDateisystem : public Dateisystem {
   Fehlercode Schreibrecht(std::string_view name) override;
   Dateiangaben NeueAngaben(std::uint32_t rechte) override;
   Fehlercode Umbenennen(std::string_view alt, std::string_view neu) override;
+  Fehlercode UmbenennenOhneErsetzen(std::string_view alt, std::string_view neu) override;
   Fehlercode Loeschen(std::string_view name) override;
   Fehlercode Eintraege(std::vector<std::string>& namen) override;
   Fehlercode OrdnerSichern() override;

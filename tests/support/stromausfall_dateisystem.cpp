@@ -318,6 +318,11 @@ Fehlercode StromausfallDateisystem::Umbenennen(std::string_view alt, std::string
   if (a != n) NamenVerlieren(n);
   const Fehlercode code = FehlerDateisystem::Umbenennen(alt, neu);
   if (code != kOk) return code;
+  Umbenannt(a, n, "Umbenennen ");
+  return kOk;
+}
+
+void StromausfallDateisystem::Umbenannt(const std::string& a, const std::string& n, const std::string& wie) {
   const auto it = ordner_.find(a);
   const int datei = it == ordner_.end() ? -1 : it->second;  // -1: kein Name des Modells mehr
   if (it != ordner_.end()) ordner_.erase(it);
@@ -325,7 +330,17 @@ Fehlercode StromausfallDateisystem::Umbenennen(std::string_view alt, std::string
     ordner_.erase(n);
   else
     ordner_[n] = datei;
-  offen_.push_back({"Umbenennen " + a + " → " + n, n, datei, a});
+  offen_.push_back({wie + a + " → " + n, n, datei, a});
+}
+
+Fehlercode StromausfallDateisystem::UmbenennenOhneErsetzen(std::string_view alt, std::string_view neu) {
+  Schritt();
+  if (Faellig(Stelle::kUmbenennen)) Enden();
+  // Gelingt es, gab es neu nicht: kein Name geht verloren.
+  const Fehlercode code = FehlerDateisystem::UmbenennenOhneErsetzen(alt, neu);
+  if (code != kOk) return code;
+  if (ordner_.count(std::string(neu))) Versagt("ohne Ersetzen über eine Datei benannt: " + std::string(neu));
+  Umbenannt(std::string(alt), std::string(neu), "Neu benennen ");
   return kOk;
 }
 

@@ -97,7 +97,7 @@ enum class Stelle {
   kSchritt,     // jeder Schritt; das Ende kommt vor ihm
   kTempHalb,    // jedes Schreiben in eine Temporärdatei: die erste Hälfte
                 // seiner Bytes ist geschrieben, dann das Ende
-  kUmbenennen,  // jedes Umbenennen; das Ende kommt vor ihm
+  kUmbenennen,  // jedes Umbenennen (auch ohne Ersetzen); das Ende kommt vor ihm
 };
 
 struct Schrittfehler : std::runtime_error {
@@ -144,6 +144,10 @@ class StromausfallDateisystem : public FehlerDateisystem {
   Fehlercode Sichern(int handle) override;
   Fehlercode Schliessen(int handle) override;
   Fehlercode Umbenennen(std::string_view alt, std::string_view neu) override;
+  // Ein Umbenennen, das nie ersetzt: ein Ordnerschritt wie das Umbenennen,
+  // ein Schritt für sich, auch wenn das echte es in zweien tut (link,
+  // unlink); an der Stelle kUmbenennen endet der Lauf auch vor ihm.
+  Fehlercode UmbenennenOhneErsetzen(std::string_view alt, std::string_view neu) override;
   Fehlercode Loeschen(std::string_view name) override;
   Fehlercode OrdnerSichern() override;
   Fehlercode DateisystemSichern() override;
@@ -158,6 +162,8 @@ class StromausfallDateisystem : public FehlerDateisystem {
     std::string alt;
   };
 
+  // Trägt ein gelungenes Umbenennen ins Modell ein.
+  void Umbenannt(const std::string& alt, const std::string& neu, const std::string& wie);
   // Zählt einen Schritt und endet, wenn es der gewählte ist.
   void Schritt();
   // Ob dieser gezählte Aufruf der Stelle der ist, an dem der Lauf endet.
