@@ -65,7 +65,8 @@ bool OhneSperren(int err) { return err == EINVAL || err == EOPNOTSUPP || err == 
 std::uint64_t ErsterZaehler() {
   timespec t{};
   ::clock_gettime(CLOCK_REALTIME, &t);
-  const std::uint64_t us = static_cast<std::uint64_t>(t.tv_sec) * 1000000u + static_cast<std::uint64_t>(t.tv_nsec) / 1000u;
+  const std::uint64_t us =
+      static_cast<std::uint64_t>(t.tv_sec) * 1000000u + static_cast<std::uint64_t>(t.tv_nsec) / 1000u;
   return us > 0 ? us : 1;
 }
 
@@ -409,7 +410,8 @@ Fehlercode OrdnerDateisystem::SpeicherstandLesen(Speicherstand& stand) {
   std::uint64_t beginn = 0;
   // Der Zähler zuerst: ein Speichern, das danach beginnt, ändert ihn;
   // eines, das davor begann, zeigt danach noch die Marke.
-  if (Gesperrt(fd_, kMarke + 1, 0, gesperrt, beginn) != 0) return OhneSperren(errno) ? kOk : FehlercodeOeffnen(errno);
+  if (Gesperrt(fd_, kMarke + 1, 0, gesperrt, beginn) != 0)
+    return OhneSperren(errno) ? kOk : FehlercodeOeffnen(errno);
   const std::uint64_t zaehler = beginn;
   if (Gesperrt(fd_, kMarke, 1, gesperrt, beginn) != 0) return OhneSperren(errno) ? kOk : FehlercodeOeffnen(errno);
   stand.zaehler = zaehler;

@@ -66,7 +66,8 @@ class SpeicherDateisystem : public Dateisystem {
   Fehlercode FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) override;
   bool Sperren() override;
   // Die Anzeige des Speicherns als Zustand: ein Befehl über demselben
-  // Dateisystem sieht, ob und wie oft gespeichert wird.
+  // Dateisystem sieht, ob und wie oft gespeichert wird (beim echten
+  // öffnet er den Ordner selbst, die eigene Anzeige sieht es nicht).
   Fehlercode SpeichernSperren() override;
   Fehlercode SpeichernFreigeben() override;
   Fehlercode SpeicherstandLesen(Speicherstand& stand) override;
