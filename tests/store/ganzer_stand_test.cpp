@@ -46,7 +46,9 @@ const Speicherstand kKeins{};
 Speicherstand Frei(std::uint64_t zaehler) { return {false, zaehler}; }
 Speicherstand Speichert(std::uint64_t zaehler = 5) { return {true, zaehler}; }
 
-std::vector<Speicherstand> Mal(int n, const Speicherstand& s) { return std::vector<Speicherstand>(n, s); }
+std::vector<Speicherstand> Mal(int n, const Speicherstand& s) {
+  return std::vector<Speicherstand>(static_cast<std::size_t>(n), s);
+}
 std::vector<Speicherstand> Und(std::vector<Speicherstand> a, const std::vector<Speicherstand>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
