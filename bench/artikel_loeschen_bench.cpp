@@ -6,10 +6,15 @@
 // einmal sichern), einmal mit einem syncfs, einmal mit einem fsync je
 // Temporärdatei. Dazu die Zahl der Sicherungen eines Laufs, die Zeit darin
 // bei 10 ms je Sicherung und was das Speichern je Datei dafür bräuchte.
+// Dazu das gebaute Programm (oder das in BESTAND_BENCH_PROGRAMM), wie der
+// Bediener es sieht: an einem Pseudoterminal bis ins Jahresfeld bedient,
+// gemessen vom Enter des Jahres bis zur Ergebniszeile, abwechselnd mit dem
+// Boden.
 // Größe über BESTAND_BENCH_KUNDEN, _ARTIKEL und _TAGE; von Hand laufen
 // lassen mit --benchmark_filter=ArtikelLoeschen.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +28,8 @@
 #include "plattform/dateien.h"
 #include "regeln/abgerechnet.h"
 #include "support/dateisysteme.h"
+#include "support/pseudoterminal.h"
+#include "support/tastenwarten.h"
 #include "support/umgebung.h"
 
 namespace {
@@ -192,5 +199,108 @@ void BM_ArtikelLoeschen(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ArtikelLoeschen)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+using namespace std::chrono_literals;
+
+// Das gebaute Programm im Datenordner an einem Pseudoterminal, Taste für
+// Taste: eine Taste geht erst hinaus, wenn es auf eine wartet, und gilt,
+// sobald es ihre Bytes gelesen hat.
+class Programmlauf {
+ public:
+  explicit Programmlauf(const std::string& ordner)
+      : kind_("xterm-256color", [ordner](int) {
+          if (::chdir(ordner.c_str()) != 0) ::_exit(92);
+          const char* programm = std::getenv("BESTAND_BENCH_PROGRAMM");
+          if (programm == nullptr || *programm == '\0') programm = BESTAND_PROGRAMM;
+          ::execl(programm, programm, static_cast<char*>(nullptr));
+          ::_exit(93);
+        }) {}
+
+  [[nodiscard]] bool Bereit() {
+    // Das Rohr der Meldungen schließt das exec; es zählt nur das Kind.
+    return kind_.Pid() > 0 && kind_.Bis([&] { return WartetSicherAufTaste(kind_.Pid()); }, 20s);
+  }
+  [[nodiscard]] bool Taste(std::string_view bytes) {
+    if (!Bereit()) return false;
+    const long long vorher = GeleseneBytes(kind_.Pid());
+    if (!kind_.Tippen(bytes)) return false;
+    return kind_.Bis([&] { return GeleseneBytes(kind_.Pid()) >= vorher + static_cast<long long>(bytes.size()); }, 20s);
+  }
+  // Die Zahl der Ergebniszeile nach dem Enter des Jahres und die Zeit bis
+  // zu ihr; -1, wenn sie nicht kam.
+  long EnterBisErgebnis(double& sekunden) {
+    if (!Bereit()) return -1;
+    kind_.ausgabe.clear();
+    const auto t = Uhr::now();
+    if (!kind_.Tippen("\r")) return -1;
+    const std::string_view ende = " Artikel gel";
+    if (!kind_.Bis([&] { return kind_.ausgabe.find(ende) != std::string::npos; }, 60s)) return -1;
+    sekunden = Sekunden(t);
+    const std::size_t bis = kind_.ausgabe.find(ende);
+    const std::size_t von = kind_.ausgabe.rfind("Es wurden ", bis);
+    if (von == std::string::npos) return -1;
+    return std::atol(kind_.ausgabe.c_str() + von + 10);
+  }
+  bool Beenden() {
+    // Eine Taste zurück ins Hauptmenü, Esc beendet das Programm.
+    if (!Taste("x") || !Taste("\x1b")) return false;
+    const Kindende e = kind_.Abwarten(10s);
+    return e.beendet && WIFEXITED(e.status) && WEXITSTATUS(e.status) == 0;
+  }
+
+ private:
+  Pseudoterminal kind_;
+};
+
+// Vom Start bis ins Jahresfeld (Datum bestätigt, Menüpunkt 4, Tag und
+// Monat, das Jahr getippt), dann die Zeit bis zur Ergebniszeile.
+double ProgrammLoeschen(Messbestand& m, long& geloescht) {
+  Programmlauf lauf(m.u.ordner.Pfad().string());
+  geloescht = -1;
+  double sekunden = 0;
+  const char* vorher[] = {"\r", "\x1b[B", "\x1b[B", "\x1b[B", "\r", "3", "0", "\r", "6", "\r", "2", "0", "2", "6"};
+  for (const char* taste : vorher)
+    if (!lauf.Taste(taste)) return -1;
+  geloescht = lauf.EnterBisErgebnis(sekunden);
+  if (geloescht < 0 || !lauf.Beenden()) return -1;
+  return sekunden;
+}
+
+void BM_ArtikelLoeschenProgramm(benchmark::State& state) {
+  Messbestand& m = Messung();
+  long erwartet = 0;
+  for (std::size_t i = 0; i < m.erzeugt.size(); ++i)
+    erwartet += static_cast<long>(m.erzeugt[i].artikel.size() - m.bereinigt[i] / Artikel::kGroesse);
+  double programm = 1e9, boden = 1e9;
+  std::vector<double> programmZeiten, bodenZeiten;
+  for (auto _ : state) {
+    // Abwechselnd, drei Runden nebeneinander; es zählt die beste.
+    for (int runde = 0; runde < 3; ++runde) {
+      m.Zuruecksetzen();
+      long geloescht = 0;
+      const double p = ProgrammLoeschen(m, geloescht);
+      if (p < 0 || geloescht != erwartet) {
+        state.SkipWithError("das Programm zeigte nicht die erwartete Ergebniszeile");
+        return;
+      }
+      programmZeiten.push_back(p);
+      m.Zuruecksetzen();
+      bodenZeiten.push_back(Boden(m, Sicherung::kSyncfs));
+      programm = std::min(programm, p);
+      boden = std::min(boden, bodenZeiten.back());
+    }
+  }
+  m.Zuruecksetzen();
+  state.counters["Geloescht"] = static_cast<double>(erwartet);
+  state.counters["Programm_ms"] = programm * 1e3;
+  state.counters["Boden_syncfs_ms"] = boden * 1e3;
+  state.counters["Programm_durch_Boden"] = programm / boden;
+  for (std::size_t i = 0; i < programmZeiten.size(); ++i) {
+    const std::string n = std::to_string(i + 1);
+    state.counters["Runde" + n + "_durch_Boden"] = programmZeiten[i] / bodenZeiten[i];
+  }
+}
+
+BENCHMARK(BM_ArtikelLoeschenProgramm)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include "plattform/dateien.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -144,8 +143,8 @@ Fehlercode Dateien::LeerAnlegen(std::string_view name) {
 
 template <class Nimm>
 Fehlercode Dateien::Einlesen(int handle, std::size_t hoechstens, Nimm nimm) {
-  // In Stücken über einen Puffer, der im Cache bleibt: in ein großes Ziel
-  // liest der Kern spürbar langsamer.
+  // In Stücken über einen Puffer: die Länge ist vorher nicht bekannt, der
+  // Text wächst mit. (Laden liest unmittelbar in sein Ziel fester Größe.)
   char puffer[1 << 16];
   std::size_t gelesen = 0;
   while (gelesen < hoechstens) {
@@ -200,12 +199,17 @@ Fehlercode Dateien::Laden(std::string_view name, char* ziel, std::size_t kapazit
   gelesen = 0;
   if (!BloserName(name)) return kPfadNichtGefunden;
   if (Fehlercode code = Bereit()) return code;
+  // Unmittelbar ins Ziel, so viel auf einmal, wie Platz ist: eine Datei,
+  // die vor dem Ziel endet, braucht zwei Aufrufe (der zweite sieht ihr Ende).
   auto lesen = [&](int h) {
     gelesen = 0;
-    const Fehlercode code = Einlesen(h, kapazitaet, [&](const char* p, std::size_t n) {
-      std::memcpy(ziel + gelesen, p, n);
+    Fehlercode code = kOk;
+    while (gelesen < kapazitaet) {
+      std::size_t n = 0;
+      code = fs_.Lesen(h, ziel + gelesen, kapazitaet - gelesen, n);
+      if (code != kOk || n == 0) break;
       gelesen += n;
-    });
+    }
     LesendSchliessen(h);
     return code;
   };

@@ -5,10 +5,12 @@
 
 #include "plattform/dateien.h"
 
-std::string NameAufloesen(Dateisystem& fs, std::string_view name) {
+std::string NameAufloesen(Dateisystem& fs, std::string_view name, std::optional<Dateiangaben>* genauAngaben) {
   std::string genau(name);
   Dateiangaben a;
-  if (fs.Status(genau, Verweis::kNichtFolgen, a) != kNichtGefunden) return genau;
+  const Fehlercode status = fs.Status(genau, Verweis::kNichtFolgen, a);
+  if (status == kOk && genauAngaben != nullptr) *genauAngaben = a;
+  if (status != kNichtGefunden) return genau;
   std::vector<std::string> namen;
   // Lässt sich der Ordner nicht lesen, bleibt es beim genauen Namen.
   if (fs.Eintraege(namen) != kOk) return genau;
@@ -30,18 +32,23 @@ Ersetzung::Ersetzung(Dateisystem& fs, const Ersetzungsregeln& regeln, Signale& s
 Ersetzung::~Ersetzung() { Verwerfen(); }
 
 Fehlercode Ersetzung::ZielPruefen(std::string_view name, Dateiangaben& alt, bool& vorhanden) {
-  ziel_ = regeln_.datenname ? NameAufloesen(fs_, name) : std::string(name);
   alt = {};
   vorhanden = false;
   zielOrdner_ = false;
+  // Der genaue Name ist der gewöhnliche Fall: was das Auflösen über ihn
+  // ohne Verweis erfuhr, gilt für das Ziel, ein zweites Fragen entfällt.
+  std::optional<Dateiangaben> genau;
+  ziel_ = regeln_.datenname ? NameAufloesen(fs_, name, &genau) : std::string(name);
   if (regeln_.nieErsetzen) {
     // Jeder Eintrag zählt als vergeben, auch ein verwaister Verweis.
-    const Fehlercode status = fs_.Status(ziel_, Verweis::kNichtFolgen, alt);
+    const Fehlercode status = genau ? kOk : fs_.Status(ziel_, Verweis::kNichtFolgen, alt);
     alt = {};
     if (status == kNichtGefunden) return kOk;
     return status == kOk ? kVorhanden : status;
   }
-  const Fehlercode status = fs_.Status(ziel_, regeln_.verweis, alt);
+  const bool bekannt = genau.has_value() && regeln_.verweis == Verweis::kNichtFolgen;
+  if (bekannt) alt = *genau;
+  const Fehlercode status = bekannt ? kOk : fs_.Status(ziel_, regeln_.verweis, alt);
   if (status == kNichtGefunden) return kOk;
   if (status != kOk) return status;
   // Ein Verweis an ihrer Stelle: das rename ersetzte ihn durch eine neue

@@ -32,8 +32,10 @@ Fehlercode Wiederholt(Dateisystem& fs, int versuche, Versuch versuch) {
 }
 
 // Der tatsächliche Name im Ordner (Dateien::Aufloesen, für einen bloßen
-// Namen in einem offenen Ordner).
-std::string NameAufloesen(Dateisystem& fs, std::string_view name);
+// Namen in einem offenen Ordner). Gibt es den genauen Namen, stehen seine
+// Angaben (ohne einem Verweis zu folgen) in genauAngaben, wenn gegeben.
+std::string NameAufloesen(Dateisystem& fs, std::string_view name,
+                          std::optional<Dateiangaben>* genauAngaben = nullptr);
 
 // Die Regeln eines Ersetzens.
 struct Ersetzungsregeln {

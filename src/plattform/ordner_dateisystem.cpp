@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -75,8 +76,26 @@ constexpr int kTempNamen = 100;
 
 std::atomic<unsigned> tempZaehler{0};
 
+// Die Prozessnummer im Namen, einmal erfragt; ein Kindprozess fragt nach
+// dem fork neu. Träfe ein Name doch eine vorhandene Datei, nähme
+// TempAnlegen (O_EXCL) den nächsten.
+std::atomic<pid_t> tempPid{0};
+
+void PidVergessen() { tempPid.store(0); }
+
+pid_t TempPid() {
+  pid_t pid = tempPid.load();
+  if (pid == 0) {
+    static const bool einmal = ::pthread_atfork(nullptr, nullptr, PidVergessen) == 0;
+    (void)einmal;
+    pid = ::getpid();
+    tempPid.store(pid);
+  }
+  return pid;
+}
+
 std::string NeuerTempName() {
-  return std::string(kTempPraefix) + std::to_string(::getpid()) + "-" +
+  return std::string(kTempPraefix) + std::to_string(TempPid()) + "-" +
          std::to_string(tempZaehler.fetch_add(1));
 }
 
@@ -117,7 +136,8 @@ bool Blockierend(int fd) {
 // Was ein offener Deskriptor ist, bevor ein Byte fließt: eine Datendatei
 // muss eine gewöhnliche Datei sein (ein Ordner, Rohr, Gerät: 5), der
 // Drucker darf alles sein. Bei einem Fehler ist fd geschlossen.
-Fehlercode Pruefen(int fd, bool datendatei) {
+Fehlercode Pruefen(int fd, Oeffnung art) {
+  const bool datendatei = art != Oeffnung::kAnhaengen;
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     const int err = errno;
@@ -131,7 +151,12 @@ Fehlercode Pruefen(int fd, bool datendatei) {
   }
   // Ein Gerät oder Rohr als Drucker bleibt ohne Warten offen: nimmt es
   // nichts mehr an, scheitert der Druck, statt das Programm anzuhalten.
-  if (gewoehnlich && !Blockierend(fd)) {
+  // Nur ein Handle, das schreibt, wird blockierend; eine gewöhnliche Datei
+  // liest auch ohne Warten ganz (meldet ein Dateisystem doch EAGAIN, wird
+  // sie beim Lesen blockierend), und die Probe und das leere Anlegen
+  // schließen, ohne ein Byte zu bewegen.
+  const bool schreibt = art == Oeffnung::kAnhaengen || art == Oeffnung::kErsetzen;
+  if (gewoehnlich && schreibt && !Blockierend(fd)) {
     const int err = errno;
     ::close(fd);
     return FehlercodeOeffnen(err);
@@ -173,7 +198,8 @@ Fehlercode FehlercodeSchreiben(int err) {
   }
 }
 
-OrdnerDateisystem::OrdnerDateisystem(std::string ordner) : ordner_(std::move(ordner)) {}
+OrdnerDateisystem::OrdnerDateisystem(std::string ordner)
+    : ordner_(std::move(ordner)), euid_(::geteuid()), egid_(::getegid()) {}
 
 OrdnerDateisystem::~OrdnerDateisystem() {
   if (fd_ >= 0) ::close(fd_);
@@ -194,7 +220,7 @@ Fehlercode OrdnerDateisystem::Oeffnen(std::string_view name, Oeffnung art, int& 
     handle = ::openat(fd_, n.c_str(), Flags(art) | O_CREAT | O_NOFOLLOW, kNeueRechte);
   }
   if (handle < 0) return FehlercodeOeffnen(errno);
-  if (Fehlercode code = Pruefen(handle, art != Oeffnung::kAnhaengen)) {
+  if (Fehlercode code = Pruefen(handle, art)) {
     handle = -1;
     return code;
   }
@@ -220,6 +246,7 @@ Fehlercode OrdnerDateisystem::Lesen(int handle, char* ziel, std::size_t hoechste
       gelesen = static_cast<std::size_t>(n);
       return kOk;
     }
+    if (errno == EAGAIN && Blockierend(handle)) continue;
     if (errno != EINTR) return errno == EISDIR ? kZugriffVerweigert : kLesefehler;
   }
 }
@@ -244,7 +271,7 @@ Fehlercode OrdnerDateisystem::Sichern(int handle) {
 void OrdnerDateisystem::RechteUebernehmen(int handle, const Dateiangaben& vorbild) {
   // Wo das Dateisystem Besitzer oder Rechte nicht kennt, bleibt es bei
   // denen der neuen Datei.
-  if (vorbild.besitzer != ::geteuid() || vorbild.gruppe != ::getegid())
+  if (vorbild.besitzer != euid_ || vorbild.gruppe != egid_)
     (void)!::fchown(handle, vorbild.besitzer, vorbild.gruppe);
   (void)!::fchmod(handle, static_cast<mode_t>(vorbild.rechte & 07777));
 }
@@ -299,8 +326,8 @@ Dateiangaben OrdnerDateisystem::NeueAngaben(std::uint32_t rechte) {
   Dateiangaben a;
   a.gewoehnlich = true;
   a.rechte = rechte & 07777 & ~static_cast<std::uint32_t>(maske);
-  a.besitzer = ::geteuid();
-  a.gruppe = ::getegid();
+  a.besitzer = euid_;
+  a.gruppe = egid_;
   return a;
 }
 

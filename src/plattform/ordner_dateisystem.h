@@ -55,4 +55,7 @@ class OrdnerDateisystem : public Dateisystem {
   int fd_ = -1;
   std::uint64_t zaehler_ = 0;  // der Bereich des Zählers, 0: noch keiner
   int druckerGeduldMs_ = kDruckerGeduldMs;
+  // Der Prozess als Besitzer neuer Dateien; das Programm wechselt ihn nie.
+  std::uint32_t euid_;
+  std::uint32_t egid_;
 };

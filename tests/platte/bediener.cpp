@@ -3,13 +3,13 @@
 #include "platte/bediener.h"
 
 #include <signal.h>
-#include <sys/syscall.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+
+#include "support/tastenwarten.h"
 
 namespace {
 
@@ -35,42 +35,13 @@ bool Bis(std::chrono::milliseconds dauer, Bedingung bedingung) {
 
 Bediener::Bediener(Tmux& t) : t_(t), pid_(t.Pid()) {}
 
-bool Bediener::WartetJetzt() const {
-  // "7 <fds> 0x3 0xffffffffffffffff …": poll auf Eingabe, Größenrohr und
-  // Signalwecker ohne Frist. Mit Frist wartet es auf das Ende einer
-  // Escape-Folge oder eine Pause: dann noch keine Taste schicken.
-  std::istringstream in(Lesen("/proc/" + std::to_string(pid_) + "/syscall"));
-  long nummer = -1;
-  std::string fds, anzahl, frist;
-  in >> nummer >> fds >> anzahl >> frist;
-#ifdef SYS_poll
-  // Die Frist ist ein int: -1 steht in den unteren 32 Bit; darüber Einsen
-  // oder Nullen, je nachdem, wer poll aufruft (die Sanitizer: Nullen).
-  const unsigned long long wert = std::strtoull(frist.c_str(), nullptr, 16);
-  if (nummer == SYS_poll) return anzahl == "0x3" && (wert & 0xffffffffULL) == 0xffffffffULL;
-#endif
-  // ppoll: ohne Frist ist der Zeiger auf sie 0.
-  return nummer == SYS_ppoll && anzahl == "0x3" && frist == "0x0";
-}
+bool Bediener::WartetJetzt() const { return WartetAufTaste(pid_); }
 
 bool Bediener::Bereit(std::chrono::milliseconds dauer) {
-  return pid_ > 0 && Bis(dauer, [&] {
-    // Zweimal hintereinander: ein Blick mitten im Aufwachen zählt nicht.
-    if (!WartetJetzt()) return false;
-    std::this_thread::sleep_for(2ms);
-    return WartetJetzt();
-  });
+  return pid_ > 0 && Bis(dauer, [&] { return WartetSicherAufTaste(pid_); });
 }
 
-long long Bediener::Gelesen() const {
-  std::istringstream in(Lesen("/proc/" + std::to_string(pid_) + "/io"));
-  for (std::string name; in >> name;) {
-    long long wert = 0;
-    in >> wert;
-    if (name == "rchar:") return wert;
-  }
-  return -1;
-}
+long long Bediener::Gelesen() const { return GeleseneBytes(pid_); }
 
 bool Bediener::Senden(std::string_view bytes, std::chrono::milliseconds dauer) {
   if (!Bereit(dauer)) return false;

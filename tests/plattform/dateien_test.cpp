@@ -6,8 +6,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -293,6 +295,43 @@ TEST_F(DateienTest, ScheiterndesSchliessenNachDemLesenZaehltNicht) {
   EXPECT_EQ(dateisystem.Aufrufe(Dateiaufruf::kSchliessen, "neu.dat"), 1);
 }
 
+// Laden liest unmittelbar ins Ziel: eine Datei, die vor dem Ziel endet, mit
+// einem Aufruf für ihre Länge und einem, der ihr Ende sieht (nicht in
+// Stücken); ein Dateisystem, das nur Stücke gibt, füllt das Ziel Stück für
+// Stück bis zur Grenze.
+TEST_F(DateienTest, LadenLiestUnmittelbarBisZurGrenze) {
+  const std::string gross(850000, 'k');
+  ordner.Schreiben("Kunden.dat", gross);
+  std::vector<char> ziel(gross.size() + 1);
+  std::size_t gelesen = 0;
+  ASSERT_EQ(dateien.Laden("Kunden.dat", ziel.data(), ziel.size(), gelesen), kOk);
+  EXPECT_EQ(gelesen, gross.size());
+  EXPECT_EQ(std::string(ziel.data(), gelesen), gross);
+  EXPECT_EQ(dateisystem.Aufrufe(Dateiaufruf::kLesen), 2);
+
+  class Stueckweise : public DurchreichDateisystem {
+   public:
+    using DurchreichDateisystem::DurchreichDateisystem;
+    Fehlercode Lesen(int handle, char* z, std::size_t hoechstens, std::size_t& n) override {
+      return DurchreichDateisystem::Lesen(handle, z, std::min<std::size_t>(hoechstens, 3), n);
+    }
+  } stueckweise(echt);
+  Dateien d(stueckweise);
+  ordner.Schreiben("a.dat", "abcdefghij");
+  struct Fall {
+    std::size_t kapazitaet;
+    const char* erwartet;
+  };
+  for (const Fall f : {Fall{16, "abcdefghij"}, Fall{10, "abcdefghij"}, Fall{4, "abcd"}, Fall{0, ""}}) {
+    SCOPED_TRACE(f.kapazitaet);
+    char z[16];
+    std::fill(std::begin(z), std::end(z), '#');
+    ASSERT_EQ(d.Laden("a.dat", z, f.kapazitaet, gelesen), kOk);
+    EXPECT_EQ(std::string(z, gelesen), f.erwartet);
+    EXPECT_TRUE(std::all_of(z + gelesen, std::end(z), [](char c) { return c == '#'; })) << "über die Grenze";
+  }
+}
+
 // Lässt sich der Ordner nicht auflisten, bleibt es beim genauen Namen: eine
 // Datei in anderer Schreibweise wird dann nicht gefunden, und ein Speichern
 // legt den genauen Namen neu an.
@@ -403,6 +442,30 @@ TEST_F(DateienTest, TemporaereAufraeumenNurUnterDerSperre) {
   dateien.TemporaereAufraeumen();
   EXPECT_EQ(ordner.Namen(),
             (std::vector<std::string>{".bestand-andere", ".bestand-tmp-ordner", "17.dat"}));
+}
+
+// Die Prozessnummer im Namen der Temporärdatei ist die des Prozesses, der
+// sie anlegt, auch im Kind nach einem fork.
+TEST(DateienTemp, NameTraegtDieNummerDesProzesses) {
+  TempOrdner o;
+  OrdnerDateisystem fs(o.Pfad().string());
+  ASSERT_EQ(fs.OrdnerOeffnen(), kOk);
+  const auto vonDiesem = [&fs] {
+    std::string name;
+    int h = -1;
+    if (fs.TempAnlegen(name, h) != kOk) return false;
+    (void)fs.Schliessen(h);
+    (void)fs.Loeschen(name);
+    return name.rfind(std::string(kTempPraefix) + std::to_string(::getpid()) + "-", 0) == 0;
+  };
+  ASSERT_TRUE(vonDiesem());
+  const pid_t kind = ::fork();
+  ASSERT_GE(kind, 0);
+  if (kind == 0) ::_exit(vonDiesem() ? 0 : 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "das Kind nahm die Nummer der Eltern";
+  EXPECT_TRUE(vonDiesem());
 }
 
 TEST(DateienOrdner, FehlenderOrdner) {

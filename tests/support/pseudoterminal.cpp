@@ -120,6 +120,15 @@ std::optional<std::string> Pseudoterminal::BisMarke(std::chrono::milliseconds fr
   return davor;
 }
 
+bool Pseudoterminal::Bis(const std::function<bool()>& bedingung, std::chrono::milliseconds frist) {
+  const auto ende = Uhr::now() + frist;
+  while (!bedingung()) {
+    if (Uhr::now() >= ende) return false;
+    Pumpen(1);
+  }
+  return true;
+}
+
 bool Pseudoterminal::Tippen(std::string_view bytes) {
   return master_ >= 0 && ::write(master_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
 }

@@ -60,6 +60,9 @@ class Pseudoterminal {
   // Die Ausgabe bis zur nächsten Marke (ohne sie), aus ausgabe genommen;
   // nichts, wenn bis zur Frist keine kam.
   std::optional<std::string> BisMarke(std::chrono::milliseconds frist = std::chrono::seconds(10));
+  // Liest Ausgabe und Meldungen, bis bedingung gilt; false, wenn sie bis
+  // zur Frist nicht gilt.
+  bool Bis(const std::function<bool()>& bedingung, std::chrono::milliseconds frist = std::chrono::seconds(10));
   // Schreibt bytes als Eingabe ins Terminal; false, wenn das nicht ging.
   [[nodiscard]] bool Tippen(std::string_view bytes);
   // Das Terminal verschwindet: die Master-Seite wird geschlossen.
