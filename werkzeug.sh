@@ -19,8 +19,8 @@ fuzz_bibliothek_da() {
 
 # Die fehlenden Pakete einer Art, durch Leerzeichen getrennt:
 #   programm – was das Programm zum Bauen braucht (./starten);
-#   tests    – dazu für die Tests: GoogleTest, tmux;
-#   werkzeuge – clang++ mit Fuzz-Bibliothek, die Benchmark-Bibliothek.
+#   tests    – dazu für die Tests: GoogleTest, tmux, openpyxl;
+#   werkzeuge – clang++ mit Fuzz-Bibliothek, die Benchmark-Bibliothek, GNU time.
 fehlende_pakete() {
   case $1 in
     programm)
@@ -28,14 +28,19 @@ fehlende_pakete() {
         command -v "${paar%%:*}" >/dev/null 2>&1 || printf ' %s' "${paar##*:}"
       done
       [ -e /usr/include/ncursesw/ncurses.h ] || [ -e /usr/include/ncurses.h ] || printf ' libncurses-dev'
-      [ -e /usr/include/archive.h ] || printf ' libarchive-dev' ;;
+      [ -e /usr/include/archive.h ] || printf ' libarchive-dev'
+      [ -e /usr/include/xlsxwriter.h ] || printf ' libxlsxwriter-dev' ;;
     tests)
       [ -e /usr/include/gtest/gtest.h ] || printf ' libgtest-dev'
+      # Der fremde Leser der XLSX-Dateien im Test: openpyxl der Distribution.
+      [ -d /usr/lib/python3/dist-packages/openpyxl ] || printf ' python3-openpyxl'
       command -v tmux >/dev/null 2>&1 || printf ' tmux' ;;
     werkzeuge)
       command -v clang++ >/dev/null 2>&1 || printf ' clang'
       fuzz_bibliothek_da || printf ' libclang-rt-dev'
-      [ -e /usr/include/benchmark/benchmark.h ] || printf ' libbenchmark-dev' ;;
+      [ -e /usr/include/benchmark/benchmark.h ] || printf ' libbenchmark-dev'
+      # GNU time für bench/ausfuhr_speicher.sh (höchster Speicher je Befehl).
+      [ -x /usr/bin/time ] || printf ' time' ;;
   esac
 }
 

@@ -1,7 +1,7 @@
 // Messungen der Befehle an einem erzeugten Bestand (2000 Kunden × 100
-// Artikel, Verkäufe an 300 Tagen): jede Ausfuhr und die Sicherung als
-// ganzer Befehl, ihre Bausteine, und daneben der Boden: jede Datendatei
-// einmal lesen. Größe über BESTAND_BENCH_KUNDEN, _ARTIKEL und _TAGE; von
+// Artikel, Verkäufe an 300 Tagen): jede Ausfuhr, die Auswertungen und die
+// Sicherung als ganzer Befehl, ihre Bausteine, und daneben der Boden: jede
+// Datendatei einmal lesen. Größe über BESTAND_BENCH_KUNDEN, _ARTIKEL und _TAGE; von
 // Hand laufen lassen, etwa mit --benchmark_filter=Befehl.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -97,8 +97,25 @@ void BM_BefehlExportArtikel(benchmark::State& s) { Befehl(s, {"export", "artikel
 void BM_BefehlExportArtikelNachDatei(benchmark::State& s) {
   Befehl(s, {"export", "artikel", "-o", (Messung().ziel.Pfad() / "a.csv").string()});
 }
+// Dieselben als XLSX, gegen die CSV nach Datei zu vergleichen.
+void BM_BefehlExportKundenXlsx(benchmark::State& s) {
+  Befehl(s, {"export", "kunden", "-o", (Messung().ziel.Pfad() / "k.xlsx").string()});
+}
+void BM_BefehlExportArtikelXlsx(benchmark::State& s) {
+  Befehl(s, {"export", "artikel", "-o", (Messung().ziel.Pfad() / "a.xlsx").string()});
+}
+void BM_BefehlExportAbrechnungJahrNachDatei(benchmark::State& s) {
+  Befehl(s, {"export", "abrechnung", "1.1.2026", "31.12.2026", "-o", (Messung().ziel.Pfad() / "j.csv").string()});
+}
+void BM_BefehlExportAbrechnungJahrXlsx(benchmark::State& s) {
+  Befehl(s, {"export", "abrechnung", "1.1.2026", "31.12.2026", "-o", (Messung().ziel.Pfad() / "j.xlsx").string()});
+}
 void BM_BefehlExportAbrechnungJahr(benchmark::State& s) { Befehl(s, {"export", "abrechnung", "1.1.2026", "31.12.2026"}); }
 void BM_BefehlExportAbrechnungMonat(benchmark::State& s) { Befehl(s, {"export", "abrechnung", "1.3.2026", "31.3.2026"}); }
+// Die Auswertungen an einem Stichtag mitten in den Verkaufstagen: dort
+// liegt im Laden und ist offen am meisten.
+void BM_BefehlExportKonten(benchmark::State& s) { Befehl(s, {"export", "konten", "15.6.2026"}); }
+void BM_BefehlExportLiegezeit(benchmark::State& s) { Befehl(s, {"export", "liegezeit", "15.6.2026"}); }
 void BM_BefehlSichern(benchmark::State& s) { Befehl(s, {"sichern", Messung().ziel.Pfad().string()}); }
 
 // Die Bausteine, je die beste von fünf Runden: den Bestand lesen, die drei
@@ -153,7 +170,13 @@ BENCHMARK(BM_BefehlExportKundenNachDatei)->Unit(benchmark::kMillisecond)->Iterat
 BENCHMARK(BM_BefehlExportArtikel)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BefehlExportArtikelNachDatei)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BefehlExportAbrechnungJahr)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BefehlExportKundenXlsx)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BefehlExportArtikelXlsx)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BefehlExportAbrechnungJahrNachDatei)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BefehlExportAbrechnungJahrXlsx)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BefehlExportAbrechnungMonat)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BefehlExportKonten)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BefehlExportLiegezeit)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BefehlSichern)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -5,15 +5,19 @@
 #include <string_view>
 
 #include "app/befehlsfehler.h"
+#include "app/csv.h"
 #include "app/export.h"
 #include "app/sichern.h"
+#include "app/xlsx.h"
 #include "plattform/ausgabe.h"
 #include "plattform/cp437.h"
 #include "plattform/dateien.h"
 #include "plattform/ersetzung.h"
+#include "plattform/kalender.h"
 #include "plattform/ordner_dateisystem.h"
 #include "plattform/senke.h"
 #include "plattform/zieldatei.h"
+#include "regeln/artikelstand.h"
 #include "regeln/datum.h"
 #include "regeln/zeitraum.h"
 #include "store/bestandsabzug.h"
@@ -39,16 +43,48 @@ bool DatumLesen(std::string text, Datum& d) {
   return DatumAusText(CP437(text), d);
 }
 
-// export ART [VON BIS] [-o DATEI], die Option an beliebiger Stelle.
+// Eine Zahl von Tagen: nur Ziffern, mindestens eine; eine zu große
+// bleibt groß (kein Artikel liegt so lange).
+bool TageLesen(const std::string& text, long& tage) {
+  if (text.empty()) return false;
+  tage = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    if (tage < 100000000) tage = tage * 10 + (c - '0');
+  }
+  return true;
+}
+
+// Endet der Name auf ".xlsx", in beliebiger Schreibweise.
+bool XlsxName(std::string_view name) {
+  constexpr std::string_view kEndung = ".xlsx";
+  return name.size() > kEndung.size() && GleichOhneGross(name.substr(name.size() - kEndung.size()), kEndung);
+}
+
+// export ART [VON BIS | STICHTAG] [-o DATEI] [--format csv|xlsx]
+// [--ab TAGE], die Optionen an beliebiger Stelle. --format gilt vor dem
+// Namen nach -o.
 Befehl ExportLesen(const std::vector<std::string>& a) {
   Befehl b;
   std::vector<std::string> werte;
+  std::string format;
   for (std::size_t i = 1; i < a.size(); ++i) {
-    if (a[i] == "-o") {
+    if (a[i] == "--format") {
+      if (!format.empty()) return Falsch("--format ist doppelt angegeben.");
+      if (i + 1 >= a.size() || a[i + 1].empty()) return Falsch("nach --format fehlt csv oder xlsx.");
+      format = a[++i];
+      if (format != "csv" && format != "xlsx") return Falsch("unbekanntes Format „" + format + "“ (csv oder xlsx).");
+    } else if (a[i] == "-o") {
       if (b.inDatei) return Falsch("-o ist doppelt angegeben.");
       if (i + 1 >= a.size() || a[i + 1].empty()) return Falsch("nach -o fehlt der Dateiname.");
       b.inDatei = true;
       b.ausgabe = a[++i];
+    } else if (a[i] == "--ab") {
+      if (b.ab) return Falsch("--ab ist doppelt angegeben.");
+      if (i + 1 >= a.size()) return Falsch("nach --ab fehlt die Zahl der Tage.");
+      long tage = 0;
+      if (!TageLesen(a[++i], tage)) return Falsch("„" + a[i] + "“ ist keine Zahl von Tagen (nur Ziffern).");
+      b.ab = tage;
     } else if (a[i].size() > 1 && a[i][0] == '-') {
       return Falsch("unbekannte Option „" + a[i] + "“.");
     } else {
@@ -57,18 +93,35 @@ Befehl ExportLesen(const std::vector<std::string>& a) {
   }
   if (werte.empty()) return Falsch("export braucht kunden, artikel oder abrechnung.");
   const std::string& art = werte[0];
-  const std::size_t erwartet = art == "abrechnung" ? 3 : 1;
-  if (art == "kunden") b.art = Befehlsart::ExportKunden;
-  else if (art == "artikel") b.art = Befehlsart::ExportArtikel;
-  else if (art == "abrechnung") b.art = Befehlsart::ExportAbrechnung;
-  else return Falsch("unbekannte Ausfuhr „" + art + "“.");
-  if (werte.size() != erwartet)
-    return Falsch(erwartet == 3 ? "export abrechnung braucht VON und BIS." : "zu viele Argumente.");
+  if (art == "konten" || art == "liegezeit") {
+    b.art = art == "konten" ? Befehlsart::ExportKonten : Befehlsart::ExportLiegezeit;
+    if (b.ab && b.art != Befehlsart::ExportLiegezeit) return Falsch("--ab gibt es nur bei export liegezeit.");
+    if (werte.size() > 2) return Falsch("zu viele Argumente.");
+    // Der Stichtag: ein Datum, das es im Kalender gibt; ohne ihn heute.
+    if (werte.size() == 2) {
+      Datum d;
+      if (!DatumLesen(werte[1], d)) return Falsch("„" + werte[1] + "“ ist kein gültiges Datum (T.M.JJJJ).");
+      if (!KalenderDatum(d)) return Falsch("„" + werte[1] + "“ ist kein Tag des Kalenders.");
+      b.stichtag = d;
+    }
+  } else {
+    if (b.ab) return Falsch("--ab gibt es nur bei export liegezeit.");
+    const std::size_t erwartet = art == "abrechnung" ? 3 : 1;
+    if (art == "kunden") b.art = Befehlsart::ExportKunden;
+    else if (art == "artikel") b.art = Befehlsart::ExportArtikel;
+    else if (art == "abrechnung") b.art = Befehlsart::ExportAbrechnung;
+    else return Falsch("unbekannte Ausfuhr „" + art + "“.");
+    if (werte.size() != erwartet)
+      return Falsch(erwartet == 3 ? "export abrechnung braucht VON und BIS." : "zu viele Argumente.");
+  }
   if (b.art == Befehlsart::ExportAbrechnung) {
     if (!DatumLesen(werte[1], b.von)) return Falsch("„" + werte[1] + "“ ist kein gültiges Datum (T.M.JJJJ).");
     if (!DatumLesen(werte[2], b.bis)) return Falsch("„" + werte[2] + "“ ist kein gültiges Datum (T.M.JJJJ).");
     if (!ZeitraumGueltig(b.von, b.bis)) return Falsch("Der angegebene Zeitraum ist ungültig.");
   }
+  b.xlsx = format.empty() ? b.inDatei && XlsxName(b.ausgabe) : format == "xlsx";
+  // Eine XLSX-Datei ist nichts für ein Terminal oder eine Pipe.
+  if (b.xlsx && !b.inDatei) return Falsch("XLSX braucht -o DATEI.");
   return b;
 }
 
@@ -77,9 +130,11 @@ int Melden(const Befehlsumgebung& u, const Befehlsfehler& f) {
   return f.code;
 }
 
-// Schreibt text atomar als ziel über das Dateisystem seines Ordners;
-// istOrdner: das Ziel war ein Ordner (auch durch einen Verweis).
-Fehlercode InZieldatei(Dateisystem& ordner, const Zielpfad& ziel, std::string_view text, bool& istOrdner) {
+// Schreibt, was inhalt in eine Senke gibt, atomar als ziel über das
+// Dateisystem seines Ordners; istOrdner: das Ziel war ein Ordner (auch
+// durch einen Verweis).
+template <class Inhalt>
+Fehlercode InZieldatei(Dateisystem& ordner, const Zielpfad& ziel, Inhalt inhalt, bool& istOrdner) {
   istOrdner = false;
   if (Fehlercode code = ZielordnerOeffnen(ordner)) return code;
   Ersetzung ersetzung(ordner, kZieldatei);
@@ -87,8 +142,39 @@ Fehlercode InZieldatei(Dateisystem& ordner, const Zielpfad& ziel, std::string_vi
     istOrdner = ersetzung.ZielIstOrdner();
     return code;
   }
-  if (Fehlercode code = ersetzung.Schreiben(text)) return code;
+  if (Fehlercode code = inhalt(ersetzung)) return code;
   return ersetzung.Abschliessen();
+}
+
+// Die Tabelle der Ausfuhr in ein Ziel.
+Fehlercode TabelleAusgeben(const Befehl& b, const Bestandsabzug& abzug, Tabellenziel& ziel) {
+  switch (b.art) {
+    case Befehlsart::ExportKunden: return KundenAusfuhr(abzug, ziel);
+    case Befehlsart::ExportArtikel: return ArtikelAusfuhr(abzug, ziel);
+    case Befehlsart::ExportKonten: return KontenAusfuhr(abzug, *b.stichtag, ziel);
+    case Befehlsart::ExportLiegezeit: return LiegezeitAusfuhr(abzug, *b.stichtag, b.ab, ziel);
+    default: return AbrechnungAusfuhr(abzug, b.von, b.bis, ziel);
+  }
+}
+
+// Der Name des (ersten) Blattes einer XLSX-Datei.
+std::string_view Blattname(Befehlsart art) {
+  switch (art) {
+    case Befehlsart::ExportKunden: return "Kunden";
+    case Befehlsart::ExportArtikel: return "Artikel";
+    case Befehlsart::ExportKonten: return "Konten";
+    case Befehlsart::ExportLiegezeit: return "Liegezeit";
+    default: return "Abrechnung";
+  }
+}
+
+// Die Ausfuhr als Datei in eine Senke, in Stücken.
+Fehlercode AusfuhrSchreiben(const Befehl& b, const Bestandsabzug& abzug, Senke& senke) {
+  if (b.xlsx)
+    return XlsxSchreiben([&](Tabellenziel& z) { return TabelleAusgeben(b, abzug, z); }, Blattname(b.art), senke);
+  CsvZiel csv(senke);
+  if (Fehlercode code = TabelleAusgeben(b, abzug, csv)) return code;
+  return csv.Abschliessen();
 }
 
 // Eine Datei, die das Programm im Datenordner benutzt: die eigenen Namen
@@ -112,7 +198,10 @@ Wartevorgaben Warten(const Befehlsumgebung& u) {
   return w;
 }
 
-int Ausfuhr(const Befehl& b, const Befehlsumgebung& u) {
+int Ausfuhr(const Befehl& befehl, const Befehlsumgebung& u) {
+  // Ohne Stichtag gilt das heutige Datum der Uhr.
+  Befehl b = befehl;
+  if (!b.stichtag) b.stichtag = Kalender::DatumAm(u.jetzt);
   const std::unique_ptr<Dateisystem> fs = u.dateisystem(u.datenordner);
   Dateien daten(*fs);
   if (const Fehlercode code = daten.Oeffnen()) return Melden(u, {code, "Datenordner", Vorgang::Lesen});
@@ -122,15 +211,9 @@ int Ausfuhr(const Befehl& b, const Befehlsumgebung& u) {
   int code = StandAbziehen(daten, abzug, umfang, Warten(u));
   if (code != kOk) return Melden(u, Lesefehler(code, abzug));
 
-  std::string csv;
-  switch (b.art) {
-    case Befehlsart::ExportKunden: csv = KundenCsv(abzug); break;
-    case Befehlsart::ExportArtikel: csv = ArtikelCsv(abzug); break;
-    default: csv = AbrechnungCsv(abzug, b.von, b.bis); break;
-  }
   if (!b.inDatei) {
     DeskriptorSenke aus(u.aus);
-    if ((code = aus.Schreiben(csv)) != kOk) return Melden(u, {code, "", Vorgang::Ausgabe});
+    if ((code = AusfuhrSchreiben(b, abzug, aus)) != kOk) return Melden(u, {code, "", Vorgang::Ausgabe});
     return 0;
   }
   const Zielpfad ziel = ZielpfadTeilen(b.ausgabe);
@@ -142,7 +225,8 @@ int Ausfuhr(const Befehl& b, const Befehlsumgebung& u) {
   if (ZielordnerIst(*zielordner, *fs) && DateiDesDatenordners(ziel.name, abzug))
     return Melden(u, {kZugriffVerweigert, b.ausgabe, Vorgang::Schutz});
   bool ordner = false;
-  if (const Fehlercode c = InZieldatei(*zielordner, ziel, csv, ordner))
+  if (const Fehlercode c =
+          InZieldatei(*zielordner, ziel, [&](Senke& s) { return AusfuhrSchreiben(b, abzug, s); }, ordner))
     return Melden(u, {c, b.ausgabe, ordner ? Vorgang::Ordner : Vorgang::Schreiben});
   return 0;
 }
@@ -175,17 +259,25 @@ Befehl BefehlLesen(const std::vector<std::string>& a) {
 std::string Aufruftext() {
   return "Aufruf:\n"
          "  bestand                                     das Programm im aktuellen Ordner (Terminal)\n"
-         "  bestand export kunden [-o DATEI]            alle Kunden als CSV\n"
-         "  bestand export artikel [-o DATEI]           alle Artikel aller Kunden als CSV\n"
+         "  bestand export kunden [-o DATEI]            alle Kunden\n"
+         "  bestand export artikel [-o DATEI]           alle Artikel aller Kunden\n"
          "  bestand export abrechnung VON BIS [-o DATEI]\n"
          "                                              die Zeilen der Abrechnung VON bis BIS (T.M.JJJJ)\n"
+         "  bestand export konten [STICHTAG] [-o DATEI]\n"
+         "                                              je Kunde: im Laden, offen (geschuldet), am STICHTAG\n"
+         "  bestand export liegezeit [STICHTAG] [--ab TAGE] [-o DATEI]\n"
+         "                                              die Artikel im Laden, die am längsten liegen zuerst;\n"
+         "                                              mit --ab nur die ab TAGE Tagen (und unbekannte)\n"
+         "  bestand export … --format csv|xlsx          als CSV (sonst) oder XLSX (auch -o NAME.xlsx)\n"
          "  bestand sichern ZIELORDNER                  Sicherung als bestand-JJJJMMTT-hhmmss.tar.gz\n"
          "                                              (-2, -3 … nach einer Sicherung derselben Sekunde)\n"
          "  bestand --help | -h                         dieser Text\n"
          "  bestand --version                           die Version\n"
          "Die Befehle lesen den Datenordner (den aktuellen Ordner) nur und laufen auch,\n"
          "während das Programm an der Kasse läuft. Ohne -o geht die CSV-Datei auf die\n"
-         "Standardausgabe.\n";
+         "Standardausgabe; XLSX braucht -o. Zum Öffnen in einer Tabellenkalkulation\n"
+         "ist XLSX besser: Texte wie 0815, 1,50 oder =… bleiben dort Texte. STICHTAG\n"
+         "ist T.M.JJJJ, ohne ihn gilt das heutige Datum.\n";
 }
 
 std::unique_ptr<Dateisystem> OrdnerDateisystemFuer(const std::string& ordner) {

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,17 @@
 #include "store/bestandsabzug.h"
 #include "store/datensatz.h"
 
-enum class Befehlsart { Programm, Hilfe, Version, ExportKunden, ExportArtikel, ExportAbrechnung, Sichern, Falsch };
+enum class Befehlsart { Programm, Hilfe, Version, ExportKunden, ExportArtikel, ExportAbrechnung, ExportKonten,
+                        ExportLiegezeit, Sichern, Falsch };
 
 struct Befehl {
   Befehlsart art = Befehlsart::Programm;
   bool inDatei = false;    // -o DATEI gegeben
   std::string ausgabe;     // DATEI nach -o
+  bool xlsx = false;       // die Ausfuhr als XLSX (nach --format oder dem Namen nach -o)
   Datum von, bis;          // export abrechnung
+  std::optional<Datum> stichtag;  // export konten, liegezeit; ohne: heute
+  std::optional<long> ab;         // export liegezeit --ab TAGE
   std::string zielordner;  // sichern
   std::string fehler;      // bei Falsch: was an der Befehlszeile nicht stimmt
 };
@@ -41,7 +46,7 @@ struct Befehlsumgebung {
   std::string datenordner = ".";
   int aus = 1;  // Standardausgabe
   int err = 2;  // Standardfehlerausgabe
-  std::time_t jetzt = 0;  // für den Namen der Sicherung
+  std::time_t jetzt = 0;  // für den Namen der Sicherung und den heutigen Stichtag
   // Woher ein Befehl das Dateisystem des Datenordners und das des Ordners
   // seines Ziels nimmt; ein Test setzt hier eines mit Fehlern oder
   // Stromausfall ein.

@@ -60,14 +60,41 @@ std::string CsvBetrag(long double x) {
 
 std::string CsvZahl(long long n) { return ZahlText(n, 0).Bytes(); }
 
-CsvDatei::CsvDatei() : text_("\xEF\xBB\xBF") {}
+namespace {
+// So groß wird ein Stück, bevor es in die Senke geht.
+constexpr std::size_t kStueck = 1 << 16;
+}  // namespace
 
-void CsvDatei::Zeile(std::initializer_list<std::string_view> felder) {
+Fehlercode CsvZiel::Weiter() {
+  if (puffer_.size() < kStueck) return kOk;
+  return Abschliessen();
+}
+
+Fehlercode CsvZiel::Abschliessen() {
+  const Fehlercode code = senke_.Schreiben(puffer_);
+  puffer_.clear();
+  return code;
+}
+
+Fehlercode CsvZiel::Kopf(const std::vector<std::string_view>& spalten) {
+  puffer_ += "\xEF\xBB\xBF";
   bool erstes = true;
-  for (std::string_view f : felder) {
-    if (!erstes) text_ += ';';
+  for (std::string_view f : spalten) {
+    if (!erstes) puffer_ += ';';
     erstes = false;
-    text_ += CsvFeld(f);
+    puffer_ += CsvFeld(f);
   }
-  text_ += "\r\n";
+  puffer_ += "\r\n";
+  return Weiter();
+}
+
+Fehlercode CsvZiel::Zeile(const std::vector<Tabellenzelle>& zellen) {
+  bool erstes = true;
+  for (const Tabellenzelle& z : zellen) {
+    if (!erstes) puffer_ += ';';
+    erstes = false;
+    puffer_ += CsvFeld(z.text);
+  }
+  puffer_ += "\r\n";
+  return Weiter();
 }

@@ -4,11 +4,12 @@
 // mit ";" oder '"' in '"' (darin jedes '"' doppelt).
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include "app/tabelle.h"
 #include "plattform/cp437.h"
+#include "plattform/senke.h"
 #include "store/datensatz.h"
 
 // Ein Feld, in '"' gesetzt, wenn es ";", '"', CR oder LF enthält.
@@ -26,15 +27,18 @@ std::string CsvBetrag(long double x);
 // Eine ganze Zahl.
 std::string CsvZahl(long long n);
 
-// Eine CSV-Datei im Entstehen: beginnt mit der Byte-Order-Mark.
-class CsvDatei {
+// Eine Tabelle als CSV-Datei in eine Senke, in Stücken: die
+// Byte-Order-Mark vor dem Kopf, jede Zeile mit CR LF.
+class CsvZiel : public Tabellenziel {
  public:
-  CsvDatei();
-  // Eine Zeile aus Feldern in UTF-8 (jedes nach CsvFeld), mit CR LF.
-  void Zeile(std::initializer_list<std::string_view> felder);
-  const std::string& Text() const { return text_; }
-  std::string Nehmen() { return std::move(text_); }
+  explicit CsvZiel(Senke& senke) : senke_(senke) {}
+  [[nodiscard]] Fehlercode Kopf(const std::vector<std::string_view>& spalten) override;
+  [[nodiscard]] Fehlercode Zeile(const std::vector<Tabellenzelle>& zellen) override;
+  // Gibt den Rest des Puffers in die Senke.
+  [[nodiscard]] Fehlercode Abschliessen();
 
  private:
-  std::string text_;
+  Fehlercode Weiter();
+  Senke& senke_;
+  std::string puffer_;
 };

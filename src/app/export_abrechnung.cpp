@@ -1,16 +1,21 @@
-// Die Zeilen der Abrechnung eines Zeitraums als CSV: dieselbe Auswahl und
-// Folge wie der Bildschirm, doch jede Datei nur einmal gelesen.
-#include "app/csv.h"
+// Die Zeilen der Abrechnung eines Zeitraums: dieselbe Auswahl und Folge
+// wie der Bildschirm, doch jede Datei nur einmal gelesen.
 #include "app/export.h"
 #include "regeln/abrechnungsauswahl.h"
 
-std::string AbrechnungCsv(const Bestandsabzug& abzug, Datum von, Datum bis) {
-  CsvDatei csv;
-  csv.Zeile({"Verkaufsdatum", "Kundennummer", "Nr", "Bezeichnung", "ePreis", "vPreis"});
+Fehlercode AbrechnungAusfuhr(const Bestandsabzug& abzug, Datum von, Datum bis, Tabellenziel& ziel) {
+  if (Fehlercode code = ziel.Kopf({"Verkaufsdatum", "Kundennummer", "Nr", "Bezeichnung", "ePreis", "vPreis"}))
+    return code;
+  std::vector<Tabellenzelle> zeile(6);
   for (const Abrechnungsposten& p : AbrechnungsFolge(abzug.artikel, Abrechnungszeitraum(von, bis))) {
     const Artikel& a = abzug.artikel[p.kunde][p.artikel];
-    csv.Zeile({CsvDatum(a.vDatum()), CsvZahl(abzug.kunden[p.kunde].Kundennummer()), CsvZahl(a.Nr()),
-               CsvText(a.Bezeichnung()), CsvBetrag(a.ePreis()), CsvBetrag(a.vPreis())});
+    zeile[0] = Tabellenzelle::AusDatum(a.vDatum());
+    zeile[1] = Tabellenzelle::AusZahl(abzug.kunden[p.kunde].Kundennummer());
+    zeile[2] = Tabellenzelle::AusZahl(a.Nr());
+    zeile[3] = Tabellenzelle::AusCp437(a.Bezeichnung());
+    zeile[4] = Tabellenzelle::AusBetrag(a.ePreis());
+    zeile[5] = Tabellenzelle::AusBetrag(a.vPreis());
+    if (Fehlercode code = ziel.Zeile(zeile)) return code;
   }
-  return csv.Nehmen();
+  return kOk;
 }

@@ -1,12 +1,18 @@
-// Die Kunden als CSV.
-#include "app/csv.h"
+// Die Kunden.
 #include "app/export.h"
 
-std::string KundenCsv(const Bestandsabzug& abzug) {
-  CsvDatei csv;
-  csv.Zeile({"Kundennummer", "Name", "Vorname", "Straße", "PLZ und Ort", "Telefon"});
-  for (const Kunde& k : abzug.kunden)
-    csv.Zeile({CsvZahl(k.Kundennummer()), CsvText(k.Name()), CsvText(k.Vorname()), CsvText(k.Strasse()),
-               CsvText(k.PlzOrt()), CsvText(k.Telefon())});
-  return csv.Nehmen();
+Fehlercode KundenAusfuhr(const Bestandsabzug& abzug, Tabellenziel& ziel) {
+  if (Fehlercode code = ziel.Kopf({"Kundennummer", "Name", "Vorname", "Straße", "PLZ und Ort", "Telefon"}))
+    return code;
+  std::vector<Tabellenzelle> zeile(6);
+  for (const Kunde& k : abzug.kunden) {
+    zeile[0] = Tabellenzelle::AusZahl(k.Kundennummer());
+    zeile[1] = Tabellenzelle::AusCp437(k.Name());
+    zeile[2] = Tabellenzelle::AusCp437(k.Vorname());
+    zeile[3] = Tabellenzelle::AusCp437(k.Strasse());
+    zeile[4] = Tabellenzelle::AusCp437(k.PlzOrt());
+    zeile[5] = Tabellenzelle::AusCp437(k.Telefon());
+    if (Fehlercode code = ziel.Zeile(zeile)) return code;
+  }
+  return kOk;
 }

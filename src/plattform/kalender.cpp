@@ -27,8 +27,10 @@ Ortszeit OrtszeitVon(std::time_t zeit) {
 
 Kalender::Kalender(Quelle quelle) : quelle_(std::move(quelle)) {}
 
-Datum Kalender::Systemdatum() {
-  const Ortszeit o = OrtszeitVon(UhrLesen());
+Datum Kalender::Systemdatum() { return DatumAm(UhrLesen()); }
+
+Datum Kalender::DatumAm(std::time_t zeit) {
+  const Ortszeit o = OrtszeitVon(zeit);
   Datum d;
   d.Tag = static_cast<std::uint8_t>(o.tag);
   d.Monat = static_cast<std::uint8_t>(o.monat);

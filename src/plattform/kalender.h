@@ -42,6 +42,8 @@ class Kalender {
   bool Setzen(int tag, int monat, int jahr);
 
   static Datum Systemdatum();
+  // Das Datum eines Zeitpunkts der Uhr in Ortszeit.
+  static Datum DatumAm(std::time_t zeit);
   static bool DatumGueltig(int tag, int monat, int jahr);
   // Tage seit dem 1.1.1970 (proleptisch gregorianisch).
   static long TagNummer(int tag, int monat, int jahr);

@@ -3,6 +3,7 @@
 #include "regeln/abrechnungsauswahl.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "regeln/datum.h"
 
@@ -21,15 +22,24 @@ bool Durchlauf::Listet(const Artikel& a) {
 
 std::vector<Abrechnungsposten> AbrechnungsFolge(const std::vector<std::vector<Artikel>>& artikelJeKunde,
                                                 const Abrechnungszeitraum& zeitraum) {
+  // Klein gehalten, denn es gibt einen je verkauften Artikel: die
+  // Tageszahl ist ganzzahlig (Tag + 32·Monat + 416·Jahr, passt in 32 Bit),
+  // Kunde und Artikel sind durch 2000 und 999 begrenzt.
   struct Eintrag {
-    long double tag;
-    Abrechnungsposten posten;
+    std::int32_t tag;
+    std::uint32_t kunde;
+    std::uint32_t artikel;
   };
+  std::size_t anzahl = 0;
+  for (const auto& liste : artikelJeKunde)
+    for (const Artikel& a : liste) anzahl += zeitraum.Enthaelt(Verkaufstag(a)) ? 1 : 0;
   std::vector<Eintrag> eintraege;
+  eintraege.reserve(anzahl);
   for (std::size_t k = 0; k < artikelJeKunde.size(); ++k)
     for (std::size_t i = 0; i < artikelJeKunde[k].size(); ++i) {
       const long double tag = Verkaufstag(artikelJeKunde[k][i]);
-      if (zeitraum.Enthaelt(tag)) eintraege.push_back({tag, {k, i}});
+      if (zeitraum.Enthaelt(tag))
+        eintraege.push_back({static_cast<std::int32_t>(tag), static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(i)});
     }
   // Stabil: bei gleichem Tag bleibt die Folge der Kunden und ihrer Dateien,
   // genau wie die Durchläufe sie treffen.
@@ -37,6 +47,6 @@ std::vector<Abrechnungsposten> AbrechnungsFolge(const std::vector<std::vector<Ar
                    [](const Eintrag& a, const Eintrag& b) { return a.tag < b.tag; });
   std::vector<Abrechnungsposten> posten;
   posten.reserve(eintraege.size());
-  for (const Eintrag& e : eintraege) posten.push_back(e.posten);
+  for (const Eintrag& e : eintraege) posten.push_back({e.kunde, e.artikel});
   return posten;
 }

@@ -62,6 +62,9 @@ int ArtikelAbziehen(Dateien& daten, Bestandsabzug& abzug, Artikelsaetze saetze) 
   abzug.fehlerkunde = 0;
   // Aufgelöster Name → Index in artikeldateien; -1: die Datei fehlt.
   std::map<std::string, long> gelesen;
+  // Je Index in artikeldateien der erste Kunde, der sie nennt: wer sie
+  // danach nennt, bekommt dessen Artikel (die Bytes sind dann schon frei).
+  std::vector<std::size_t> erster;
   for (std::size_t k = 0; k < abzug.kunden.size(); ++k) {
     const Cp437Text name = abzug.kunden[k].Artikeldatei();
     // Der Name stammt aus "Kunden.dat": er darf den Ordner nicht verlassen
@@ -84,15 +87,21 @@ int ArtikelAbziehen(Dateien& daten, Bestandsabzug& abzug, Artikelsaetze saetze) 
       }
       stelle->second = static_cast<long>(abzug.artikeldateien.size());
       abzug.artikeldateien.push_back(std::move(datei));
+      erster.push_back(k);
+    } else if (stelle->second >= 0 && saetze == Artikelsaetze::Lesen) {
+      abzug.artikel[k] = abzug.artikel[erster[static_cast<std::size_t>(stelle->second)]];
+      continue;
     }
     if (stelle->second < 0 || saetze == Artikelsaetze::Ohne) continue;
-    const GeleseneDatei& datei = abzug.artikeldateien[static_cast<std::size_t>(stelle->second)];
+    GeleseneDatei& datei = abzug.artikeldateien[static_cast<std::size_t>(stelle->second)];
     if (SaetzeAus(datei.bytes, kMaxArtikel, [](const Artikel& a) { return a.Nr(); }, abzug.artikel[k]) !=
         kOk) {
       abzug.fehlerdatei = name;
       abzug.fehlerkunde = abzug.kunden[k].Kundennummer();
       return kLesefehler;
     }
+    // Die Sätze tragen den Inhalt: die Bytes nicht ein zweites Mal halten.
+    std::string().swap(datei.bytes);
   }
   return kOk;
 }

@@ -31,7 +31,9 @@ struct Bestandsabzug {
   std::vector<Kunde> kunden;                  // die Plätze 1 … n als 0 … n-1
   std::vector<std::vector<Artikel>> artikel;  // je Kunde, nach ArtikelAbziehen
   // Jede vorhandene Artikeldatei einmal, in der Folge, in der Kunden sie
-  // zuerst nennen; auch wenn zwei Kunden dieselbe nennen.
+  // zuerst nennen; auch wenn zwei Kunden dieselbe nennen. Mit
+  // Artikelsaetze::Lesen ohne ihre Bytes, sobald die Sätze gelesen sind
+  // (der Bestand steht nur einmal im Speicher).
   std::vector<GeleseneDatei> artikeldateien;
   // Nach einem Fehler die Datei, um die es ging: "Kunden.dat" oder der
   // Name, wie er im Kundensatz steht (CP437).

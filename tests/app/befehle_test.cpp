@@ -36,6 +36,9 @@ TEST(Befehlszeile, GueltigeAufrufe) {
       {"abrechnung", {"export", "abrechnung", "1.3.2026", "31.3.2026"}, Befehlsart::ExportAbrechnung, false, ""},
       {"abrechnung -o zwischen den Daten", {"export", "abrechnung", "1.3.2026", "-o", "m.csv", "31.3.2026"},
        Befehlsart::ExportAbrechnung, true, "m.csv"},
+      {"konten ohne Stichtag", {"export", "konten"}, Befehlsart::ExportKonten, false, ""},
+      {"liegezeit mit allem", {"export", "--ab", "30", "liegezeit", "-o", "l.csv", "29.2.2028"},
+       Befehlsart::ExportLiegezeit, true, "l.csv"},
       {"sichern", {"sichern", "/media/stick"}, Befehlsart::Sichern, false, ""},
   };
   for (const Fall& f : faelle) {
@@ -49,6 +52,15 @@ TEST(Befehlszeile, GueltigeAufrufe) {
   EXPECT_EQ(a.von, D(5, 3, 2026));
   EXPECT_EQ(a.bis, D(5, 3, 2026));
   EXPECT_EQ(BefehlLesen({"sichern", "ziel"}).zielordner, "ziel");
+  const Befehl k = BefehlLesen({"export", "konten"});
+  EXPECT_FALSE(k.stichtag.has_value());
+  EXPECT_FALSE(k.ab.has_value());
+  const Befehl l = BefehlLesen({"export", "liegezeit", "1,12,2026", "--ab", "007"});
+  EXPECT_EQ(l.stichtag, D(1, 12, 2026));
+  EXPECT_EQ(l.ab, 7);
+  // XLSX wie bei den anderen Ausfuhren.
+  EXPECT_TRUE(BefehlLesen({"export", "liegezeit", "-o", "l.XLSX"}).xlsx);
+  EXPECT_TRUE(BefehlLesen({"export", "konten", "31.12.2026", "--format", "xlsx", "-o", "k"}).xlsx);
 }
 
 TEST(Befehlszeile, FalscheAufrufeGebenDenAufruftextUndStatus64) {
@@ -74,6 +86,23 @@ TEST(Befehlszeile, FalscheAufrufeGebenDenAufruftextUndStatus64) {
       {"Buchstaben", {"export", "abrechnung", "1.März.2026", "1.4.2026"}, "„1.März.2026“ ist kein gültiges Datum (T.M.JJJJ)."},
       {"drei Punkte", {"export", "abrechnung", "1.3.2026.", "1.4.2026"}, "„1.3.2026.“ ist kein gültiges Datum (T.M.JJJJ)."},
       {"Bis vor Von", {"export", "abrechnung", "6.7.2026", "5.7.2026"}, "Der angegebene Zeitraum ist ungültig."},
+      {"konten mit zwei Tagen", {"export", "konten", "1.3.2026", "2.3.2026"}, "zu viele Argumente."},
+      {"Stichtag ohne Jahr", {"export", "konten", "1.3."}, "„1.3.“ ist kein gültiges Datum (T.M.JJJJ)."},
+      {"Stichtag 30.2.", {"export", "liegezeit", "30.2.2026"}, "„30.2.2026“ ist kein Tag des Kalenders."},
+      {"Stichtag 29.2. ohne Schaltjahr", {"export", "konten", "29.2.2100"}, "„29.2.2100“ ist kein Tag des Kalenders."},
+      {"--ab negativ", {"export", "liegezeit", "--ab", "-3"}, "„-3“ ist keine Zahl von Tagen (nur Ziffern)."},
+      {"--ab mit Buchstaben", {"export", "liegezeit", "--ab", "30T"}, "„30T“ ist keine Zahl von Tagen (nur Ziffern)."},
+      {"--ab leer", {"export", "liegezeit", "--ab", ""}, "„“ ist keine Zahl von Tagen (nur Ziffern)."},
+      {"--ab ohne Zahl", {"export", "liegezeit", "--ab"}, "nach --ab fehlt die Zahl der Tage."},
+      {"--ab doppelt", {"export", "liegezeit", "--ab", "1", "--ab", "2"}, "--ab ist doppelt angegeben."},
+      {"--ab bei konten", {"export", "konten", "--ab", "30"}, "--ab gibt es nur bei export liegezeit."},
+      {"--ab bei artikel", {"export", "artikel", "--ab", "30"}, "--ab gibt es nur bei export liegezeit."},
+      {"konten als XLSX ohne -o", {"export", "konten", "--format", "xlsx"}, "XLSX braucht -o DATEI."},
+      {"Format unbekannt", {"export", "kunden", "--format", "ods", "-o", "k.ods"}, "unbekanntes Format „ods“ (csv oder xlsx)."},
+      {"Format groß", {"export", "kunden", "--format", "XLSX", "-o", "k.xlsx"}, "unbekanntes Format „XLSX“ (csv oder xlsx)."},
+      {"Format ohne Wert", {"export", "kunden", "--format"}, "nach --format fehlt csv oder xlsx."},
+      {"Format doppelt", {"export", "kunden", "--format", "csv", "--format", "csv"}, "--format ist doppelt angegeben."},
+      {"xlsx ohne -o", {"export", "artikel", "--format", "xlsx"}, "XLSX braucht -o DATEI."},
       {"sichern ohne Ziel", {"sichern"}, "sichern braucht genau einen ZIELORDNER."},
       {"sichern mit zwei", {"sichern", "a", "b"}, "sichern braucht genau einen ZIELORDNER."},
   };
@@ -89,6 +118,30 @@ TEST(Befehlszeile, FalscheAufrufeGebenDenAufruftextUndStatus64) {
   EXPECT_TRUE(daten.Namen().empty());
 }
 
+TEST(Befehlszeile, FormatNachNameUndOption) {
+  struct Fall {
+    const char* name;
+    std::vector<std::string> argumente;
+    bool xlsx;
+  } faelle[] = {
+      {"ohne -o", {"export", "kunden"}, false},
+      {"Name .csv", {"export", "kunden", "-o", "k.csv"}, false},
+      {"Name .xlsx", {"export", "kunden", "-o", "k.xlsx"}, true},
+      {"Name .XlSx", {"export", "artikel", "-o", "ordner/K.XlSx"}, true},
+      {"nur die Endung", {"export", "kunden", "-o", ".xlsx"}, false},
+      {"xlsx mitten im Namen", {"export", "kunden", "-o", "k.xlsx.csv"}, false},
+      {"--format csv vor dem Namen", {"export", "kunden", "--format", "csv", "-o", "k.xlsx"}, false},
+      {"--format xlsx vor dem Namen", {"export", "abrechnung", "1.3.2026", "-o", "k.csv", "31.3.2026", "--format", "xlsx"}, true},
+      {"--format csv ohne -o", {"export", "kunden", "--format", "csv"}, false},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const Befehl b = BefehlLesen(f.argumente);
+    ASSERT_NE(b.art, Befehlsart::Falsch) << b.fehler;
+    EXPECT_EQ(b.xlsx, f.xlsx);
+  }
+}
+
 TEST(Befehlszeile, HilfeUndVersionAufStdout) {
   TempOrdner daten;
   for (const std::vector<std::string>& hilfe :
@@ -101,7 +154,8 @@ TEST(Befehlszeile, HilfeUndVersionAufStdout) {
   }
   const std::string text = Aufruftext();
   for (const char* teil : {"export kunden [-o DATEI]", "export artikel [-o DATEI]",
-                           "export abrechnung VON BIS [-o DATEI]", "sichern ZIELORDNER", "--version"})
+                           "export abrechnung VON BIS [-o DATEI]", "export konten [STICHTAG] [-o DATEI]",
+                           "export liegezeit [STICHTAG] [--ab TAGE] [-o DATEI]", "sichern ZIELORDNER", "--version"})
     EXPECT_NE(text.find(teil), std::string::npos) << teil;
   const befehlstest::Lauf v = Aufrufen({"--version"}, daten.Pfad());
   EXPECT_EQ(v.status, 0);

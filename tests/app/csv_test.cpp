@@ -90,12 +90,13 @@ TEST(Csv, BetraegeWieAmBildschirmMitKomma) {
 }
 
 TEST(Csv, DateiMitByteOrderMarkUndCrLf) {
-  CsvDatei csv;
-  EXPECT_EQ(csv.Text(), "\xEF\xBB\xBF");
-  csv.Zeile({"Kundennummer", "Name"});
-  csv.Zeile({CsvZahl(-7), "Weiß; \"die Ältere\""});
-  csv.Zeile({"", ""});
-  EXPECT_EQ(csv.Nehmen(),
+  TextSenke senke;
+  CsvZiel csv(senke);
+  ASSERT_EQ(csv.Kopf({"Kundennummer", "Name"}), kOk);
+  ASSERT_EQ(csv.Zeile({Tabellenzelle::AusZahl(-7), Tabellenzelle::AusText("Weiß; \"die Ältere\"")}), kOk);
+  ASSERT_EQ(csv.Zeile({Tabellenzelle::AusDatum(Datum{}), Tabellenzelle::AusText("")}), kOk);
+  ASSERT_EQ(csv.Abschliessen(), kOk);
+  EXPECT_EQ(senke.text,
             "\xEF\xBB\xBF"
             "Kundennummer;Name\r\n"
             "-7;\"Weiß; \"\"die Ältere\"\"\"\r\n"

@@ -205,10 +205,15 @@ TEST(Bestandsabzug, FehlendeKundendateiIstEinFehlerJedeArtikeldateiEinmal) {
   ASSERT_EQ(ArtikelAbziehen(d, abzug), kOk);
   ASSERT_EQ(abzug.artikeldateien.size(), 1u);
   EXPECT_EQ(abzug.artikeldateien[0].name, "1.dat");
-  EXPECT_EQ(abzug.artikeldateien[0].bytes, o.Lesen("1.dat"));
+  // Die Bytes sind frei, die Sätze tragen den Inhalt, für beide Kunden.
+  EXPECT_TRUE(abzug.artikeldateien[0].bytes.empty());
   ASSERT_EQ(abzug.artikel.size(), 3u);
-  EXPECT_EQ(abzug.artikel[0].size(), 2u);
-  EXPECT_EQ(abzug.artikel[1].size(), 2u);
+  ASSERT_EQ(abzug.artikel[0].size(), 2u);
+  ASSERT_EQ(abzug.artikel[1].size(), 2u);
+  for (const auto& artikel : {abzug.artikel[0], abzug.artikel[1]})
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(artikel[0].bytes.data()), Artikel::kGroesse) +
+                  std::string(reinterpret_cast<const char*>(artikel[1].bytes.data()), Artikel::kGroesse),
+              o.Lesen("1.dat").substr(0, 2 * Artikel::kGroesse));
   EXPECT_TRUE(abzug.artikel[2].empty());
   EXPECT_EQ(o.Namen(), (std::vector<std::string>{"1.dat", "Kunden.dat"}));
 

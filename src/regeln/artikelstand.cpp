@@ -1,0 +1,46 @@
+// Der Stand eines Artikels über die Tageszahlen seiner drei Daten.
+#include "regeln/artikelstand.h"
+
+#include "plattform/kalender.h"
+#include "regeln/abrechnungsauswahl.h"
+#include "regeln/datum.h"
+#include "regeln/zeitraum.h"
+
+namespace {
+
+// Gesetzt und am Tag oder davor.
+bool BisZum(Datum d, Datum tag) { return d.Gesetzt() && Tageszahl(d) <= Tageszahl(tag); }
+
+bool Zwischen(Datum d, Datum von, Datum bis) {
+  return d.Gesetzt() && Abrechnungszeitraum(von, bis).Enthaelt(Tageszahl(d));
+}
+
+}  // namespace
+
+bool ImLaden(const Artikel& a, Datum tag) {
+  const Datum e = a.eDatum();
+  return !BisZum(a.vDatum(), tag) && (!e.Gesetzt() || Tageszahl(e) <= Tageszahl(tag));
+}
+
+bool Offen(const Artikel& a, Datum tag) { return BisZum(a.vDatum(), tag) && !BisZum(a.zDatum(), tag); }
+
+bool VerkauftIn(const Artikel& a, Datum von, Datum bis) {
+  return Abrechnungszeitraum(von, bis).Enthaelt(Verkaufstag(a));
+}
+
+bool AusgezahltIn(const Artikel& a, Datum von, Datum bis) { return Zwischen(a.zDatum(), von, bis); }
+
+bool EingegangenIn(const Artikel& a, Datum von, Datum bis) { return Zwischen(a.eDatum(), von, bis); }
+
+bool KalenderDatum(Datum d) {
+  if (d.Monat < 1 || d.Monat > 12 || d.Tag < 1) return false;
+  // Ein Tag über der Monatslänge landet im nächsten Monat und kommt so
+  // nicht unverändert zurück.
+  return Kalender::AusTagNummer(Kalender::TagNummer(d.Tag, d.Monat, d.Jahr)) == d;
+}
+
+std::optional<long> Liegetage(const Artikel& a, Datum tag) {
+  const Datum e = a.eDatum();
+  if (!KalenderDatum(e) || !KalenderDatum(tag)) return std::nullopt;
+  return Kalender::TagNummer(tag.Tag, tag.Monat, tag.Jahr) - Kalender::TagNummer(e.Tag, e.Monat, e.Jahr);
+}
