@@ -91,7 +91,7 @@ Befehl ExportLesen(const std::vector<std::string>& a) {
       werte.push_back(a[i]);
     }
   }
-  if (werte.empty()) return Falsch("export braucht kunden, artikel oder abrechnung.");
+  if (werte.empty()) return Falsch("export braucht kunden, artikel, abrechnung, konten oder liegezeit.");
   const std::string& art = werte[0];
   if (art == "konten" || art == "liegezeit") {
     b.art = art == "konten" ? Befehlsart::ExportKonten : Befehlsart::ExportLiegezeit;

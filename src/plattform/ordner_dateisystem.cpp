@@ -164,6 +164,21 @@ Fehlercode Pruefen(int fd, Oeffnung art) {
   return kOk;
 }
 
+// Was stat über einen Eintrag weiß, in den Angaben des Dateisystems.
+Dateiangaben AngabenAus(const struct stat& st) {
+  Dateiangaben angaben;
+  angaben.ordner = S_ISDIR(st.st_mode);
+  angaben.gewoehnlich = S_ISREG(st.st_mode);
+  angaben.verweis = S_ISLNK(st.st_mode);
+  angaben.rechte = st.st_mode & 07777;
+  angaben.besitzer = st.st_uid;
+  angaben.gruppe = st.st_gid;
+  angaben.geaendert = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+  angaben.geraet = st.st_dev;
+  angaben.knoten = st.st_ino;
+  return angaben;
+}
+
 }  // namespace
 
 Fehlercode FehlercodeOeffnen(int err) {
@@ -288,15 +303,7 @@ Fehlercode OrdnerDateisystem::Status(std::string_view name, Verweis verweis, Dat
   struct stat st {};
   if (::fstatat(fd_, n.c_str(), &st, verweis == Verweis::kFolgen ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
     return FehlercodeOeffnen(errno);
-  angaben.ordner = S_ISDIR(st.st_mode);
-  angaben.gewoehnlich = S_ISREG(st.st_mode);
-  angaben.verweis = S_ISLNK(st.st_mode);
-  angaben.rechte = st.st_mode & 07777;
-  angaben.besitzer = st.st_uid;
-  angaben.gruppe = st.st_gid;
-  angaben.geaendert = static_cast<std::int64_t>(st.st_mtim.tv_sec);
-  angaben.geraet = st.st_dev;
-  angaben.knoten = st.st_ino;
+  angaben = AngabenAus(st);
   return kOk;
 }
 
@@ -304,13 +311,7 @@ Fehlercode OrdnerDateisystem::OrdnerStatus(Dateiangaben& angaben) {
   angaben = {};
   struct stat st {};
   if (::stat(ordner_.c_str(), &st) != 0) return FehlercodeOeffnen(errno);
-  angaben.ordner = S_ISDIR(st.st_mode);
-  angaben.rechte = st.st_mode & 07777;
-  angaben.besitzer = st.st_uid;
-  angaben.gruppe = st.st_gid;
-  angaben.geaendert = static_cast<std::int64_t>(st.st_mtim.tv_sec);
-  angaben.geraet = st.st_dev;
-  angaben.knoten = st.st_ino;
+  angaben = AngabenAus(st);
   return kOk;
 }
 

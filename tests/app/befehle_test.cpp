@@ -72,7 +72,7 @@ TEST(Befehlszeile, FalscheAufrufeGebenDenAufruftextUndStatus64) {
       {"unbekannter Befehl", {"drucken"}, "unbekannter Befehl „drucken“."},
       {"leeres Argument", {""}, "unbekannter Befehl „“."},
       {"--version mit mehr", {"--version", "x"}, "--version steht allein; überzählig: „x“."},
-      {"export allein", {"export"}, "export braucht kunden, artikel oder abrechnung."},
+      {"export allein", {"export"}, "export braucht kunden, artikel, abrechnung, konten oder liegezeit."},
       {"unbekannte Ausfuhr", {"export", "lieferanten"}, "unbekannte Ausfuhr „lieferanten“."},
       {"zu viele", {"export", "kunden", "mehr"}, "zu viele Argumente."},
       {"-o ohne Datei", {"export", "kunden", "-o"}, "nach -o fehlt der Dateiname."},

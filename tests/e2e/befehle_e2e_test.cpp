@@ -36,7 +36,7 @@ TEST(Befehle, OhneTerminalMitStatusUndAusgabe) {
   const Aufruf falsch = Starten({"export"}, daten.Pfad());
   EXPECT_EQ(falsch.status, 64);
   EXPECT_EQ(falsch.ausgabe, "");
-  EXPECT_EQ(falsch.fehler.rfind("bestand: export braucht kunden, artikel oder abrechnung.\nAufruf:\n", 0), 0u)
+  EXPECT_EQ(falsch.fehler.rfind("bestand: export braucht kunden, artikel, abrechnung, konten oder liegezeit.\nAufruf:\n", 0), 0u)
       << falsch.fehler;
 
   const Aufruf aufStdout = Starten({"export", "artikel"}, daten.Pfad());
