@@ -219,6 +219,18 @@ bool DateiDesDatenordners(std::string_view name, const Bestandsabzug& abzug) {
   return false;
 }
 
+// Die Wartevorgaben eines Befehls: sein Hinweis geht als eine Zeile an err.
+Wartevorgaben Warten(const Befehlsumgebung& u) {
+  Wartevorgaben w = u.warten;
+  if (!w.hinweis) {
+    const int err = u.err;
+    w.hinweis = [err] {
+      UngeprueftSchreiben(err, "bestand: Das Programm speichert gerade; der Befehl wartet, bis es fertig ist.\n");
+    };
+  }
+  return w;
+}
+
 int Ausfuhr(const Befehl& befehl, const Befehlsumgebung& u) {
   // Ohne Stichtag gilt das heutige Datum der Uhr.
   Befehl b = befehl;
@@ -228,7 +240,8 @@ int Ausfuhr(const Befehl& befehl, const Befehlsumgebung& u) {
   if (const Fehlercode code = daten.Oeffnen()) return Melden(u, {code, "Datenordner", Vorgang::Lesen});
   Bestandsabzug abzug;
   // Die Kundenausfuhr liest nur "Kunden.dat".
-  int code = b.art == Befehlsart::ExportKunden ? KundenAbziehen(daten, abzug) : BestandAbziehen(daten, abzug);
+  const Abzugsumfang umfang = b.art == Befehlsart::ExportKunden ? Abzugsumfang::Kunden : Abzugsumfang::Bestand;
+  int code = StandAbziehen(daten, abzug, umfang, Warten(u));
   if (code != kOk) return Melden(u, Lesefehler(code, abzug));
 
   if (!b.inDatei) {
@@ -330,7 +343,7 @@ int BefehlAusfuehren(const Befehl& b, const Befehlsumgebung& u) {
       }
       std::string pfad;
       Befehlsfehler f;
-      if (Sichern(daten, *ziel, b.zielordner, u.jetzt, pfad, f) != kOk) return Melden(u, f);
+      if (Sichern(daten, *ziel, b.zielordner, u.jetzt, Warten(u), pfad, f) != kOk) return Melden(u, f);
       // Das Archiv bleibt; wer den Pfad nicht bekam, erfährt es auf stderr.
       DeskriptorSenke aus(u.aus);
       if (const Fehlercode code = aus.Schreiben(pfad + "\n")) return Melden(u, {code, pfad, Vorgang::Ausgabe});

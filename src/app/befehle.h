@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "plattform/dateisystem.h"
+#include "store/bestandsabzug.h"
 #include "store/datensatz.h"
 
 enum class Befehlsart { Programm, Hilfe, Version, ExportKunden, ExportArtikel, ExportAbrechnung, ExportKonten,
@@ -50,9 +51,13 @@ struct Befehlsumgebung {
   // seines Ziels nimmt; ein Test setzt hier eines mit Fehlern oder
   // Stromausfall ein.
   std::function<std::unique_ptr<Dateisystem>(const std::string& ordner)> dateisystem = OrdnerDateisystemFuer;
+  // Wie lange ein Befehl auf ein Speichern des Programms wartet; ohne
+  // eigenen Hinweis sagt er es mit einer Zeile auf err.
+  Wartevorgaben warten;
 };
 
 // Führt einen Befehl außer Programm aus; der Status des Prozesses: 0,
-// 64 für eine falsche Befehlszeile, sonst der Fehlercode (2, 3, 4, 5, 100,
-// 101) nach einer Zeile auf err.
+// 64 für eine falsche Befehlszeile, 75, wenn er das Ende eines Speicherns
+// nicht abwarten konnte, sonst der Fehlercode (2, 3, 4, 5, 100, 101), je
+// nach einer Zeile auf err.
 int BefehlAusfuehren(const Befehl& befehl, const Befehlsumgebung& umgebung);

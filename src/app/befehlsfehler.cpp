@@ -37,6 +37,9 @@ std::string Fehlerzeile(const Befehlsfehler& f) {
     case Vorgang::Nachlesen:
       return "bestand: " + f.datei + " stimmt beim Nachlesen nicht mit den Daten überein und wurde entfernt" +
              nummer;
+    case Vorgang::Warten:
+      return "bestand: Das Programm speichert seit " + std::to_string(kAufgebenNachMs / 1000) +
+             " Sekunden; der Befehl gibt auf und schreibt nichts, bitte später noch einmal versuchen" + nummer;
     case Vorgang::Schutz:
       return "bestand: " + f.datei + " ist eine Datei des Datenordners und wird nicht überschrieben" + nummer;
     case Vorgang::Ausgabe:
@@ -57,6 +60,7 @@ std::string Fehlerzeile(const Befehlsfehler& f) {
 }
 
 Befehlsfehler Lesefehler(int code, const Bestandsabzug& abzug) {
+  if (code == kZuLangeGewartet) return {code, "", Vorgang::Warten};
   if (abzug.fehlerkunde != 0 && abzug.fehlerdatei.Bytes().empty())
     return {code, "", Vorgang::OhneName, abzug.fehlerkunde};
   return {code, Cp437NachUtf8(abzug.fehlerdatei), Vorgang::Lesen};

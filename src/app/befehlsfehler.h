@@ -15,6 +15,7 @@ enum class Vorgang {
   Ordner,       // das Ziel nach -o ist ein Ordner
   OhneName,     // ein Kunde nennt keine Artikeldatei (kunde)
   Datenordner,  // die Sicherung ginge in den Datenordner selbst (Status 64, ohne Code)
+  Warten,       // das Programm speicherte länger, als der Befehl wartet (ohne Datei)
 };
 
 struct Befehlsfehler {
@@ -29,6 +30,6 @@ struct Befehlsfehler {
 std::string Fehlerzeile(const Befehlsfehler& f);
 
 // Der Fehler code beim Lesen des Datenordners in abzug (nach
-// KundenAbziehen, BestandAbziehen): die Datei, um die es ging, oder der
-// Kunde, dessen Artikeldatei keinen Namen hat.
+// StandAbziehen): die Datei, um die es ging, der Kunde, dessen
+// Artikeldatei keinen Namen hat, oder das Aufgeben nach der Wartefrist.
 Befehlsfehler Lesefehler(int code, const Bestandsabzug& abzug);

@@ -108,7 +108,7 @@ bool SicherungStimmt(std::string_view archiv, const std::vector<const GeleseneDa
 }
 
 int Sichern(Dateien& daten, Dateisystem& ziel, const std::string& zielordner, std::time_t jetzt,
-            std::string& archivpfad, Befehlsfehler& fehler) {
+            const Wartevorgaben& warten, std::string& archivpfad, Befehlsfehler& fehler) {
   archivpfad.clear();
   // Der Zielordner zuerst: ein fehlender Stick zeigt sich, bevor gelesen wird.
   if (const Fehlercode code = ZielordnerOeffnen(ziel)) {
@@ -116,7 +116,7 @@ int Sichern(Dateien& daten, Dateisystem& ziel, const std::string& zielordner, st
     return code;
   }
   Bestandsabzug abzug;
-  int code = BestandAbziehen(daten, abzug, Artikelsaetze::Ohne);
+  int code = StandAbziehen(daten, abzug, Abzugsumfang::Dateien, warten);
   if (code != kOk) {
     fehler = Lesefehler(code, abzug);
     return code;

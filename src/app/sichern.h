@@ -29,7 +29,8 @@ bool SicherungPacken(const std::vector<const GeleseneDatei*>& dateien, Senke& ar
 // diesen Namen und Bytes, und sonst nichts.
 bool SicherungStimmt(std::string_view archiv, const std::vector<const GeleseneDatei*>& dateien);
 
-// Liest den Datenordner, schreibt das Archiv atomar in den Zielordner
+// Liest den Datenordner als ganzen Stand (StandAbziehen mit warten; ist
+// die Zeit um, kZuLangeGewartet), schreibt das Archiv atomar in den Zielordner
 // (über sein Dateisystem ziel, ungeöffnet) unter dem ersten freien Namen
 // der Sekunde jetzt, ohne je eine vorhandene Datei zu ersetzen, liest es
 // zurück und vergleicht. archivpfad: wohin es geschrieben wurde. Bei
@@ -38,4 +39,4 @@ bool SicherungStimmt(std::string_view archiv, const std::vector<const GeleseneDa
 // dauerhaft) oder sich ein falsches nicht entfernen lässt; Code und Datei
 // in fehler. Sind alle Namen der Sekunde vergeben: 5.
 int Sichern(Dateien& daten, Dateisystem& ziel, const std::string& zielordner, std::time_t jetzt,
-            std::string& archivpfad, Befehlsfehler& fehler);
+            const Wartevorgaben& warten, std::string& archivpfad, Befehlsfehler& fehler);

@@ -2,6 +2,7 @@
 // Artikel, der verkauft und bis zum eingegebenen Datum ausgezahlt wurde.
 #include "kasse/artikel_loeschen.h"
 
+#include <optional>
 #include <string>
 
 #include "ui/programm.h"
@@ -47,6 +48,9 @@ void ArtikelLoeschen(Programm& p) {
   loeschdatum.Jahr = static_cast<std::int16_t>(TeilAbfragen(p, 11, 4, 1, 9999));
 
   long loeschzaehler = 0;
+  // Für die Befehle ein Speichern, das mit der letzten Datei endet, vor
+  // der Ergebniszeile: sie sehen alle Kunden vor oder alle nach dem Löschen.
+  std::optional<Bestand::Einheit> einheit(std::in_place, b);
   for (int platz = 1; b.KundeIn(platz).Kundennummer() != 0; ++platz) {
     // Neu geladen steht derselbe Kunde auf demselben Platz.
     b.DatenNeuLaden();
@@ -74,6 +78,7 @@ void ArtikelLoeschen(Programm& p) {
     }
   }
   b.VormerkungenFestschreiben();
+  einheit.reset();
   if (b.AktuellerKunde != 0) b.ArtikelLaden(b.KundeIn(b.AktuellerKunde).Artikeldatei());
 
   p.tastatur.TastenpufferLeeren();

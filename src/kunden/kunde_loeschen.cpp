@@ -24,6 +24,8 @@ void KundeLoeschen(Programm& p) {
   if (JaNeinAuswahl(p, 10, CP437(" NEIN "), CP437("  JA  "), 20) != 2) return;
 
   const int platz = b.AktuellerKunde;
+  // Datei und Satz verschwinden für die Befehle zusammen.
+  const Bestand::Einheit einheit(b);
   // Mit allen Artikeln, auch unverkauften und nicht ausgezahlten.
   b.ArtikeldateiLoeschen(b.KundeIn(platz).Artikeldatei());
   b.KundenSpeichern();

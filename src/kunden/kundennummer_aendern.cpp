@@ -19,6 +19,9 @@ namespace {
 // dazwischen ab, liegen die Artikel schlimmstenfalls doppelt vor.
 void NummerUmstellen(Programm& p, std::int16_t nummer) {
   Bestand& b = p.bestand;
+  // Für die Befehle ein Speichern: sie sehen die Artikel unter der alten
+  // Nummer oder unter der neuen, nie doppelt oder gar nicht.
+  const Bestand::Einheit einheit(b);
   Kunde& kunde = b.KundeIn(b.AktuellerKunde);
   const Cp437Text alt = kunde.Artikeldatei();
   const Cp437Text neu = ZahlText(nummer, 0) + CP437(".dat");

@@ -74,6 +74,30 @@ void Dateien::TemporaereAufraeumen() {
   }
 }
 
+Fehlercode Dateien::EinheitBeginnen() {
+  if (einheiten_ > 0) {
+    ++einheiten_;
+    return kOk;
+  }
+  if (Fehlercode code = Bereit()) return code;
+  if (Fehlercode code = fs_.SpeichernSperren()) return code;
+  einheiten_ = 1;
+  return kOk;
+}
+
+void Dateien::EinheitBeenden() {
+  if (einheiten_ == 0 || --einheiten_ > 0) return;
+  // Scheitert das Freigeben (es kann kaum), warten die Befehle bis zum
+  // Ende des Programms; am Gespeicherten ändert es nichts.
+  (void)fs_.SpeichernFreigeben();
+}
+
+Fehlercode Dateien::SpeicherstandLesen(Speicherstand& stand) {
+  stand = {};
+  if (Fehlercode code = Bereit()) return code;
+  return fs_.SpeicherstandLesen(stand);
+}
+
 Fehlercode Dateien::AnlegenPruefen() {
   if (Fehlercode code = Bereit()) return code;
   std::string temp;
@@ -107,6 +131,8 @@ bool Dateien::Existiert(std::string_view name) {
 Fehlercode Dateien::LeerAnlegen(std::string_view name) {
   if (!BloserName(name)) return kPfadNichtGefunden;
   if (Fehlercode code = Bereit()) return code;
+  const Speichereinheit einheit(*this);
+  if (einheit.Fehler()) return einheit.Fehler();
   int h = -1;
   const Fehlercode code =
       MitWiederholung([&] { return fs_.Oeffnen(Aufloesen(name), Oeffnung::kLeerAnlegen, h); });
@@ -207,6 +233,9 @@ Fehlercode Dateien::ErsetzenAnfangen(Ersetzung& ersetzung, std::string_view name
 }
 
 Fehlercode Dateien::Schreiben(std::string_view name, std::string_view inhalt) {
+  if (!BloserName(name)) return kPfadNichtGefunden;
+  const Speichereinheit einheit(*this);
+  if (einheit.Fehler()) return einheit.Fehler();
   Ersetzung ersetzung(fs_, kDatendatei);
   if (Fehlercode code = ErsetzenAnfangen(ersetzung, name)) return code;
   if (Fehlercode code = ersetzung.Schreiben(inhalt)) return code;
@@ -216,6 +245,8 @@ Fehlercode Dateien::Schreiben(std::string_view name, std::string_view inhalt) {
 Fehlercode Dateien::Loeschen(std::string_view name) {
   if (!BloserName(name)) return kPfadNichtGefunden;
   if (Fehlercode code = Bereit()) return code;
+  const Speichereinheit einheit(*this);
+  if (einheit.Fehler()) return einheit.Fehler();
   if (Fehlercode code = fs_.Loeschen(Aufloesen(name))) return code;
   return fs_.OrdnerSichern();
 }

@@ -41,6 +41,19 @@ class Dateien {
   bool Sperren();
   // Entfernt übrig gebliebene eigene Temporärdateien (nur unter der Sperre).
   void TemporaereAufraeumen();
+
+  // Ein Speichern, wie die Befehle es sehen: von EinheitBeginnen bis
+  // EinheitBeenden sehen sie keinen Zwischenstand, nur den Stand davor oder
+  // danach. Schachtelbar: nur die äußerste sperrt und gibt frei. Jedes
+  // Speichern und Löschen (auch der Stapel) ist selbst eine. Fehlercode
+  // des Sperrens; dann begann keine und EinheitBeenden entfällt.
+  Fehlercode EinheitBeginnen();
+  void EinheitBeenden();
+  // Für einen Befehl: ob und wie oft das Programm speichert
+  // (Dateisystem::SpeicherstandLesen); Fehlercode.
+  Fehlercode SpeicherstandLesen(Speicherstand& stand);
+  // Die Pause zwischen zwei Blicken (Dateisystem::Pause).
+  void Pause(int ms) { fs_.Pause(ms); }
   // Prüft, ob der Ordner eine neue Datei annimmt, wie sie jedes Speichern
   // braucht: legt eine Temporärdatei an und entfernt sie wieder. Fehlercode
   // (5: der Ordner verweigert das Anlegen); dann bleibt nichts zurück, was
@@ -122,7 +135,26 @@ class Dateien {
   Dateisystem& fs_;
   bool offen_ = false;
   bool gesperrt_ = false;
+  int einheiten_ = 0;             // so tief geschachtelt, 0: keine offen
   int arbeit_ = -1;               // Handle der Arbeitsdatei, -1: keine
   std::uint64_t arbeitLaenge_ = 0;  // so viele Bytes gelten in ihr
   Fehlercode arbeitKaputt_ = kOk;   // das Zurücknehmen misslang: sein Code
+};
+
+// Für ihre Lebensdauer eine Einheit (Dateien::EinheitBeginnen); begann sie
+// nicht, sagt es Fehler().
+class Speichereinheit {
+ public:
+  explicit Speichereinheit(Dateien& dateien) : dateien_(dateien), fehler_(dateien.EinheitBeginnen()) {}
+  ~Speichereinheit() {
+    if (fehler_ == kOk) dateien_.EinheitBeenden();
+  }
+  Speichereinheit(const Speichereinheit&) = delete;
+  Speichereinheit& operator=(const Speichereinheit&) = delete;
+
+  Fehlercode Fehler() const { return fehler_; }
+
+ private:
+  Dateien& dateien_;
+  Fehlercode fehler_;
 };

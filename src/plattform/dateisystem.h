@@ -87,6 +87,16 @@ struct Dateiangaben {
   std::uint64_t knoten = 0;
 };
 
+// Was ein Befehl über das Speichern des Programms im Ordner weiß
+// (SpeicherstandLesen). Zwei gleiche Stände vor und nach einem Lesen, der
+// erste ohne laufendes Speichern: dazwischen hat kein Programm gespeichert.
+struct Speicherstand {
+  bool speichert = false;     // ein Programm speichert gerade
+  std::uint64_t zaehler = 0;  // sein letztes begonnenes Speichern; 0: keins
+                              // (kein Programm oder noch nichts gespeichert)
+  bool operator==(const Speicherstand&) const = default;
+};
+
 class Dateisystem {
  public:
   virtual ~Dateisystem() = default;
@@ -176,6 +186,24 @@ class Dateisystem {
   // hält; false, wenn ein anderes Programm sie hat oder der Ordner nicht
   // offen ist. Sie endet mit dem Dateisystem.
   virtual bool Sperren() = 0;
+
+  // ---- Ganze Stände für die Befehle ----
+  // Das Programm zeigt jedes Speichern am Ordner selbst an, mit geteilten
+  // Sperren auf Bereichen des Ordners (nicht auf einer Datei, nicht als
+  // eigene Datei): sie vergehen mit dem Prozess, hinterlassen nichts und
+  // halten es nie auf. Ein Befehl liest sie nur.
+  //
+  // Ein Speichern beginnt: die Marke "speichert" und ein neuer Zähler,
+  // der mit jedem Programmlauf anders beginnt. Fehlercode des Sperrens;
+  // dann ist nichts angezeigt. Ein Dateisystem ohne solche Sperren zeigt
+  // nichts an und gilt als gelungen.
+  [[nodiscard]] virtual Fehlercode SpeichernSperren() = 0;
+  // Das Speichern ist zu Ende: die Marke fällt, der Zähler bleibt.
+  [[nodiscard]] virtual Fehlercode SpeichernFreigeben() = 0;
+  // Ein Befehl: erst den Zähler, dann die Marke, ohne zu warten und ohne
+  // etwas zu ändern (der Ordner auch ungesperrt). Fehlercode; stand ist
+  // dann leer.
+  [[nodiscard]] virtual Fehlercode SpeicherstandLesen(Speicherstand& stand) = 0;
 
   // Die Pause zwischen zwei Versuchen; ein Signal verkürzt sie nicht.
   virtual void Pause(int ms) = 0;

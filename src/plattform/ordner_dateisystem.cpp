@@ -24,6 +24,53 @@ namespace {
 // Rechte einer neu angelegten Datei (die umask zieht das Ihre noch ab).
 constexpr mode_t kNeueRechte = 0644;
 
+// Die Anzeige des Speicherns (Dateisystem::SpeichernSperren): geteilte
+// Sperren der offenen Dateibeschreibung (OFD) auf Bereichen des Ordners,
+// unabhängig von seiner Sperre gegen ein zweites Programm (flock). Ein
+// Byte an Stelle 0: es speichert. Ein Byte an Stelle z ≥ 1: der Zähler z;
+// ein Befehl fragt nach dem ersten gesperrten Byte ab 1. Eine Sperre der
+// Dateibeschreibung bleibt, bis sie geschlossen ist, auch wenn das
+// Programm den Ordner anderswo noch einmal öffnet und schließt.
+constexpr off_t kMarke = 0;
+
+// Setzt (F_RDLCK) oder löst (F_UNLCK) die Sperre auf einem Byte.
+int Bereich(int fd, short art, std::uint64_t stelle) {
+  struct flock f {};
+  f.l_type = art;
+  f.l_whence = SEEK_SET;
+  f.l_start = static_cast<off_t>(stelle);
+  f.l_len = 1;
+  return ::fcntl(fd, F_OFD_SETLK, &f);
+}
+
+// Ob jemand einen Bereich ab stelle (laenge 0: bis zum Ende) gesperrt
+// hält; wo der erste beginnt.
+int Gesperrt(int fd, std::uint64_t stelle, off_t laenge, bool& gesperrt, std::uint64_t& beginn) {
+  struct flock f {};
+  f.l_type = F_WRLCK;  // nur gefragt: jede fremde Sperre stünde ihr entgegen
+  f.l_whence = SEEK_SET;
+  f.l_start = static_cast<off_t>(stelle);
+  f.l_len = laenge;
+  if (::fcntl(fd, F_OFD_GETLK, &f) != 0) return -1;
+  gesperrt = f.l_type != F_UNLCK;
+  beginn = gesperrt ? static_cast<std::uint64_t>(f.l_start) : 0;
+  return 0;
+}
+
+// Ein Dateisystem, das solche Sperren nicht kennt.
+bool OhneSperren(int err) { return err == EINVAL || err == EOPNOTSUPP || err == ENOSYS; }
+
+// Der erste Zähler eines Programmlaufs: die Uhrzeit in Mikrosekunden. So
+// gleicht kein Zähler eines neuen Laufs dem eines alten, den ein Befehl
+// noch gesehen hat.
+std::uint64_t ErsterZaehler() {
+  timespec t{};
+  ::clock_gettime(CLOCK_REALTIME, &t);
+  const std::uint64_t us =
+      static_cast<std::uint64_t>(t.tv_sec) * 1000000u + static_cast<std::uint64_t>(t.tv_nsec) / 1000u;
+  return us > 0 ? us : 1;
+}
+
 // So viele Namen versucht TempAnlegen, bevor es aufgibt.
 constexpr int kTempNamen = 100;
 
@@ -115,6 +162,21 @@ Fehlercode Pruefen(int fd, Oeffnung art) {
     return FehlercodeOeffnen(err);
   }
   return kOk;
+}
+
+// Was stat über einen Eintrag weiß, in den Angaben des Dateisystems.
+Dateiangaben AngabenAus(const struct stat& st) {
+  Dateiangaben angaben;
+  angaben.ordner = S_ISDIR(st.st_mode);
+  angaben.gewoehnlich = S_ISREG(st.st_mode);
+  angaben.verweis = S_ISLNK(st.st_mode);
+  angaben.rechte = st.st_mode & 07777;
+  angaben.besitzer = st.st_uid;
+  angaben.gruppe = st.st_gid;
+  angaben.geaendert = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+  angaben.geraet = st.st_dev;
+  angaben.knoten = st.st_ino;
+  return angaben;
 }
 
 }  // namespace
@@ -241,15 +303,7 @@ Fehlercode OrdnerDateisystem::Status(std::string_view name, Verweis verweis, Dat
   struct stat st {};
   if (::fstatat(fd_, n.c_str(), &st, verweis == Verweis::kFolgen ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
     return FehlercodeOeffnen(errno);
-  angaben.ordner = S_ISDIR(st.st_mode);
-  angaben.gewoehnlich = S_ISREG(st.st_mode);
-  angaben.verweis = S_ISLNK(st.st_mode);
-  angaben.rechte = st.st_mode & 07777;
-  angaben.besitzer = st.st_uid;
-  angaben.gruppe = st.st_gid;
-  angaben.geaendert = static_cast<std::int64_t>(st.st_mtim.tv_sec);
-  angaben.geraet = st.st_dev;
-  angaben.knoten = st.st_ino;
+  angaben = AngabenAus(st);
   return kOk;
 }
 
@@ -257,13 +311,7 @@ Fehlercode OrdnerDateisystem::OrdnerStatus(Dateiangaben& angaben) {
   angaben = {};
   struct stat st {};
   if (::stat(ordner_.c_str(), &st) != 0) return FehlercodeOeffnen(errno);
-  angaben.ordner = S_ISDIR(st.st_mode);
-  angaben.rechte = st.st_mode & 07777;
-  angaben.besitzer = st.st_uid;
-  angaben.gruppe = st.st_gid;
-  angaben.geaendert = static_cast<std::int64_t>(st.st_mtim.tv_sec);
-  angaben.geraet = st.st_dev;
-  angaben.knoten = st.st_ino;
+  angaben = AngabenAus(st);
   return kOk;
 }
 
@@ -362,6 +410,41 @@ Fehlercode OrdnerDateisystem::FreierPlatz(std::uint64_t& bytes, std::uint64_t& b
 
 bool OrdnerDateisystem::Sperren() {
   return fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+}
+
+Fehlercode OrdnerDateisystem::SpeichernSperren() {
+  // Erst die Marke, dann der neue Zähler, dann der alte weg: wer den
+  // alten Zähler noch sah, sieht danach die Marke oder den neuen.
+  if (Bereich(fd_, F_RDLCK, kMarke) != 0) return OhneSperren(errno) ? kOk : FehlercodeOeffnen(errno);
+  const std::uint64_t neu = zaehler_ == 0 ? ErsterZaehler() : zaehler_ + 1;
+  if (Bereich(fd_, F_RDLCK, neu) != 0) {
+    const int err = errno;
+    (void)Bereich(fd_, F_UNLCK, kMarke);
+    return FehlercodeOeffnen(err);
+  }
+  if (zaehler_ != 0) (void)Bereich(fd_, F_UNLCK, zaehler_);
+  zaehler_ = neu;
+  return kOk;
+}
+
+Fehlercode OrdnerDateisystem::SpeichernFreigeben() {
+  if (Bereich(fd_, F_UNLCK, kMarke) != 0 && !OhneSperren(errno)) return FehlercodeOeffnen(errno);
+  return kOk;
+}
+
+Fehlercode OrdnerDateisystem::SpeicherstandLesen(Speicherstand& stand) {
+  stand = {};
+  bool gesperrt = false;
+  std::uint64_t beginn = 0;
+  // Der Zähler zuerst: ein Speichern, das danach beginnt, ändert ihn;
+  // eines, das davor begann, zeigt danach noch die Marke.
+  if (Gesperrt(fd_, kMarke + 1, 0, gesperrt, beginn) != 0)
+    return OhneSperren(errno) ? kOk : FehlercodeOeffnen(errno);
+  const std::uint64_t zaehler = beginn;
+  if (Gesperrt(fd_, kMarke, 1, gesperrt, beginn) != 0) return OhneSperren(errno) ? kOk : FehlercodeOeffnen(errno);
+  stand.zaehler = zaehler;
+  stand.speichert = gesperrt;
+  return kOk;
 }
 
 void OrdnerDateisystem::Pause(int ms) {

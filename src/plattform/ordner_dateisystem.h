@@ -13,7 +13,7 @@ class OrdnerDateisystem : public Dateisystem {
   // ordner: der Datenordner ("." im Programm, ein Temp-Ordner im Test) oder
   // der Ordner des Ziels eines Befehls.
   explicit OrdnerDateisystem(std::string ordner);
-  ~OrdnerDateisystem() override;  // schließt den Ordner, gibt die Sperre frei
+  ~OrdnerDateisystem() override;  // schließt den Ordner, gibt die Sperren frei
   OrdnerDateisystem(const OrdnerDateisystem&) = delete;
   OrdnerDateisystem& operator=(const OrdnerDateisystem&) = delete;
 
@@ -40,6 +40,9 @@ class OrdnerDateisystem : public Dateisystem {
   Fehlercode DateisystemSichern() override;
   Fehlercode FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) override;
   bool Sperren() override;
+  Fehlercode SpeichernSperren() override;
+  Fehlercode SpeichernFreigeben() override;
+  Fehlercode SpeicherstandLesen(Speicherstand& stand) override;
   void Pause(int ms) override;
 
   // So lange darf ein Drucker (Gerät, Rohr), der nichts annimmt, zögern,
@@ -50,6 +53,7 @@ class OrdnerDateisystem : public Dateisystem {
  private:
   std::string ordner_;
   int fd_ = -1;
+  std::uint64_t zaehler_ = 0;  // der Bereich des Zählers, 0: noch keiner
   int druckerGeduldMs_ = kDruckerGeduldMs;
   // Der Prozess als Besitzer neuer Dateien; das Programm wechselt ihn nie.
   std::uint32_t euid_;

@@ -31,6 +31,14 @@ Fehlercode Stapel::Festschreiben() {
   if (eintraege_.empty()) return kOk;
   Dateisystem& fs = dateien_.fs_;
   const std::string erste = eintraege_.front().name;
+  // Alle Umbenennungen als ein Speichern: ein Befehl sieht den Stapel ganz
+  // oder gar nicht.
+  const Speichereinheit einheit(dateien_);
+  if (Fehlercode code = einheit.Fehler()) {
+    Verwerfen();
+    fehlername_ = erste;
+    return code;
+  }
   // Erst der Inhalt, dann die Namen: ein Stromausfall nach einem rename
   // fände sonst eine Datei, deren Bytes nie den Datenträger erreichten.
   if (Fehlercode code = fs.DateisystemSichern()) {

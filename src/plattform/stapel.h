@@ -50,7 +50,8 @@ class Stapel {
   // keine seiner Temporärdateien übrig. Fehlercode; Fehlername() nennt dann
   // die Datei, bei der der Stapel aufhört zu gelten: scheitert ein
   // Umbenennen, diese (die vor ihr sind ersetzt, sie und die folgenden
-  // nicht); scheitert ein Sichern, die erste des Stapels.
+  // nicht); scheitert ein Sichern oder das Sperren, die erste des Stapels.
+  // Den Befehlen gilt das Ganze als ein Speichern (Dateien::EinheitBeginnen).
   Fehlercode Festschreiben();
   // Der Name, wie er Vormerken gegeben wurde.
   const std::string& Fehlername() const { return fehlername_; }

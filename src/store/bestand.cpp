@@ -235,6 +235,13 @@ void Bestand::Zuruecksetzen() {
   AktuellerKunde = 0;
 }
 
+Bestand::Einheit::Einheit(Bestand& bestand) : bestand_(bestand) {
+  if (int code = bestand.dateien_.EinheitBeginnen())
+    bestand.Abbrechen(code, OrtMit("SpeichernSperren", CP437("Datenordner")));
+}
+
+Bestand::Einheit::~Einheit() { bestand_.dateien_.EinheitBeenden(); }
+
 void Bestand::Abbrechen(int code, const Cp437Text& ort) {
   // Die Meldung soll bedeuten, was sie beim einzelnen Speichern bedeutet:
   // alles davor ist gespeichert.

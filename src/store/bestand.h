@@ -94,6 +94,21 @@ class Bestand {
 
   Dateien& DateienSchicht() { return dateien_; }
 
+  // Für ihre Lebensdauer gilt alles, was der Bestand speichert und löscht,
+  // den Befehlen als ein Speichern (Dateien::EinheitBeginnen): Artikel
+  // löschen, Kundennummer ändern, Kunde löschen. Sie sehen den Stand davor
+  // oder danach. Scheitert das Sperren, endet es über FehlerAbbruch.
+  class Einheit {
+   public:
+    explicit Einheit(Bestand& bestand);
+    ~Einheit();
+    Einheit(const Einheit&) = delete;
+    Einheit& operator=(const Einheit&) = delete;
+
+   private:
+    Bestand& bestand_;
+  };
+
  private:
   // FehlerAbbruch, nachdem Vorgemerktes festgeschrieben ist.
   [[noreturn]] void Abbrechen(int code, const Cp437Text& ort);

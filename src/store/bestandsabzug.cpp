@@ -2,6 +2,7 @@
 // Regeln des Ladens, jede Artikeldatei einmal.
 #include "store/bestandsabzug.h"
 
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <string_view>
@@ -117,5 +118,69 @@ int BestandAbziehen(Dateien& daten, Bestandsabzug& abzug, Artikelsaetze saetze) 
       return kOk;
   }
   // Ersetzt das Programm die Datei bei jedem Versuch, gilt der letzte Stand.
+  return code;
+}
+
+int GanzLesen(Dateien& daten, const Wartevorgaben& warten, const std::function<int()>& lesen,
+              bool& ordnerfehler) {
+  ordnerfehler = false;
+  const std::function<std::int64_t()> uhr = warten.uhrMs ? warten.uhrMs : [] {
+    return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now().time_since_epoch())
+                                         .count());
+  };
+  const std::int64_t anfang = uhr();
+  bool hingewiesen = false;
+  // Solange die Zeit reicht: einmal nachsehen, ob der Hinweis fällig ist,
+  // und kurz warten.
+  const auto nochZeit = [&](bool pausieren) {
+    const std::int64_t gewartet = uhr() - anfang;
+    if (gewartet >= warten.aufgebenNachMs) return false;
+    if (!pausieren) return true;
+    if (!hingewiesen && gewartet >= warten.hinweisNachMs) {
+      hingewiesen = true;
+      if (warten.hinweis) warten.hinweis();
+    }
+    daten.Pause(warten.pauseMs);
+    return true;
+  };
+  for (;;) {
+    Speicherstand vorher;
+    if (const Fehlercode code = daten.SpeicherstandLesen(vorher)) {
+      ordnerfehler = true;
+      return code;
+    }
+    if (vorher.speichert) {
+      if (!nochZeit(true)) return kZuLangeGewartet;
+      continue;
+    }
+    const int code = lesen();
+    Speicherstand nachher;
+    if (const Fehlercode fehler = daten.SpeicherstandLesen(nachher)) {
+      ordnerfehler = true;
+      return fehler;
+    }
+    // Derselbe Zähler, und jetzt kein Speichern: dazwischen wurde nichts
+    // gespeichert.
+    if (nachher == vorher) return code;
+    // Überholt: noch einmal, sobald das Speichern fertig ist.
+    if (!nochZeit(false)) return kZuLangeGewartet;
+  }
+}
+
+int StandAbziehen(Dateien& daten, Bestandsabzug& abzug, Abzugsumfang umfang, const Wartevorgaben& warten) {
+  bool ordnerfehler = false;
+  const int code = GanzLesen(
+      daten, warten,
+      [&] {
+        switch (umfang) {
+          case Abzugsumfang::Kunden: return KundenAbziehen(daten, abzug);
+          case Abzugsumfang::Bestand: return BestandAbziehen(daten, abzug, Artikelsaetze::Lesen);
+          case Abzugsumfang::Dateien: break;
+        }
+        return BestandAbziehen(daten, abzug, Artikelsaetze::Ohne);
+      },
+      ordnerfehler);
+  if (ordnerfehler) abzug.fehlerdatei = CP437("Datenordner");
   return code;
 }

@@ -4,9 +4,12 @@
 // Endesatz, Grenzen (2000 Kunden, 999 Artikel), unvollständiger Satz (100),
 // unzulässiger Artikeldatei-Name (3). Anders als das Programm legt es
 // nichts an: ein Kunde ohne Artikeldatei hat keine Artikel, ein fehlendes
-// "Kunden.dat" ist ein Fehler (2).
+// "Kunden.dat" ist ein Fehler (2). Ein Befehl liest über StandAbziehen:
+// so sieht er den Bestand, wie er zwischen zwei Speichern des Programms ist.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,3 +58,40 @@ int ArtikelAbziehen(Dateien& daten, Bestandsabzug& abzug, Artikelsaetze saetze =
 // das auch eine Artikeldatei umbenennt), wird noch einmal gelesen, bis zu
 // dreimal. Fehlercode.
 int BestandAbziehen(Dateien& daten, Bestandsabzug& abzug, Artikelsaetze saetze = Artikelsaetze::Lesen);
+
+// ---- Ein ganzer Stand für einen Befehl ----
+
+// Wie lange ein Befehl auf ein Speichern des Programms wartet: nach
+// kHinweisNachMs sagt er es einmal, nach kAufgebenNachMs gibt er auf.
+inline constexpr int kHinweisNachMs = 1000;
+inline constexpr int kAufgebenNachMs = 60000;
+// So oft sieht er dabei nach.
+inline constexpr int kWartepauseMs = 10;
+// Status eines Befehls, der aufgab: später noch einmal versuchen.
+inline constexpr int kZuLangeGewartet = 75;
+
+struct Wartevorgaben {
+  int hinweisNachMs = kHinweisNachMs;
+  int aufgebenNachMs = kAufgebenNachMs;
+  int pauseMs = kWartepauseMs;
+  // Eine Uhr in Millisekunden, die nicht zurückgeht; leer: die des Systems.
+  std::function<std::int64_t()> uhrMs;
+  // Einmal, wenn der Befehl hinweisNachMs lang gewartet hat (leer: nichts).
+  std::function<void()> hinweis;
+};
+
+// Liest mit lesen (Fehlercode) einen Stand, den kein Speichern des
+// Programms teilt (Dateisystem::SpeicherstandLesen): speichert es gerade,
+// wartet es, bis es fertig ist; hat es während des Lesens gespeichert,
+// liest es noch einmal. Der Code des ganzen Lesens, auch ein Fehler; ein
+// Fehler beim Blick auf das Speichern (dann ist ordnerfehler true);
+// kZuLangeGewartet, wenn die Zeit um ist, bevor ein Lesen ganz war.
+int GanzLesen(Dateien& daten, const Wartevorgaben& warten, const std::function<int()>& lesen,
+              bool& ordnerfehler);
+
+// Was ein Befehl liest: nur "Kunden.dat"; dazu die Artikel jedes Kunden;
+// dazu die Artikeldateien nur als Bytes (Artikelsaetze::Ohne).
+enum class Abzugsumfang { Kunden, Bestand, Dateien };
+// KundenAbziehen oder BestandAbziehen, ganz (GanzLesen). Fehlercode
+// (fehlerdatei nennt dann auch "Datenordner"), kZuLangeGewartet.
+int StandAbziehen(Dateien& daten, Bestandsabzug& abzug, Abzugsumfang umfang, const Wartevorgaben& warten);

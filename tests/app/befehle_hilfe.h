@@ -51,7 +51,8 @@ inline Dateisysteme ZielUeber(const std::filesystem::path& ziel, Dateisystem& ge
 
 // Die Befehlszeile wie main sie ausführt, im Datenordner daten.
 inline Lauf Aufrufen(const std::vector<std::string>& argumente, const std::filesystem::path& daten,
-                       std::time_t jetzt = 1764616200, const Dateisysteme& dateisysteme = OrdnerDateisystemFuer) {
+                       std::time_t jetzt = 1764616200, const Dateisysteme& dateisysteme = OrdnerDateisystemFuer,
+                       const Wartevorgaben& warten = {}) {
   const int aus = ::memfd_create("aus", MFD_CLOEXEC);
   const int err = ::memfd_create("err", MFD_CLOEXEC);
   Befehlsumgebung u;
@@ -60,6 +61,7 @@ inline Lauf Aufrufen(const std::vector<std::string>& argumente, const std::files
   u.err = err;
   u.jetzt = jetzt;
   u.dateisystem = dateisysteme;
+  u.warten = warten;
   Lauf l;
   l.status = BefehlAusfuehren(BefehlLesen(argumente), u);
   l.aus = FdLesen(aus);

@@ -188,6 +188,17 @@ Fehlercode FehlerDateisystem::FreierPlatz(std::uint64_t& bytes, std::uint64_t& b
   return DurchreichDateisystem::FreierPlatz(bytes, block);
 }
 
+Fehlercode FehlerDateisystem::SpeichernSperren() {
+  if (Fehlercode code = Pruefen(Dateiaufruf::kSpeichernSperren, {})) return code;
+  return DurchreichDateisystem::SpeichernSperren();
+}
+
+Fehlercode FehlerDateisystem::SpeicherstandLesen(Speicherstand& stand) {
+  stand = {};
+  if (Fehlercode code = Pruefen(Dateiaufruf::kSpeicherstandLesen, {})) return code;
+  return DurchreichDateisystem::SpeicherstandLesen(stand);
+}
+
 void FehlerDateisystem::Pause(int) { ++pausen; }
 
 // ---- ZaehlDateisystem ----

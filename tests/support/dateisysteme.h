@@ -65,6 +65,9 @@ class DurchreichDateisystem : public Dateisystem {
     return innen_.FreierPlatz(bytes, block);
   }
   bool Sperren() override { return innen_.Sperren(); }
+  Fehlercode SpeichernSperren() override { return innen_.SpeichernSperren(); }
+  Fehlercode SpeichernFreigeben() override { return innen_.SpeichernFreigeben(); }
+  Fehlercode SpeicherstandLesen(Speicherstand& stand) override { return innen_.SpeicherstandLesen(stand); }
   void Pause(int ms) override { innen_.Pause(ms); }
 
   // Der Name, unter dem handle geöffnet oder angelegt wurde; leer, wenn es
@@ -128,6 +131,8 @@ enum class Dateiaufruf {
   kOrdnerSichern,
   kDateisystemSichern,
   kFreierPlatz,
+  kSpeichernSperren,
+  kSpeicherstandLesen,
 };
 
 // Der ab-te passende Aufruf nach dem Setzen der Regel (ab 1) und die
@@ -171,6 +176,8 @@ class FehlerDateisystem : public DurchreichDateisystem {
   Fehlercode OrdnerSichern() override;
   Fehlercode DateisystemSichern() override;
   Fehlercode FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) override;
+  Fehlercode SpeichernSperren() override;
+  Fehlercode SpeicherstandLesen(Speicherstand& stand) override;
   void Pause(int ms) override;
 
  private:

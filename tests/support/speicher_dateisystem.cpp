@@ -34,6 +34,8 @@ void SpeicherDateisystem::Leeren() {
   dateien_.clear();
   handles_.clear();
   tempZaehler_ = 0;
+  speichert_ = false;
+  speicherzaehler_ = 0;
 }
 
 std::shared_ptr<SpeicherDateisystem::Datei> SpeicherDateisystem::NeueDatei() {
@@ -252,3 +254,23 @@ Fehlercode SpeicherDateisystem::FreierPlatz(std::uint64_t& bytes, std::uint64_t&
 }
 
 bool SpeicherDateisystem::Sperren() { return offen_; }
+
+Fehlercode SpeicherDateisystem::SpeichernSperren() {
+  if (!offen_) return kZugriffVerweigert;
+  speichert_ = true;
+  ++speicherzaehler_;
+  return kOk;
+}
+
+Fehlercode SpeicherDateisystem::SpeichernFreigeben() {
+  speichert_ = false;
+  return kOk;
+}
+
+Fehlercode SpeicherDateisystem::SpeicherstandLesen(Speicherstand& stand) {
+  stand = {};
+  if (!offen_) return kZugriffVerweigert;
+  stand.speichert = speichert_;
+  stand.zaehler = speicherzaehler_;
+  return kOk;
+}

@@ -10,8 +10,8 @@
 // 101, Kürzen über das Ende füllt mit Nullen, Eintraege in Namensfolge.
 // Nicht im Modell: Ordner, Verweise und Geräte im Ordner, Rechte (sie
 // werden nur gemerkt, nie geprüft), volle Datenträger; Sichern,
-// OrdnerSichern und DateisystemSichern gelingen immer, Sperren auch,
-// Pausen warten nicht.
+// OrdnerSichern und DateisystemSichern gelingen immer, Sperren auch (die
+// Anzeige des Speicherns ist nur ein Zustand), Pausen warten nicht.
 #pragma once
 
 #include <cstdint>
@@ -65,6 +65,12 @@ class SpeicherDateisystem : public Dateisystem {
   // Ein voller Datenträger ist nicht im Modell: unbegrenzt frei.
   Fehlercode FreierPlatz(std::uint64_t& bytes, std::uint64_t& block) override;
   bool Sperren() override;
+  // Die Anzeige des Speicherns als Zustand: ein Befehl über demselben
+  // Dateisystem sieht, ob und wie oft gespeichert wird (beim echten
+  // öffnet er den Ordner selbst, die eigene Anzeige sieht es nicht).
+  Fehlercode SpeichernSperren() override;
+  Fehlercode SpeichernFreigeben() override;
+  Fehlercode SpeicherstandLesen(Speicherstand& stand) override;
   void Pause(int) override {}
 
  private:
@@ -100,6 +106,8 @@ class SpeicherDateisystem : public Dateisystem {
 
   bool offen_ = false;
   unsigned tempZaehler_ = 0;
+  bool speichert_ = false;
+  std::uint64_t speicherzaehler_ = 0;
   std::map<std::string, std::shared_ptr<Datei>, std::less<>> dateien_;
   std::vector<Offen> handles_;
 };

@@ -11,7 +11,10 @@
 // Sichern, Schliessen, Umbenennen, Löschen, OrdnerSichern,
 // DateisystemSichern. Bloße Blicke (OrdnerOeffnen, Status, Einträge, Lesen)
 // zählen nicht: ein Ende davor hinterließe denselben Stand wie eines vor
-// dem nächsten Schritt.
+// dem nächsten Schritt. Die Anzeige des Speicherns (SpeichernSperren,
+// SpeichernFreigeben, SpeicherstandLesen) reicht es nur weiter, wie
+// FehlerDateisystem: sie ändert keine Datei und vergeht mit dem Prozess,
+// ein Stromausfall hinterlässt von ihr nichts.
 //
 // Das Modell. Eine Datei ist ihr Inhalt auf dem Datenträger, unabhängig von
 // ihren Namen (wie ein Inode):
