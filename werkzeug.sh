@@ -20,7 +20,8 @@ fuzz_bibliothek_da() {
 # Die fehlenden Pakete einer Art, durch Leerzeichen getrennt:
 #   programm – was das Programm zum Bauen braucht (./starten);
 #   tests    – dazu für die Tests: GoogleTest, tmux, openpyxl;
-#   werkzeuge – clang++ mit Fuzz-Bibliothek, die Benchmark-Bibliothek, GNU time.
+#   werkzeuge – clang++ mit Fuzz-Bibliothek, die Benchmark-Bibliothek, GNU time,
+#               Chromium für den Test der Übersicht im Browser.
 fehlende_pakete() {
   case $1 in
     programm)
@@ -40,7 +41,8 @@ fehlende_pakete() {
       fuzz_bibliothek_da || printf ' libclang-rt-dev'
       [ -e /usr/include/benchmark/benchmark.h ] || printf ' libbenchmark-dev'
       # GNU time für bench/ausfuhr_speicher.sh (höchster Speicher je Befehl).
-      [ -x /usr/bin/time ] || printf ' time' ;;
+      [ -x /usr/bin/time ] || printf ' time'
+      command -v chromium >/dev/null 2>&1 || printf ' chromium' ;;
   esac
 }
 

@@ -116,6 +116,9 @@ void BM_BefehlExportAbrechnungMonat(benchmark::State& s) { Befehl(s, {"export", 
 // liegt im Laden und ist offen am meisten.
 void BM_BefehlExportKonten(benchmark::State& s) { Befehl(s, {"export", "konten", "15.6.2026"}); }
 void BM_BefehlExportLiegezeit(benchmark::State& s) { Befehl(s, {"export", "liegezeit", "15.6.2026"}); }
+// Die Übersicht desselben Jahres und Monats wie die Abrechnung oben.
+void BM_BefehlBerichtJahr(benchmark::State& s) { Befehl(s, {"bericht", "1.1.2026", "31.12.2026"}); }
+void BM_BefehlBerichtMonat(benchmark::State& s) { Befehl(s, {"bericht", "1.3.2026", "31.3.2026"}); }
 void BM_BefehlSichern(benchmark::State& s) { Befehl(s, {"sichern", Messung().ziel.Pfad().string()}); }
 
 // Die Bausteine, je die beste von fünf Runden: den Bestand lesen, die drei
@@ -177,6 +180,8 @@ BENCHMARK(BM_BefehlExportAbrechnungJahrXlsx)->Unit(benchmark::kMillisecond)->Ite
 BENCHMARK(BM_BefehlExportAbrechnungMonat)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BefehlExportKonten)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BefehlExportLiegezeit)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BefehlBerichtJahr)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BefehlBerichtMonat)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BefehlSichern)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/befehlsfehler.h"
+#include "app/bericht.h"
 #include "app/csv.h"
 #include "app/export.h"
 #include "app/sichern.h"
@@ -125,6 +126,35 @@ Befehl ExportLesen(const std::vector<std::string>& a) {
   return b;
 }
 
+// bericht VON BIS [-o DATEI]: beide Tage des Kalenders, VON nicht nach BIS.
+Befehl BerichtLesen(const std::vector<std::string>& a) {
+  Befehl b;
+  b.art = Befehlsart::Bericht;
+  std::vector<std::string> werte;
+  for (std::size_t i = 1; i < a.size(); ++i) {
+    if (a[i] == "-o") {
+      if (b.inDatei) return Falsch("-o ist doppelt angegeben.");
+      if (i + 1 >= a.size() || a[i + 1].empty()) return Falsch("nach -o fehlt der Dateiname.");
+      b.inDatei = true;
+      b.ausgabe = a[++i];
+    } else if (a[i] == "--format" || a[i].rfind("--format=", 0) == 0) {
+      return Falsch("bericht schreibt nur HTML und nimmt kein --format.");
+    } else if (a[i].size() > 1 && a[i][0] == '-') {
+      return Falsch("unbekannte Option „" + a[i] + "“.");
+    } else {
+      werte.push_back(a[i]);
+    }
+  }
+  if (werte.size() != 2) return Falsch("bericht braucht VON und BIS.");
+  Datum* tage[] = {&b.von, &b.bis};
+  for (std::size_t i = 0; i < 2; ++i) {
+    if (!DatumLesen(werte[i], *tage[i])) return Falsch("„" + werte[i] + "“ ist kein gültiges Datum (T.M.JJJJ).");
+    if (!KalenderDatum(*tage[i])) return Falsch("„" + werte[i] + "“ ist kein Tag des Kalenders.");
+  }
+  if (!ZeitraumGueltig(b.von, b.bis)) return Falsch("Der angegebene Zeitraum ist ungültig.");
+  return b;
+}
+
 int Melden(const Befehlsumgebung& u, const Befehlsfehler& f) {
   UngeprueftSchreiben(u.err, Fehlerzeile(f) + "\n");
   return f.code;
@@ -170,6 +200,9 @@ std::string_view Blattname(Befehlsart art) {
 
 // Die Ausfuhr als Datei in eine Senke, in Stücken.
 Fehlercode AusfuhrSchreiben(const Befehl& b, const Bestandsabzug& abzug, Senke& senke) {
+  // Die Übersicht ist keine Tabelle: eine HTML-Seite fester Größe (je
+  // Abschnitt des Zeitraums eine Zeile), in einem Stück.
+  if (b.art == Befehlsart::Bericht) return senke.Schreiben(BerichtHtml(abzug, BerichtErrechnen(abzug, b.von, b.bis)));
   if (b.xlsx)
     return XlsxSchreiben([&](Tabellenziel& z) { return TabelleAusgeben(b, abzug, z); }, Blattname(b.art), senke);
   CsvZiel csv(senke);
@@ -247,6 +280,7 @@ Befehl BefehlLesen(const std::vector<std::string>& a) {
     return b;
   }
   if (a[0] == "export") return ExportLesen(a);
+  if (a[0] == "bericht") return BerichtLesen(a);
   if (a[0] == "sichern") {
     if (a.size() != 2 || a[1].empty()) return Falsch("sichern braucht genau einen ZIELORDNER.");
     b.art = Befehlsart::Sichern;
@@ -269,13 +303,15 @@ std::string Aufruftext() {
          "                                              die Artikel im Laden, die am längsten liegen zuerst;\n"
          "                                              mit --ab nur die ab TAGE Tagen (und unbekannte)\n"
          "  bestand export … --format csv|xlsx          als CSV (sonst) oder XLSX (auch -o NAME.xlsx)\n"
+         "  bestand bericht VON BIS [-o DATEI]          die Übersicht VON bis BIS als eine HTML-Seite\n"
+         "                                              (Summen, Bilder je Monat, Liegezeit, beste Kunden)\n"
          "  bestand sichern ZIELORDNER                  Sicherung als bestand-JJJJMMTT-hhmmss.tar.gz\n"
          "                                              (-2, -3 … nach einer Sicherung derselben Sekunde)\n"
          "  bestand --help | -h                         dieser Text\n"
          "  bestand --version                           die Version\n"
          "Die Befehle lesen den Datenordner (den aktuellen Ordner) nur und laufen auch,\n"
-         "während das Programm an der Kasse läuft. Ohne -o geht die CSV-Datei auf die\n"
-         "Standardausgabe; XLSX braucht -o. Zum Öffnen in einer Tabellenkalkulation\n"
+         "während das Programm an der Kasse läuft. Ohne -o geht die CSV-Datei (die\n"
+         "HTML-Seite) auf die Standardausgabe; XLSX braucht -o. Zum Öffnen in einer Tabellenkalkulation\n"
          "ist XLSX besser: Texte wie 0815, 1,50 oder =… bleiben dort Texte. STICHTAG\n"
          "ist T.M.JJJJ, ohne ihn gilt das heutige Datum.\n";
 }

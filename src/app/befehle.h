@@ -1,6 +1,6 @@
 // Die Befehlszeile von bestand: ohne Argumente das Programm im Terminal,
 // sonst einer der Befehle für eine Shell oder einen geplanten Auftrag
-// (Hilfe, Version, CSV-Ausfuhr, Sicherung), die kein Terminal brauchen
+// (Hilfe, Version, CSV-Ausfuhr, Übersicht, Sicherung), die kein Terminal brauchen
 // und den Datenordner nur lesen.
 #pragma once
 
@@ -16,14 +16,14 @@
 #include "store/datensatz.h"
 
 enum class Befehlsart { Programm, Hilfe, Version, ExportKunden, ExportArtikel, ExportAbrechnung, ExportKonten,
-                        ExportLiegezeit, Sichern, Falsch };
+                        ExportLiegezeit, Bericht, Sichern, Falsch };
 
 struct Befehl {
   Befehlsart art = Befehlsart::Programm;
   bool inDatei = false;    // -o DATEI gegeben
   std::string ausgabe;     // DATEI nach -o
   bool xlsx = false;       // die Ausfuhr als XLSX (nach --format oder dem Namen nach -o)
-  Datum von, bis;          // export abrechnung
+  Datum von, bis;          // export abrechnung, bericht
   std::optional<Datum> stichtag;  // export konten, liegezeit; ohne: heute
   std::optional<long> ab;         // export liegezeit --ab TAGE
   std::string zielordner;  // sichern

@@ -55,8 +55,7 @@ void BestandWiederherstellen(Bestand& b) {
 }
 
 // Die Durchläufe; false, wenn eine Zeile nicht geschrieben werden konnte.
-bool Durchlaeufe(Programm& p, Datum von, Datum bis, long double& einnahmen,
-                 long double& ausgaben, Abrechnungslauf& lauf) {
+bool Durchlaeufe(Programm& p, Datum von, Datum bis, Abrechnungssummen& summen, Abrechnungslauf& lauf) {
   Konsole& k = p.konsole;
   Bestand& b = p.bestand;
   const Cp437Text sortiert = CP437("Artikel sortiert: ");
@@ -88,8 +87,7 @@ bool Durchlaeufe(Programm& p, Datum von, Datum bis, long double& einnahmen,
         const Artikel& artikel = b.ArtikelIn(a);
         if (artikel.Nr() == 0) break;
         if (!durchlauf.Listet(artikel)) continue;
-        einnahmen += artikel.vPreis();
-        ausgaben += artikel.ePreis();
+        summen.Hinzu(artikel);
         if (!AbrechnungZeile(p, kunde.Kundennummer(), artikel)) return false;
         ++sortierzaehler;
         ++lauf.zeilen;
@@ -112,11 +110,10 @@ bool AbrechnungErrechnen(Programm& p, Datum von, Datum bis, Abrechnungslauf* lau
   Bildschirmrahmen(p, CP437("Abrechnung drucken"));
   TextAn(p.konsole, 1, 10, "Die Abrechnung wird errechnet");
   p.konsole.ZeilenEnde();
-  long double einnahmen = 0, ausgaben = 0;
-  const bool geschrieben =
-      AbrechnungKopf(p, von, bis) && Durchlaeufe(p, von, bis, einnahmen, ausgaben, l);
+  Abrechnungssummen summen;
+  const bool geschrieben = AbrechnungKopf(p, von, bis) && Durchlaeufe(p, von, bis, summen, l);
   BestandWiederherstellen(p.bestand);
-  if (geschrieben && AbrechnungFuss(p, einnahmen, ausgaben)) return true;
+  if (geschrieben && AbrechnungFuss(p, summen.einnahmen, summen.ausgaben)) return true;
   AbrechnungVerwerfen(p);
   return false;
 }

@@ -9,6 +9,7 @@
 #include "ui/programm.h"
 #include "plattform/dateien.h"
 #include "plattform/drucker.h"
+#include "regeln/abrechnungsauswahl.h"
 #include "store/fehler.h"
 #include "plattform/cp437.h"
 #include "ui/zahlformat.h"
@@ -129,7 +130,7 @@ bool AbrechnungFuss(Programm& p, long double einnahmen, long double ausgaben) {
   const bool ok = ZeileSchreiben(p, Rahmenzeile("╚", "╩", "╝")) &&
                   ZeileSchreiben(p, CP437("Gesamteinnahmen: ") + BetragText(einnahmen, 0, 2)) &&
                   ZeileSchreiben(p, CP437("Gesamtausgaben:  ") + BetragText(ausgaben, 0, 2)) &&
-                  ZeileSchreiben(p, CP437("Gesamtgewinn:    ") + BetragText(einnahmen - ausgaben, 0, 2)) &&
+                  ZeileSchreiben(p, CP437("Gesamtgewinn:    ") + BetragText(Abrechnungssummen{0, einnahmen, ausgaben}.Gewinn(), 0, 2)) &&
                   ZeileSchreiben(p, {});
   if (!ok) return false;
   if (int code = p.bestand.DateienSchicht().ArbeitsdateiSchliessen())

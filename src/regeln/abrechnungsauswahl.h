@@ -27,6 +27,21 @@ class Durchlauf {
   long double naechster_ = 0;
 };
 
+// Die drei Summen der Abrechnung, Posten für Posten in ihrer Folge
+// aufaddiert (Real48 auf long double erweitert); der Gewinn ist die
+// Differenz der ungerundeten Summen, gerundet wird erst beim Schreiben.
+struct Abrechnungssummen {
+  long zahl = 0;
+  long double einnahmen = 0;  // Σ vPreis
+  long double ausgaben = 0;   // Σ ePreis, der Anteil der Kunden
+  void Hinzu(const Artikel& a) {
+    ++zahl;
+    einnahmen += a.vPreis();
+    ausgaben += a.ePreis();
+  }
+  long double Gewinn() const { return einnahmen - ausgaben; }
+};
+
 // Ein Posten der Abrechnung: Index des Kunden und des Artikels in seiner
 // Liste.
 struct Abrechnungsposten {

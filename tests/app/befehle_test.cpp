@@ -155,7 +155,8 @@ TEST(Befehlszeile, HilfeUndVersionAufStdout) {
   const std::string text = Aufruftext();
   for (const char* teil : {"export kunden [-o DATEI]", "export artikel [-o DATEI]",
                            "export abrechnung VON BIS [-o DATEI]", "export konten [STICHTAG] [-o DATEI]",
-                           "export liegezeit [STICHTAG] [--ab TAGE] [-o DATEI]", "sichern ZIELORDNER", "--version"})
+                           "export liegezeit [STICHTAG] [--ab TAGE] [-o DATEI]", "bericht VON BIS [-o DATEI]",
+                           "sichern ZIELORDNER", "--version"})
     EXPECT_NE(text.find(teil), std::string::npos) << teil;
   const befehlstest::Lauf v = Aufrufen({"--version"}, daten.Pfad());
   EXPECT_EQ(v.status, 0);
