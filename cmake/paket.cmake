@@ -26,6 +26,8 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 install(FILES ${PROJECT_BINARY_DIR}/paket/bestand.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_BINARY_DIR}/paket/Bedienung.md.gz ${PROJECT_BINARY_DIR}/paket/changelog.gz
   paket/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Das Bild der Übersicht, auf das das Handbuch zeigt (neben ihm, wie im Quellbaum).
+install(FILES docs/aufnahmen/uebersicht.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/aufnahmen)
 # Beim Entfernen der Symbole (cpack, cmake --install --strip) auch die
 # Kennung des Übersetzers, die das Programm nicht braucht.
 install(CODE "

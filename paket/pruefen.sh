@@ -36,6 +36,8 @@ GESETZT=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$SEITE" 2>"$AUSGEPACKT/m
 [ ! -s "$AUSGEPACKT/man.err" ] || fehler "man -l warnt: $(cat "$AUSGEPACKT/man.err")"
 printf '%s\n' "$GESETZT" | grep -q '^BESCHREIBUNG' || fehler "man -l setzt die Seite ohne Abschnitt BESCHREIBUNG"
 
+cmp -s "$AUSGEPACKT/usr/share/doc/bestand/aufnahmen/uebersicht.png" "$QUELLEN/docs/aufnahmen/uebersicht.png" ||
+  fehler "das Bild der Übersicht fehlt unter /usr/share/doc/bestand/aufnahmen"
 gzip -dc "$AUSGEPACKT/usr/share/doc/bestand/Bedienung.md.gz" | cmp -s - "$QUELLEN/docs/Bedienung.md" ||
   fehler "/usr/share/doc/bestand/Bedienung.md.gz ist nicht docs/Bedienung.md"
 
