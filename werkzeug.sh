@@ -19,7 +19,7 @@ fuzz_bibliothek_da() {
 
 # Die fehlenden Pakete einer Art, durch Leerzeichen getrennt:
 #   programm – was das Programm zum Bauen braucht (./starten);
-#   tests    – dazu für die Tests: GoogleTest, tmux, openpyxl;
+#   tests    – dazu für die Tests: GoogleTest, tmux, openpyxl, mkfs.ext4;
 #   werkzeuge – clang++ mit Fuzz-Bibliothek, die Benchmark-Bibliothek, GNU time,
 #               Chromium für den Test der Übersicht im Browser.
 fehlende_pakete() {
@@ -35,7 +35,9 @@ fehlende_pakete() {
       [ -e /usr/include/gtest/gtest.h ] || printf ' libgtest-dev'
       # Der fremde Leser der XLSX-Dateien im Test: openpyxl der Distribution.
       [ -d /usr/lib/python3/dist-packages/openpyxl ] || printf ' python3-openpyxl'
-      command -v tmux >/dev/null 2>&1 || printf ' tmux' ;;
+      command -v tmux >/dev/null 2>&1 || printf ' tmux'
+      # Der Stromausfall auf einer echten Platte: ext4-Abbilder (als root).
+      [ -x /sbin/mkfs.ext4 ] || [ -x /usr/sbin/mkfs.ext4 ] || printf ' e2fsprogs' ;;
     werkzeuge)
       command -v clang++ >/dev/null 2>&1 || printf ' clang'
       fuzz_bibliothek_da || printf ' libclang-rt-dev'
