@@ -337,10 +337,7 @@ int BefehlAusfuehren(const Befehl& b, const Befehlsumgebung& u) {
       Dateien daten(*fs);
       if (const Fehlercode code = daten.Oeffnen()) return Melden(u, {code, "Datenordner", Vorgang::Lesen});
       const std::unique_ptr<Dateisystem> ziel = u.dateisystem(b.zielordner);
-      if (ZielordnerIst(*ziel, *fs)) {
-        UngeprueftSchreiben(u.err, Fehlerzeile({kFalscherAufruf, b.zielordner, Vorgang::Datenordner}) + "\n");
-        return kFalscherAufruf;
-      }
+      if (ZielordnerIst(*ziel, *fs)) return Melden(u, {kFalscherAufruf, b.zielordner, Vorgang::Datenordner});
       std::string pfad;
       Befehlsfehler f;
       if (Sichern(daten, *ziel, b.zielordner, u.jetzt, Warten(u), pfad, f) != kOk) return Melden(u, f);

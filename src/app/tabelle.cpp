@@ -2,6 +2,7 @@
 #include "app/tabelle.h"
 
 #include "app/csv.h"
+#include "regeln/artikelstand.h"
 
 Tabellenzelle Tabellenzelle::AusText(std::string utf8) {
   Tabellenzelle z;
@@ -39,12 +40,7 @@ Tabellenzelle Tabellenzelle::AusBetrag(long double x) {
   return z;
 }
 
-bool EchtesDatum(::Datum d) {
-  if (d.Jahr < 1900 || d.Jahr > 9999 || d.Monat < 1 || d.Monat > 12 || d.Tag < 1) return false;
-  // Hin und zurück über die Tageszahl: ein Tag über der Monatslänge landet
-  // im Folgemonat.
-  return Kalender::AusTagNummer(Kalender::TagNummer(d.Tag, d.Monat, d.Jahr)) == d;
-}
+bool EchtesDatum(::Datum d) { return d.Jahr >= 1900 && d.Jahr <= 9999 && KalenderDatum(d); }
 
 Tabellenzelle Tabellenzelle::AusDatum(::Datum d) {
   if (!d.Gesetzt()) return Tabellenzelle{};
