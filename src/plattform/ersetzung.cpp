@@ -77,7 +77,6 @@ bool Ersetzung::Zulaessig(std::string_view name) const {
 Fehlercode Ersetzung::Anfangen(std::string_view name) {
   Verwerfen();
   fehler_ = kOk;
-  fertig_ = false;
   if (!Zulaessig(name)) return regeln_.datenname ? kPfadNichtGefunden : kZugriffVerweigert;
   Dateiangaben alt;
   bool vorhanden = false;
@@ -121,9 +120,8 @@ Fehlercode Ersetzung::TempSchliessen(bool sichern) {
 
 Fehlercode Ersetzung::Abschliessen() {
   // Ein zweites Mal (nach NeuesZiel) ist die Temporärdatei schon fertig.
-  if (!fertig_) {
+  if (!Fertig()) {
     if (Fehlercode code = TempSchliessen(true)) return code;
-    fertig_ = true;
   }
   if (temp_.empty()) return kZugriffVerweigert;
   const Fehlercode umbenannt =
@@ -141,7 +139,7 @@ Fehlercode Ersetzung::Abschliessen() {
 }
 
 Fehlercode Ersetzung::NeuesZiel(std::string_view name) {
-  if (!regeln_.nieErsetzen || !fertig_ || temp_.empty()) return kZugriffVerweigert;
+  if (!regeln_.nieErsetzen || !Fertig()) return kZugriffVerweigert;
   if (!Zulaessig(name)) return kZugriffVerweigert;
   Dateiangaben alt;
   bool vorhanden = false;
@@ -161,7 +159,6 @@ Fehlercode Ersetzung::Uebergeben(std::string& ziel, std::string& temp) {
 }
 
 void Ersetzung::Verwerfen() {
-  fertig_ = false;
   if (t_ >= 0) {
     // Die Datei wird ohnehin entfernt; was das Schließen meldet, zählt nicht.
     (void)fs_.Schliessen(t_);

@@ -122,6 +122,9 @@ class Ersetzung : public Senke {
   Fehlercode TempSchliessen(bool sichern);
   // Ob name als Ziel zulässig ist (nach den Regeln).
   bool Zulaessig(std::string_view name) const;
+  // Die Temporärdatei ist gesichert und geschlossen (Abschliessen) und
+  // wartet auf ihr rename.
+  bool Fertig() const { return t_ < 0 && !temp_.empty(); }
 
   Dateisystem& fs_;
   const Ersetzungsregeln regeln_;
@@ -131,6 +134,5 @@ class Ersetzung : public Senke {
   int t_ = -1;        // ihr Handle, -1: geschlossen
   Fehlercode fehler_ = kOk;
   bool zielOrdner_ = false;
-  bool fertig_ = false;  // die Temporärdatei ist gesichert und geschlossen (Abschliessen)
   std::optional<Signale::Aufschub> aufgeschoben_;  // solange die Temporärdatei besteht
 };
