@@ -46,6 +46,13 @@ long JetztMs() {
   return static_cast<long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
+// Liest ein Weckrohr leer: viele Größenwechsel sind ein Neuzeichnen.
+void RohrLeeren(int fd) {
+  char puffer[64];
+  while (read(fd, puffer, sizeof puffer) > 0) {
+  }
+}
+
 bool Gueltig(const char* s) { return s != nullptr && s != reinterpret_cast<const char*>(-1); }
 
 bool Kann(const char* faehigkeit) { return Gueltig(tigetstr(faehigkeit)); }
@@ -324,9 +331,7 @@ bool Terminal::Einlesen(long timeoutMs) {
     BlindesVerwerfen();
   }
   if (fds[1].revents & POLLIN) {
-    char puffer[64];
-    while (read(signale_.GroessenWecker(), puffer, sizeof puffer) > 0) {
-    }
+    RohrLeeren(signale_.GroessenWecker());
     GroesseNeu();
   }
   return true;
@@ -379,9 +384,7 @@ void Terminal::Warten(int ms) {
     // Größenwechsel wird hier beantwortet.
     pollfd fds[2] = {{signale_.GroessenWecker(), POLLIN, 0}, {signale_.Wecker(), POLLIN, 0}};
     if (poll(fds, 2, static_cast<int>(rest)) > 0 && (fds[0].revents & POLLIN)) {
-      char puffer[64];
-      while (read(signale_.GroessenWecker(), puffer, sizeof puffer) > 0) {
-      }
+      RohrLeeren(signale_.GroessenWecker());
       GroesseNeu();
       Zeichnen(false);
     }
