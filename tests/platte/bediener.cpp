@@ -4,21 +4,16 @@
 
 #include <signal.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "support/bedienung.h"
 #include "support/tastenwarten.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string Lesen(const std::string& pfad) {
-  std::ifstream f(pfad);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
 
 // Bis die Bedingung gilt oder die Zeit abläuft.
 template <class Bedingung>
@@ -57,7 +52,7 @@ bool Bediener::Anhalten() {
   return Bis(10s, [&] {
     // Feld 3 von /proc/<pid>/stat: T, sobald es steht (kein Systemaufruf
     // mehr unterwegs).
-    const std::string stat = Lesen("/proc/" + std::to_string(pid_) + "/stat");
+    const std::string stat = DateiLesen("/proc/" + std::to_string(pid_) + "/stat");
     const auto klammer = stat.rfind(')');
     return klammer != std::string::npos && klammer + 2 < stat.size() && stat[klammer + 2] == 'T';
   });

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/bedienung.h"
 #include "support/tmux.h"
 
 namespace fs = std::filesystem;
@@ -36,13 +37,8 @@ constexpr long long kHoechstensSchmutzig = 128LL << 20;
 // sein als ein Fall (wenige Sekunden); der Wächter sieht es sonst.
 constexpr long kMindestFristCs = 1500;
 
-std::string Lesen(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
 long long Zahl(const fs::path& p) {
-  const std::string s = Lesen(p);
+  const std::string s = DateiLesen(p);
   return s.empty() ? -1 : std::atoll(s.c_str());
 }
 
@@ -69,7 +65,7 @@ void Aufrufen(std::vector<std::string> argv) {
 
 // Das Gerät, das unter wurzel eingehängt ist (aus der Einhängetabelle).
 std::string GeraetVon(const fs::path& wurzel) {
-  std::istringstream in(Lesen("/proc/self/mountinfo"));
+  std::istringstream in(DateiLesen("/proc/self/mountinfo"));
   for (std::string zeile; std::getline(in, zeile);) {
     std::istringstream z(zeile);
     std::string id, eltern, nummern, wurzelImFs, ort;
@@ -140,7 +136,7 @@ void FruehereAufraeumen() {
     const std::string vorsilbe = "bestand-platte-";
     if (name.rfind(vorsilbe, 0) != 0) continue;
     const std::string pid = name.substr(vorsilbe.size(), name.find('-', vorsilbe.size()) - vorsilbe.size());
-    const std::string raum = Lesen(e.path() / "namensraum");
+    const std::string raum = DateiLesen(e.path() / "namensraum");
     if (raum.empty() || NamensraumVon(pid) == raum) continue;  // lebt noch
     for (const auto& p : fs::directory_iterator("/proc", fehler)) {
       const std::string nummer = p.path().filename().string();
@@ -173,7 +169,7 @@ std::string PlattenHindernis() {
   long long schwelle = Zahl(vm / "dirty_background_bytes");
   if (schwelle <= 0) {
     long long verfuegbar = 0;
-    std::istringstream in(Lesen("/proc/meminfo"));
+    std::istringstream in(DateiLesen("/proc/meminfo"));
     for (std::string name; in >> name;) {
       long long kib = 0;
       in >> kib;
@@ -222,7 +218,7 @@ void Platte::Abziehen(const fs::path& ziel) const {
   const fs::path inflight = fs::path("/sys/block") / fs::path(geraet_).filename() / "inflight";
   const auto ende = std::chrono::steady_clock::now() + 10s;
   for (;;) {
-    std::istringstream in(Lesen(inflight));
+    std::istringstream in(DateiLesen(inflight));
     long lesen = -1, schreiben = -1;
     in >> lesen >> schreiben;
     if (lesen == 0 && schreiben == 0) break;
@@ -263,7 +259,7 @@ void Waechter::Stellen() {
 }
 
 bool Waechter::Eingegriffen() const {
-  const std::string abbild = Lesen(platte_.Datei());
+  const std::string abbild = DateiLesen(platte_.Datei());
   for (int n = 1; n <= nummer_; ++n)
     if (abbild.find(Muster(n)) != std::string::npos) return true;
   return false;

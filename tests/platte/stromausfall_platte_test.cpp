@@ -31,6 +31,7 @@
 #include "platte/platte.h"
 #include "support/absturz.h"
 #include "support/bedienung.h"
+#include "support/datenordner.h"
 #include "support/tastenschrift.h"
 #include "support/tempordner.h"
 #include "support/tmux.h"
@@ -97,10 +98,7 @@ class PlattenTest : public ::testing::Test {
 
   // Legt den Ausgangsbestand in den Datenordner und macht ihn dauerhaft.
   void Anlegen(const Ordnerabbild& bestand) {
-    for (const auto& [name, inhalt] : bestand) {
-      std::ofstream f(daten_ / name, std::ios::binary);
-      f << inhalt;
-    }
+    Kopieren(bestand, Pfadordner(daten_));
     platte_->Sichern();
   }
 
