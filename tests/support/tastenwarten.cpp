@@ -4,17 +4,28 @@
 #include <sys/syscall.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
 
-#include "support/bedienung.h"
+namespace {
+
+// Eigenes Lesen: diese Datei gehört zu den Attrappen ohne Testbibliothek,
+// DateiLesen der Bedienung nicht (die Messungen binden nur die Attrappen).
+std::string Lesen(const std::string& pfad) {
+  std::ifstream f(pfad);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+}  // namespace
 
 bool WartetAufTaste(pid_t pid) {
   // "7 <fds> 0x3 0xffffffffffffffff …": poll auf Eingabe, Größenrohr und
   // Signalwecker ohne Frist. Mit Frist wartet es auf das Ende einer
   // Escape-Folge oder eine Pause: dann noch keine Taste schicken.
-  std::istringstream in(DateiLesen("/proc/" + std::to_string(pid) + "/syscall"));
+  std::istringstream in(Lesen("/proc/" + std::to_string(pid) + "/syscall"));
   long nummer = -1;
   std::string fds, anzahl, frist;
   in >> nummer >> fds >> anzahl >> frist;
@@ -35,7 +46,7 @@ bool WartetSicherAufTaste(pid_t pid) {
 }
 
 long long GeleseneBytes(pid_t pid) {
-  std::istringstream in(DateiLesen("/proc/" + std::to_string(pid) + "/io"));
+  std::istringstream in(Lesen("/proc/" + std::to_string(pid) + "/io"));
   for (std::string name; in >> name;) {
     long long wert = 0;
     in >> wert;
