@@ -30,7 +30,8 @@ fehlende_pakete() {
       done
       [ -e /usr/include/ncursesw/ncurses.h ] || [ -e /usr/include/ncurses.h ] || printf ' libncurses-dev'
       [ -e /usr/include/archive.h ] || printf ' libarchive-dev'
-      [ -e /usr/include/xlsxwriter.h ] || printf ' libxlsxwriter-dev' ;;
+      # Deflate und CRC-32 der XLSX-Dateien.
+      [ -e /usr/include/zlib.h ] || printf ' zlib1g-dev' ;;
     tests)
       [ -e /usr/include/gtest/gtest.h ] || printf ' libgtest-dev'
       # Der fremde Leser der XLSX-Dateien im Test: openpyxl der Distribution.

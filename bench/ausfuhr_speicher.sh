@@ -1,6 +1,6 @@
 #!/bin/sh
-# Zeit und höchster Speicher jeder Ausfuhr (CSV und XLSX) und der
-# Sicherung als ganzer Prozess (GNU time -v), auf erzeugten Beständen:
+# Zeit und höchster Speicher jeder Ausfuhr (CSV und XLSX, mit dem
+# Verhältnis der beiden), der Übersicht und der Sicherung als ganzer Prozess (GNU time -v), auf erzeugten Beständen:
 # 2000 Kunden × 100 und × 999 Artikel. Grenze des Speichers: die Größe der
 # Datendateien + 64 MiB. Aufruf: bench/ausfuhr_speicher.sh BAUORDNER
 # (mit bestand und bench/bestand_generator darin); braucht das Paket time.
@@ -29,14 +29,19 @@ for artikel in 100 999; do
   echo "2000 × $artikel: Daten $((bytes / 1048576)) MiB, Grenze $((grenze / 1024)) MiB"
   hoechst=0
   cd "$daten"
-  for fall in "kunden" "artikel" "abrechnung 1.1.2026 31.12.2026"; do
+  for fall in "kunden" "artikel" "abrechnung 1.1.2026 31.12.2026" "konten 31.12.2026" "liegezeit 31.12.2026"; do
     art=${fall%% *}
     # shellcheck disable=SC2086
     for endung in csv xlsx; do
       messen "export $art $endung" "$bau/bestand" export $fall -o "$ziel/$art.$endung"
       [ "$(cat "$arbeit/kib")" -gt "$hoechst" ] && hoechst=$(cat "$arbeit/kib")
+      eval "sek_$endung=\$sek"
     done
+    # shellcheck disable=SC2154
+    echo "$sek_csv $sek_xlsx" | awk '{ printf "  %-34s %7.1f ×\n", "XLSX / CSV", ($1 > 0 ? $2 / $1 : 0) }'
   done
+  messen "bericht" "$bau/bestand" bericht 1.1.2026 31.12.2026 -o "$ziel/bericht.html"
+  [ "$(cat "$arbeit/kib")" -gt "$hoechst" ] && hoechst=$(cat "$arbeit/kib")
   messen "sichern" "$bau/bestand" sichern "$ziel"
   [ "$(cat "$arbeit/kib")" -gt "$hoechst" ] && hoechst=$(cat "$arbeit/kib")
   cd - >/dev/null

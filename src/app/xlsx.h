@@ -25,9 +25,18 @@ using Tabelle = std::function<Fehlercode(Tabellenziel&)>;
 // Die Breite einer Zelle in Zeichen, wie sie angezeigt wird.
 std::size_t Zellenbreite(const Tabellenzelle& z);
 
+// Ein Text als Inhalt eines XML-Elements: &, <, > als Entität, Steuerzeichen
+// und ein Text wie "_x0041_" in der Schreibweise der Mappe (_xHHHH_), damit
+// ein Leser genau den Text zurückbekommt.
+void XmlTextAnhaengen(std::string& aus, std::string_view text);
+std::string XmlText(std::string_view text);
+// Ein Datum als Zahl der Tabellenkalkulation (1 ist der 1.1.1900); für ein
+// echtes Datum (EchtesDatum).
+long Seriennummer(::Datum d);
+
 // Schreibt die Tabelle als XLSX-Datei in Stücken in die Senke; die Blätter
-// heißen blatt, blatt 2, …. Die Bibliothek schreibt die Datei erst in einen
-// eigenen Arbeitsordner, der danach auf jedem Weg entfernt wird.
-// Fehlercode (der Tabelle, des Arbeitsordners oder der Senke).
+// heißen blatt, blatt 2, …. faeden: die Fäden, die packen (0: nach dem
+// Rechner); die Datei hängt nicht davon ab. Nichts geht über den Speicher
+// hinaus. Fehlercode (der Tabelle oder der Senke).
 [[nodiscard]] Fehlercode XlsxSchreiben(const Tabelle& tabelle, std::string_view blatt, Senke& senke,
-                                       std::size_t blattZeilen = kBlattZeilen);
+                                       std::size_t blattZeilen = kBlattZeilen, unsigned faeden = 0);

@@ -1,17 +1,20 @@
 // Die XLSX-Ausfuhr, gelesen von einem fremden Leser (openpyxl): Typen,
 // Werte, Daten, Texte, die eine Tabellenkalkulation sonst umdeuten würde,
 // fixierter Kopf, Filter, Breiten und die Fortsetzung auf weiteren Blättern;
-// über den Befehl atomar und ohne Reste im Arbeitsordner.
+// der Behälter bei jeder Zahl von Fäden gleich; über den Befehl atomar.
 #include <gtest/gtest.h>
-#include <stdlib.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/befehle.h"
 #include "app/befehle_hilfe.h"
 #include "app/xlsx.h"
+#include "plattform/ersetzung.h"
 #include "plattform/ordner_dateisystem.h"
 #include "support/dateisysteme.h"
 #include "support/tempordner.h"
@@ -22,9 +25,10 @@ using befehlstest::LadenSchreiben;
 namespace {
 
 // Was xlsx_lesen.py über die Datei sagt.
-std::string Gelesen(const std::filesystem::path& datei) {
+std::string Gelesen(const std::filesystem::path& datei, std::string_view schalter = "") {
   const std::string python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-  const std::string befehl = python + " " BESTAND_XLSX_LESER " '" + datei.string() + "' 2>&1";
+  const std::string befehl =
+      python + " " BESTAND_XLSX_LESER " '" + datei.string() + "' " + std::string(schalter) + " 2>&1";
   std::FILE* rohr = ::popen(befehl.c_str(), "r");
   if (rohr == nullptr) return "popen gescheitert";
   std::string text;
@@ -51,22 +55,6 @@ Fehlercode Handtabelle(Tabellenziel& z) {
     if (Fehlercode code = z.Zeile(zeile)) return code;
   return kOk;
 }
-
-// Setzt $TMPDIR (den Ort des Arbeitsordners) für die Dauer des Objekts.
-class Tmpdir {
- public:
-  explicit Tmpdir(const std::filesystem::path& ordner) {
-    if (const char* alt = std::getenv("TMPDIR")) alt_ = alt;
-    ::setenv("TMPDIR", ordner.c_str(), 1);
-  }
-  ~Tmpdir() {
-    if (alt_.empty()) ::unsetenv("TMPDIR");
-    else ::setenv("TMPDIR", alt_.c_str(), 1);
-  }
-
- private:
-  std::string alt_;
-};
 
 }  // namespace
 
@@ -95,24 +83,133 @@ TEST(Xlsx, TypenWerteKopfBreitenUndWeitereBlaetter) {
                 " General\nC3 n 0.38 0.00\nD3 s 01.13.2026 General\n");
 }
 
-TEST(Xlsx, BefehlSchreibtAtomarOhneResteImArbeitsordner) {
-  TempOrdner daten, ziel, arbeit;
+// Texte, die XML oder die Mappe sonst verändern würden, und die Ränder der
+// Daten, die eine Tabellenkalkulation kennt (ihr Kalender zählt einen
+// 29.2.1900, den es nicht gab).
+TEST(Xlsx, TexteUndDatenKommenUnveraendertZurueck) {
+  TempOrdner ordner;
+  const auto tabelle = [](Tabellenziel& z) -> Fehlercode {
+    using Z = Tabellenzelle;
+    if (Fehlercode code = z.Kopf({"Text", "Datum"})) return code;
+    const std::vector<std::pair<std::string, Datum>> faelle = {
+        {"a<b>&c", {1, 1, 1900}},       {"  zwei vorn", {28, 2, 1900}}, {"hinten ", {1, 3, 1900}},
+        {"\"Zitat\" 'so'", {31, 12, 1999}}, {"Öl für 5 €", {29, 2, 2000}}, {"&amp;", {31, 12, 9999}},
+    };
+    for (const auto& [text, datum] : faelle)
+      if (Fehlercode code = z.Zeile({Z::AusText(text), Z::AusDatum(datum)})) return code;
+    return kOk;
+  };
+  TextSenke senke;
+  ASSERT_EQ(XlsxSchreiben(tabelle, "T", senke), kOk);
+  ordner.Schreiben("t.xlsx", senke.text);
+  const std::string gelesen = Gelesen(ordner.Pfad() / "t.xlsx");
+  EXPECT_NE(gelesen.find("A2 s a<b>&c General\nB2 d 01.01.1900 dd.mm.yyyy\n"
+                         "A3 s   zwei vorn General\nB3 d 28.02.1900 dd.mm.yyyy\n"
+                         "A4 s hinten  General\nB4 d 01.03.1900 dd.mm.yyyy\n"
+                         "A5 s \"Zitat\" 'so' General\nB5 d 31.12.1999 dd.mm.yyyy\n"
+                         "A6 s Öl für 5 € General\nB6 d 29.02.2000 dd.mm.yyyy\n"
+                         "A7 s &amp; General\nB7 d 31.12.9999 dd.mm.yyyy\n"),
+            std::string::npos)
+      << gelesen;
+}
+
+// Die Schreibweise der Mappe für Zeichen, die XML nicht trägt, und für
+// Texte, die wie diese Schreibweise aussehen (ein Leser der Mappe machte
+// aus "_x0041_" sonst ein "A").
+TEST(Xlsx, XmlTextSchuetztZeichenUndSchreibweise) {
+  const std::pair<std::string_view, std::string_view> faelle[] = {
+      {"a&b<c>d", "a&amp;b&lt;c&gt;d"},
+      {"_x0041_", "_x005F_x0041_"},
+      {"A_x00e4_B", "A_x005F_x00e4_B"},
+      {"_x004_", "_x004_"},
+      {"_X0041_", "_X0041_"},
+      {"_x00G1_", "_x00G1_"},
+      {"a\x01" "b\x1f", "a_x0001_b_x001F_"},
+      {"Tab\tZeile\n", "Tab\tZeile\n"},
+      {"", ""},
+  };
+  for (const auto& [text, xml] : faelle) EXPECT_EQ(XmlText(text), xml) << text;
+}
+
+// Eine Tabelle über viele Blöcke des Behälters (etwa 4 MB XML) mit
+// Texten, die sich von Zeile zu Zeile unterscheiden; nachZeile wird nach
+// jeder Zeile gerufen.
+struct VieleZeilen {
+  static constexpr int kZeilen = 20000;
+  static std::string Text(int i) {
+    std::string t = "Zeile " + std::to_string(i * 7919 % 100003) + " ";
+    while (t.size() < 120) t += static_cast<char>('a' + (t.size() * static_cast<std::size_t>(i)) % 26);
+    return t;
+  }
+  // Was ein fremder Leser mit --kurz über die Datei sagt.
+  static std::string Gelesen(std::string_view blatt) {
+    return "Blatt " + std::string(blatt) + "\nZeilen 20001\nA20001 n 20000 General\nB20001 s " + Text(kZeilen) +
+           " General\nC20001 n 2500 0.00\n";
+  }
+  std::function<void(int)> nachZeile = [](int) {};
+  Fehlercode operator()(Tabellenziel& z) const {
+    if (Fehlercode code = z.Kopf({"Nr", "Text", "Betrag"})) return code;
+    for (int i = 1; i <= kZeilen; ++i) {
+      if (Fehlercode code = z.Zeile({Tabellenzelle::AusZahl(i), Tabellenzelle::AusText(Text(i)),
+                                     Tabellenzelle::AusBetrag(i / 8.0L)}))
+        return code;
+      nachZeile(i);
+    }
+    return kOk;
+  }
+};
+
+// Mehrere Blöcke: jeder Faden packt einen, der Strom setzt sie zusammen.
+// Dieselben Bytes mit einem Faden und mit vieren, und ein fremder Leser
+// liest alles bis zur letzten Zeile.
+TEST(Xlsx, GleicheDateiBeiJederZahlVonFaeden) {
+  TextSenke einer, vier;
+  ASSERT_EQ(XlsxSchreiben(VieleZeilen{}, "Viel", einer, kBlattZeilen, 1), kOk);
+  ASSERT_EQ(XlsxSchreiben(VieleZeilen{}, "Viel", vier, kBlattZeilen, 4), kOk);
+  EXPECT_TRUE(einer.text == vier.text) << einer.text.size() << " gegen " << vier.text.size() << " Bytes";
+  TempOrdner ordner;
+  ordner.Schreiben("viel.xlsx", vier.text);
+  EXPECT_EQ(Gelesen(ordner.Pfad() / "viel.xlsx", "--kurz"), VieleZeilen::Gelesen("Viel"));
+}
+
+// Ein SIGTERM an den Prozess, während die Fäden packen, wartet wie beim
+// Ziel ohne Fäden bis nach dem Abschließen: die Fäden entstehen, während
+// das Ziel die Signale aufschiebt, und erben das. Nähme ein Faden das
+// Signal an, endete der Prozess mitten im Schreiben.
+TEST(Xlsx, EinSignalWartetAuchWaehrendDieFaedenPacken) {
+  TempOrdner o;
+  o.Schreiben("a.xlsx", "alt");
+  EXPECT_EXIT(
+      {
+        OrdnerDateisystem fs(o.Pfad().string());
+        if (fs.OrdnerOeffnen() != kOk) ::_exit(1);
+        Ersetzung e(fs, kZieldatei);
+        if (e.Anfangen("a.xlsx") != kOk) ::_exit(2);
+        VieleZeilen tabelle;
+        tabelle.nachZeile = [](int i) {
+          if (i == VieleZeilen::kZeilen / 2) ::kill(::getpid(), SIGTERM);
+        };
+        if (XlsxSchreiben(tabelle, "Viel", e, kBlattZeilen, 4) != kOk || e.Abschliessen() != kOk) ::_exit(3);
+        ::_exit(4);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
+  EXPECT_EQ(o.Namen(), std::vector<std::string>{"a.xlsx"});
+  EXPECT_EQ(Gelesen(o.Pfad() / "a.xlsx", "--kurz"), VieleZeilen::Gelesen("Viel"));
+}
+
+TEST(Xlsx, BefehlSchreibtAtomar) {
+  TempOrdner daten, ziel;
   LadenSchreiben(daten);
   const auto datei = ziel.Pfad() / "Artikel.XLSX";
   const auto csv = ziel.Pfad() / "als-csv.xlsx";
-  befehlstest::Lauf l, c;
-  {
-    Tmpdir tmp(arbeit.Pfad());
-    l = Aufrufen({"export", "artikel", "-o", datei.string()}, daten.Pfad());
-    // Dieselbe Ausfuhr mit --format csv unter einem Namen auf .xlsx: CSV.
-    c = Aufrufen({"export", "artikel", "--format", "csv", "-o", csv.string()}, daten.Pfad());
-  }
+  const befehlstest::Lauf l = Aufrufen({"export", "artikel", "-o", datei.string()}, daten.Pfad());
+  // Dieselbe Ausfuhr mit --format csv unter einem Namen auf .xlsx: CSV.
+  const befehlstest::Lauf c = Aufrufen({"export", "artikel", "--format", "csv", "-o", csv.string()}, daten.Pfad());
   ASSERT_EQ(l.status, 0) << l.err;
   EXPECT_EQ(l.aus + l.err, "");
   ASSERT_EQ(c.status, 0) << c.err;
   EXPECT_EQ(ziel.Lesen("als-csv.xlsx").substr(0, 3), befehlstest::kBom);
   EXPECT_EQ(ziel.Namen(), (std::vector<std::string>{"Artikel.XLSX", "als-csv.xlsx"}));
-  EXPECT_TRUE(arbeit.Namen().empty()) << "der Arbeitsordner bleibt nicht zurück";
   const std::string gelesen = Gelesen(datei);
   // Die Zeilen der CSV (kArtikel im Test der CSV): Daten als Daten, ein nicht
   // gesetztes Datum leer, die Beträge gerundet wie dort.
@@ -127,21 +224,17 @@ TEST(Xlsx, BefehlSchreibtAtomarOhneResteImArbeitsordner) {
 }
 
 TEST(Xlsx, ScheitertDasSchreibenBleibtDieAlteDateiUndKeinRest) {
-  TempOrdner daten, ziel, arbeit;
+  TempOrdner daten, ziel;
   LadenSchreiben(daten);
   ziel.Schreiben("x.xlsx", "alt");
   const std::string pfad = (ziel.Pfad() / "x.xlsx").string();
   OrdnerDateisystem echt(ziel.Pfad().string());
   FehlerDateisystem gestoert(echt);
   gestoert.Regel({Dateiaufruf::kSchreiben, kSchreibfehler, ""});
-  befehlstest::Lauf l;
-  {
-    Tmpdir tmp(arbeit.Pfad());
-    l = Aufrufen({"export", "artikel", "-o", pfad}, daten.Pfad(), 1764616200, befehlstest::ZielUeber(ziel.Pfad(), gestoert));
-  }
+  const befehlstest::Lauf l =
+      Aufrufen({"export", "artikel", "-o", pfad}, daten.Pfad(), 1764616200, befehlstest::ZielUeber(ziel.Pfad(), gestoert));
   EXPECT_EQ(l.status, 101);
   EXPECT_EQ(l.err, "bestand: " + pfad + " lässt sich nicht schreiben: Schreiben nicht möglich (Datenträger voll) (Fehler 101).\n");
   EXPECT_EQ(ziel.Lesen("x.xlsx"), "alt");
   EXPECT_EQ(ziel.Namen(), std::vector<std::string>{"x.xlsx"});
-  EXPECT_TRUE(arbeit.Namen().empty());
 }

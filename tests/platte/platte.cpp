@@ -254,7 +254,11 @@ void Waechter::Stellen() {
   std::string inhalt;
   const std::string m = Muster(nummer_);
   while (inhalt.size() < (64u << 10)) inhalt += m;
-  std::ofstream f(platte_.Wurzel() / ("w" + std::to_string(nummer_)), std::ios::binary);
+  // Der Name über append: "w" + to_string meldet g++ 12 mit -O2 fälschlich
+  // als überlappendes Kopieren (-Wrestrict).
+  std::string name = "w";
+  name.append(std::to_string(nummer_));
+  std::ofstream f(platte_.Wurzel() / name, std::ios::binary);
   f << inhalt;
 }
 
