@@ -1,6 +1,7 @@
 #!/bin/sh
 # Zeit und höchster Speicher jeder Ausfuhr (CSV und XLSX, mit dem
-# Verhältnis der beiden), der Übersicht und der Sicherung als ganzer Prozess (GNU time -v), auf erzeugten Beständen:
+# Verhältnis der beiden), der Übersicht und der Sicherung als ganzer
+# Prozess (GNU time -v), auf erzeugten Beständen:
 # 2000 Kunden × 100 und × 999 Artikel. Grenze des Speichers: die Größe der
 # Datendateien + 64 MiB. Aufruf: bench/ausfuhr_speicher.sh BAUORDNER
 # (mit bestand und bench/bestand_generator darin); braucht das Paket time.

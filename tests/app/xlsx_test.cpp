@@ -6,7 +6,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -18,25 +17,12 @@
 #include "plattform/ordner_dateisystem.h"
 #include "support/dateisysteme.h"
 #include "support/tempordner.h"
+#include "support/xlsx_leser.h"
 
 using befehlstest::Aufrufen;
 using befehlstest::LadenSchreiben;
 
 namespace {
-
-// Was xlsx_lesen.py über die Datei sagt.
-std::string Gelesen(const std::filesystem::path& datei, std::string_view schalter = "") {
-  const std::string python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-  const std::string befehl =
-      python + " " BESTAND_XLSX_LESER " '" + datei.string() + "' " + std::string(schalter) + " 2>&1";
-  std::FILE* rohr = ::popen(befehl.c_str(), "r");
-  if (rohr == nullptr) return "popen gescheitert";
-  std::string text;
-  char puffer[4096];
-  for (std::size_t n; (n = std::fread(puffer, 1, sizeof puffer, rohr)) > 0;) text.append(puffer, n);
-  const int status = ::pclose(rohr);
-  return status == 0 ? text : "Status " + std::to_string(status) + ":\n" + text;
-}
 
 // Eine Tabelle von Hand: jede Art von Zelle einmal und die Texte, die
 // eine Tabellenkalkulation gern umdeutet.
@@ -73,7 +59,7 @@ TEST(Xlsx, TypenWerteKopfBreitenUndWeitereBlaetter) {
       "fixiert A2\nFilter A1:E3\n"
       "Breite A 2\nBreite B 60\nBreite C 7\nBreite D 10\nBreite E 4\n"
       "A1 s Nr General\nB1 s Text General\nC1 s Betrag General\nD1 s Datum General\nE1 s Tage General\n";
-  EXPECT_EQ(Gelesen(datei),
+  EXPECT_EQ(XlsxGelesen(datei),
             "Blatt Hand\n" + kopf +
                 "A2 n 7 General\nB2 s 0815 General\nC2 n 1.5 0.00\nD2 d 05.03.2026 dd.mm.yyyy\n"
                 "A3 n -3 General\nB3 s 1,50 General\nC3 n -0.13 0.00\nD3 s 30.02.2026 General\nE3 n 12 General\n"
@@ -102,7 +88,7 @@ TEST(Xlsx, TexteUndDatenKommenUnveraendertZurueck) {
   TextSenke senke;
   ASSERT_EQ(XlsxSchreiben(tabelle, "T", senke), kOk);
   ordner.Schreiben("t.xlsx", senke.text);
-  const std::string gelesen = Gelesen(ordner.Pfad() / "t.xlsx");
+  const std::string gelesen = XlsxGelesen(ordner.Pfad() / "t.xlsx");
   EXPECT_NE(gelesen.find("A2 s a<b>&c General\nB2 d 01.01.1900 dd.mm.yyyy\n"
                          "A3 s   zwei vorn General\nB3 d 28.02.1900 dd.mm.yyyy\n"
                          "A4 s hinten  General\nB4 d 01.03.1900 dd.mm.yyyy\n"
@@ -169,7 +155,7 @@ TEST(Xlsx, GleicheDateiBeiJederZahlVonFaeden) {
   EXPECT_TRUE(einer.text == vier.text) << einer.text.size() << " gegen " << vier.text.size() << " Bytes";
   TempOrdner ordner;
   ordner.Schreiben("viel.xlsx", vier.text);
-  EXPECT_EQ(Gelesen(ordner.Pfad() / "viel.xlsx", "--kurz"), VieleZeilen::Gelesen("Viel"));
+  EXPECT_EQ(XlsxGelesen(ordner.Pfad() / "viel.xlsx", "--kurz"), VieleZeilen::Gelesen("Viel"));
 }
 
 // Ein SIGTERM an den Prozess, während die Fäden packen, wartet wie beim
@@ -194,7 +180,7 @@ TEST(Xlsx, EinSignalWartetAuchWaehrendDieFaedenPacken) {
       },
       ::testing::KilledBySignal(SIGTERM), "");
   EXPECT_EQ(o.Namen(), std::vector<std::string>{"a.xlsx"});
-  EXPECT_EQ(Gelesen(o.Pfad() / "a.xlsx", "--kurz"), VieleZeilen::Gelesen("Viel"));
+  EXPECT_EQ(XlsxGelesen(o.Pfad() / "a.xlsx", "--kurz"), VieleZeilen::Gelesen("Viel"));
 }
 
 TEST(Xlsx, BefehlSchreibtAtomar) {
@@ -210,7 +196,7 @@ TEST(Xlsx, BefehlSchreibtAtomar) {
   ASSERT_EQ(c.status, 0) << c.err;
   EXPECT_EQ(ziel.Lesen("als-csv.xlsx").substr(0, 3), befehlstest::kBom);
   EXPECT_EQ(ziel.Namen(), (std::vector<std::string>{"Artikel.XLSX", "als-csv.xlsx"}));
-  const std::string gelesen = Gelesen(datei);
+  const std::string gelesen = XlsxGelesen(datei);
   // Die Zeilen der CSV (kArtikel im Test der CSV): Daten als Daten, ein nicht
   // gesetztes Datum leer, die Beträge gerundet wie dort.
   EXPECT_NE(gelesen.find("Blatt Artikel\nfixiert A2\nFilter A1:I6\n"), std::string::npos) << gelesen;

@@ -3,6 +3,7 @@
 // der Kasse läuft.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -12,6 +13,8 @@
 #include "support/bedienung.h"
 #include "support/tmux.h"
 #include "support/umgebung.h"
+#include "support/xlsx_leser.h"
+#include "bench/erzeuger.h"
 
 namespace {
 
@@ -52,6 +55,36 @@ TEST(Befehle, OhneTerminalMitStatusUndAusgabe) {
   EXPECT_EQ(fehlt.status, 2);
   EXPECT_EQ(fehlt.fehler, "bestand: Kunden.dat lässt sich nicht lesen: Datei nicht gefunden (Fehler 2).\n");
   EXPECT_EQ(befehlstest::Abbild(daten.Pfad()), vorher);
+}
+
+// Die Arbeitsmappe aus dem gebauten Programm, das auf mehreren Fäden packt:
+// ein fremder Leser findet jede Zeile der CSV, bis zur letzten.
+TEST(Befehle, ArbeitsmappeAusDemProgramm) {
+  TempOrdner daten, ziel;
+  Erzeugerwahl w;
+  w.kunden = 200;
+  w.artikel = 100;  // 20.000 Zeilen, etwa 7 MB XML: viele Blöcke
+  (void)BestandErzeugenIn(daten.Pfad(), w);
+  const Aufruf csv = Starten({"export", "artikel"}, daten.Pfad());
+  ASSERT_EQ(csv.status, 0) << csv.fehler;
+  const std::string xlsx = (ziel.Pfad() / "Artikel.xlsx").string();
+  const Aufruf mappe = Starten({"export", "artikel", "-o", xlsx}, daten.Pfad());
+  ASSERT_EQ(mappe.status, 0) << mappe.fehler;
+  EXPECT_EQ(mappe.ausgabe + mappe.fehler, "");
+  EXPECT_EQ(ziel.Namen(), std::vector<std::string>{"Artikel.xlsx"});
+  // Die letzte Zeile der CSV: Kundennummer;Nr;Bezeichnung;… Die Mappe hat
+  // dieselbe Zahl an Zeilen, und ihre letzte beginnt mit denselben Zellen.
+  const std::string& t = csv.ausgabe;
+  const std::size_t zeilen = static_cast<std::size_t>(std::count(t.begin(), t.end(), '\n'));
+  const std::size_t anfang = t.rfind('\n', t.size() - 2) + 1;
+  const std::string letzte = t.substr(anfang, t.size() - anfang - 1);
+  const std::size_t s1 = letzte.find(';'), s2 = letzte.find(';', s1 + 1), s3 = letzte.find(';', s2 + 1);
+  const std::string z = std::to_string(zeilen);
+  const std::string erwartet = "Blatt Artikel\nZeilen " + z + "\nA" + z + " n " + letzte.substr(0, s1) + " General\nB" +
+                              z + " n " + letzte.substr(s1 + 1, s2 - s1 - 1) + " General\nC" + z + " s " +
+                              letzte.substr(s2 + 1, s3 - s2 - 1) + " General\n";
+  const std::string gelesen = XlsxGelesen(xlsx, "--kurz");
+  EXPECT_EQ(gelesen.rfind(erwartet, 0), 0u) << gelesen << "\nerwartet am Anfang:\n" << erwartet;
 }
 
 TEST(Befehle, NebenDemLaufendenProgramm) {
