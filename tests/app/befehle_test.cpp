@@ -158,6 +158,15 @@ TEST(Befehlszeile, HilfeUndVersionAufStdout) {
                            "export liegezeit [STICHTAG] [--ab TAGE] [-o DATEI]", "bericht VON BIS [-o DATEI]",
                            "sichern ZIELORDNER", "--version"})
     EXPECT_NE(text.find(teil), std::string::npos) << teil;
+  // Jede Zeile passt in ein Terminal von 80 Spalten (Zeichen in UTF-8).
+  std::size_t zeichen = 0;
+  for (const char c : text) {
+    if (c == '\n') {
+      zeichen = 0;
+    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      EXPECT_LT(++zeichen, 80u) << text;
+    }
+  }
   const befehlstest::Lauf v = Aufrufen({"--version"}, daten.Pfad());
   EXPECT_EQ(v.status, 0);
   EXPECT_EQ(v.aus, "bestand " BESTAND_VERSION_TEST "\n");
