@@ -25,7 +25,7 @@ struct Balken {
   long double zweiter = 0;  // Gewinn (nur im Umsatzbild)
 };
 
-// Verkäufe und Auszahlungen mit einem Datum in Monat 0 oder 13: sie
+// Verkäufe und Auszahlungen mit einem Datum in Monat 0 oder ab 13: sie
 // gehören in den Zeitraum, aber in keinen Balken.
 struct Ohne {
   long zahl = 0;

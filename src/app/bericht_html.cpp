@@ -96,11 +96,11 @@ void Summen(std::string& s, const Berichtszahlen& z) {
   s += "</table></div>\n";
 }
 
-// Die Zeile unter einem Bild für die Daten mit Monat 0 oder 13.
+// Die Zeile unter einem Bild für die Daten mit Monat 0 oder ab 13.
 std::string OhneHinweis(const Ohne& o, const char* was) {
   if (o.zahl == 0) return "";
   return "<p class=\"hinweis\">Ohne Balken: " + Zahl(o.zahl) + " Artikel mit einem " + was +
-         " in Monat 0 oder 13, " + Betrag(o.betrag) + " DM.</p>\n";
+         " in Monat 0 oder ab 13, " + Betrag(o.betrag) + " DM.</p>\n";
 }
 
 void Umsatzbild(std::string& s, const Berichtszahlen& z) {
@@ -119,7 +119,7 @@ void Umsatzbild(std::string& s, const Berichtszahlen& z) {
     zeilen.push_back("<tr>" + Zelle(Abschnittsname(z.raster, b)) + ZahlZelle(Zahl(b.zahl)) +
                      ZahlZelle(Betrag(b.betrag)) + ZahlZelle(Betrag(b.zweiter)) + "</tr>\n");
   if (z.umsatzOhne.zahl > 0)
-    zeilen.push_back("<tr>" + Zelle("ohne Balken (Monat 0 oder 13)") + ZahlZelle(Zahl(z.umsatzOhne.zahl)) +
+    zeilen.push_back("<tr>" + Zelle("ohne Balken (Monat 0 oder ab 13)") + ZahlZelle(Zahl(z.umsatzOhne.zahl)) +
                      ZahlZelle(Betrag(z.umsatzOhne.betrag)) + ZahlZelle(Betrag(z.umsatzOhne.zweiter)) + "</tr>\n");
   s += Zahlentabelle(Kopf({z.raster == Raster::Woche ? "Woche" : RasterName(z.raster), "Artikel", "Einnahmen (DM)",
                            "Gewinn (DM)"}),
@@ -142,7 +142,7 @@ void Auszahlungsbild(std::string& s, const Berichtszahlen& z) {
     zeilen.push_back("<tr>" + Zelle(Abschnittsname(Raster::Monat, b)) + ZahlZelle(Zahl(b.zahl)) +
                      ZahlZelle(Betrag(b.betrag)) + "</tr>\n");
   if (z.auszahlungenOhne.zahl > 0)
-    zeilen.push_back("<tr>" + Zelle("ohne Balken (Monat 0 oder 13)") + ZahlZelle(Zahl(z.auszahlungenOhne.zahl)) +
+    zeilen.push_back("<tr>" + Zelle("ohne Balken (Monat 0 oder ab 13)") + ZahlZelle(Zahl(z.auszahlungenOhne.zahl)) +
                      ZahlZelle(Betrag(z.auszahlungenOhne.betrag)) + "</tr>\n");
   s += Zahlentabelle(Kopf({"Monat", "Artikel", "ausgezahlt (DM)"}), zeilen) + "</div>\n";
 }

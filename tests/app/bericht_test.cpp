@@ -252,7 +252,7 @@ TEST(Bericht, DatenOhneKalendertagImBalkenIhresMonatsOderImHinweis) {
   EXPECT_EQ(z.liegezeit[kLiegestufen - 1].zahl, 1);
 
   const std::string seite = BerichtHtml(abzug, z);
-  EXPECT_NE(seite.find("Ohne Balken: 1 Artikel mit einem Verkaufsdatum in Monat 0 oder 13, 40,00 DM."),
+  EXPECT_NE(seite.find("Ohne Balken: 1 Artikel mit einem Verkaufsdatum in Monat 0 oder ab 13, 40,00 DM."),
             std::string::npos);
   EXPECT_NE(seite.find("Ida Weiß &lt;&amp;&quot;b&gt;"), std::string::npos);
   EXPECT_EQ(seite.find("Weiß <"), std::string::npos);
