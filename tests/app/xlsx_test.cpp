@@ -4,11 +4,15 @@
 // der Behälter bei jeder Zahl von Fäden gleich; über den Befehl atomar.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "app/befehle.h"
 #include "app/befehle_hilfe.h"
@@ -117,6 +121,13 @@ TEST(Xlsx, XmlTextSchuetztZeichenUndSchreibweise) {
   for (const auto& [text, xml] : faelle) EXPECT_EQ(XmlText(text), xml) << text;
 }
 
+// Einen Wagenrücklauf im Inhalt macht jeder XML-Leser zum Zeilenende
+// (allein wie vor einem Zeilenende): roh geschrieben käme er nicht zurück.
+TEST(Xlsx, XmlTextSchreibtKeinenWagenruecklaufRoh) {
+  for (std::string_view text : {"a\rb", "a\r\nb", "\r"})
+    EXPECT_EQ(XmlText(text).find('\r'), std::string::npos) << XmlText(text);
+}
+
 // Eine Tabelle über viele Blöcke des Behälters (etwa 4 MB XML) mit
 // Texten, die sich von Zeile zu Zeile unterscheiden; nachZeile wird nach
 // jeder Zeile gerufen.
@@ -156,6 +167,35 @@ TEST(Xlsx, GleicheDateiBeiJederZahlVonFaeden) {
   TempOrdner ordner;
   ordner.Schreiben("viel.xlsx", vier.text);
   EXPECT_EQ(XlsxGelesen(ordner.Pfad() / "viel.xlsx", "--kurz"), VieleZeilen::Gelesen("Viel"));
+}
+
+// Gibt es keinen Faden mehr (die Grenze der Prozesse des Benutzers), packt
+// der Rufer selbst: die Datei ist dieselbe wie mit einem Faden. Im eigenen
+// Prozess, mit der Grenze 1 (als root erst als nobody, für root gilt sie
+// nicht); lässt sich kein Faden verwehren, entfällt der Test.
+TEST(Xlsx, OhneFaedenPacktDerRuferJedenBlock) {
+  TextSenke einer;
+  ASSERT_EQ(XlsxSchreiben(VieleZeilen{}, "Viel", einer, kBlattZeilen, 1), kOk);
+  const pid_t kind = ::fork();
+  ASSERT_GE(kind, 0);
+  if (kind == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    const rlimit eins{1, 1};
+    if (::setrlimit(RLIMIT_NPROC, &eins) != 0) ::_exit(2);
+    try {
+      std::thread([] {}).join();
+      ::_exit(2);  // Fäden gibt es noch
+    } catch (const std::system_error&) {
+    }
+    TextSenke vier;
+    if (XlsxSchreiben(VieleZeilen{}, "Viel", vier, kBlattZeilen, 4) != kOk) ::_exit(3);
+    ::_exit(vier.text == einer.text ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "Fäden lassen sich hier nicht verwehren";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: andere Bytes als mit einem Faden, 3: Fehlercode";
 }
 
 // Ein SIGTERM an den Prozess, während die Fäden packen, wartet wie beim
