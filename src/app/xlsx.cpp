@@ -40,6 +40,7 @@ void XmlTextAnhaengen(std::string& aus, std::string_view t) {
       case '&': ersatz = "&amp;"; break;
       case '<': ersatz = "&lt;"; break;
       case '>': ersatz = "&gt;"; break;
+      case '"': ersatz = "&quot;"; break;  // auch in Attributen
       case '_':
         // "_x0041_" stünde in der Datei für "A": der Strich selbst als _x005F_.
         if (i + 6 < t.size() && t[i + 1] == 'x' && hex(t[i + 2]) && hex(t[i + 3]) && hex(t[i + 4]) &&
@@ -47,8 +48,9 @@ void XmlTextAnhaengen(std::string& aus, std::string_view t) {
           ersatz = "_x005F_";
         break;
       default:
-        // XML kennt keine Steuerzeichen außer Tab, Zeilenende, Wagenrücklauf.
-        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+        // XML kennt keine Steuerzeichen außer Tab, Zeilenende und
+        // Wagenrücklauf; diesen macht jeder Leser zum Zeilenende.
+        if (c < 0x20 && c != '\t' && c != '\n') {
           std::snprintf(steuer, sizeof steuer, "_x%04X_", c);
           ersatz = steuer;
         }
@@ -118,8 +120,10 @@ constexpr std::string_view kPaket = "http://schemas.openxmlformats.org/package/2
 constexpr std::string_view kStile =
     "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
     "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"dd.mm.yyyy\"/></numFmts>"
-    "<fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font>"
-    "<font><b/><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font></fonts>"
+    // Eine serifenlose Schrift, die es überall gibt (ohne Namen nähme eine
+    // Tabellenkalkulation womöglich eine mit Serifen).
+    "<fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Arial\"/><family val=\"2\"/></font>"
+    "<font><b/><sz val=\"11\"/><name val=\"Arial\"/><family val=\"2\"/></font></fonts>"
     "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
     "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
     "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
@@ -250,12 +254,14 @@ class Blaetter : public Tabellenziel {
     }
     if (!spalten.empty()) s += "<cols>" + spalten + "</cols>";
     s += "<sheetData><row r=\"1\">";
+    xml_.clear();
     for (std::size_t i = 0; i < kopf_.size() && i < spalten_.size(); ++i) {
-      s += "<c r=\"" + spalten_[i] + "1\" s=\"1\" t=\"inlineStr\"><is><t>";
-      XmlTextAnhaengen(s, kopf_[i]);
-      s += "</t></is></c>";
+      if (kopf_[i].empty()) continue;
+      xml_ += "<c r=\"" + spalten_[i] + "1\" s=\"1\" t=\"inlineStr\">";
+      Text(kopf_[i]);
+      xml_ += "</c>";
     }
-    s += "</row>";
+    s += xml_ + "</row>";
     zeile_ = 1;
     return zip_.Schreiben(s);
   }

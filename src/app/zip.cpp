@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -70,12 +71,24 @@ ZipSchreiber::Block Packen(ZipSchreiber::Block b) {
 ZipSchreiber::ZipSchreiber(Senke& senke, unsigned faeden) : senke_(senke) {
   if (faeden == 0) faeden = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
   faeden_ = faeden;
-  puffer_.reserve(kBlock + kBlock / 4);
+  puffer_.reserve(kBlock);
 }
 
 ZipSchreiber::~ZipSchreiber() {
   for (auto& f : laufend_)
     if (f.valid()) f.wait();
+}
+
+Fehlercode ZipSchreiber::Schreiben(std::string_view bytes) {
+  // Jeder Block höchstens kBlock groß, auch aus einem großen Stück.
+  while (fehler_ == kOk && puffer_.size() + bytes.size() >= kBlock) {
+    const std::size_t n = kBlock - puffer_.size();
+    puffer_.append(bytes.substr(0, n));
+    bytes.remove_prefix(n);
+    (void)Abgeben();  // ein Fehler steht in fehler_
+  }
+  if (fehler_ == kOk) puffer_.append(bytes);
+  return fehler_;
 }
 
 Fehlercode ZipSchreiber::Roh(std::string_view bytes) {
@@ -101,7 +114,7 @@ Fehlercode ZipSchreiber::Abgeben() {
   schwanz_.assign(puffer_, puffer_.size() - n, n);
   b.ein = std::move(puffer_);
   puffer_.clear();
-  puffer_.reserve(kBlock + kBlock / 4);
+  puffer_.reserve(kBlock);
   if (faeden_ <= 1) return Ausgeben(Packen(std::move(b)));
   // Die Blöcke gehen in ihrer Reihenfolge hinaus: ist jeder Faden belegt,
   // wartet der älteste.
@@ -110,16 +123,20 @@ Fehlercode ZipSchreiber::Abgeben() {
     laufend_.pop_front();
     if (Ausgeben(std::move(fertig)) != kOk) return fehler_;
   }
+  // Der Block gehört beiden, bis der Faden läuft: std::async übernimmt
+  // seine Argumente schon, bevor es scheitern kann.
+  auto geteilt = std::make_shared<Block>(std::move(b));
   try {
-    laufend_.push_back(std::async(std::launch::async, Packen, std::move(b)));
+    laufend_.push_back(std::async(std::launch::async, [geteilt] { return Packen(std::move(*geteilt)); }));
   } catch (const std::system_error&) {
-    // Kein Faden mehr zu haben: dieser Block hier.
+    // Kein Faden mehr zu haben (die Grenze der Prozesse): dieser Block
+    // hier, nach den laufenden.
     while (!laufend_.empty()) {
       Block fertig = laufend_.front().get();
       laufend_.pop_front();
       if (Ausgeben(std::move(fertig)) != kOk) return fehler_;
     }
-    return Ausgeben(Packen(std::move(b)));
+    return Ausgeben(Packen(std::move(*geteilt)));
   }
   return kOk;
 }
@@ -137,10 +154,12 @@ Fehlercode ZipSchreiber::EintragBeenden() {
   schwanz_.clear();
   if (Roh(kSchluss) != kOk) return fehler_;
   eintrag_.gepackt += kSchluss.size();
-  // Ohne die Erweiterung für große Dateien: mehr als 4 GiB in einem Eintrag
-  // oder vor dem Verzeichnis kann dieser Behälter nicht fassen.
+  // Ohne die Erweiterung für große Dateien: ab 4 GiB in einem Eintrag oder
+  // vor dem Verzeichnis fasst dieser Behälter nichts (0xFFFFFFFF selbst
+  // hieße schon "siehe Erweiterung").
   constexpr std::uint64_t kGrenze = std::numeric_limits<std::uint32_t>::max();
-  if (eintrag_.groesse > kGrenze || eintrag_.gepackt > kGrenze || versatz_ > kGrenze) return fehler_ = kSchreibfehler;
+  if (eintrag_.groesse >= kGrenze || eintrag_.gepackt >= kGrenze || versatz_ >= kGrenze)
+    return fehler_ = kSchreibfehler;
   std::string anhang;
   Le32(anhang, 0x08074b50);
   Le32(anhang, eintrag_.crc);
@@ -194,7 +213,7 @@ Fehlercode ZipSchreiber::Abschliessen() {
     Le32(v, static_cast<std::uint32_t>(e.versatz));
     v += e.name;
   }
-  if (anfang + v.size() > std::numeric_limits<std::uint32_t>::max() || verzeichnis_.size() > 0xFFFF)
+  if (anfang + v.size() >= std::numeric_limits<std::uint32_t>::max() || verzeichnis_.size() >= 0xFFFF)
     return fehler_ = kSchreibfehler;
   const auto groesse = static_cast<std::uint32_t>(v.size());
   Le32(v, 0x06054b50);

@@ -34,11 +34,7 @@ class ZipSchreiber {
   // Beginnt den Eintrag name (ASCII) und beendet den vorigen; Fehlercode.
   [[nodiscard]] Fehlercode Eintrag(std::string_view name);
   // Hängt Bytes an den offenen Eintrag; Fehlercode (der Senke).
-  [[nodiscard]] Fehlercode Schreiben(std::string_view bytes) {
-    if (fehler_ != kOk) return fehler_;
-    puffer_.append(bytes);
-    return puffer_.size() >= kBlock ? Abgeben() : kOk;
-  }
+  [[nodiscard]] Fehlercode Schreiben(std::string_view bytes);
   // Beendet den letzten Eintrag und schreibt das Verzeichnis; Fehlercode.
   [[nodiscard]] Fehlercode Abschliessen();
 

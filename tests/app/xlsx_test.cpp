@@ -103,9 +103,9 @@ TEST(Xlsx, TexteUndDatenKommenUnveraendertZurueck) {
       << gelesen;
 }
 
-// Die Schreibweise der Mappe für Zeichen, die XML nicht trägt, und für
-// Texte, die wie diese Schreibweise aussehen (ein Leser der Mappe machte
-// aus "_x0041_" sonst ein "A").
+// Die Schreibweise der Mappe für Zeichen, die XML nicht (oder nicht
+// unverändert) trägt, und für Texte, die wie diese Schreibweise aussehen
+// (ein Leser der Mappe machte aus "_x0041_" sonst ein "A").
 TEST(Xlsx, XmlTextSchuetztZeichenUndSchreibweise) {
   const std::pair<std::string_view, std::string_view> faelle[] = {
       {"a&b<c>d", "a&amp;b&lt;c&gt;d"},
@@ -116,16 +116,13 @@ TEST(Xlsx, XmlTextSchuetztZeichenUndSchreibweise) {
       {"_x00G1_", "_x00G1_"},
       {"a\x01" "b\x1f", "a_x0001_b_x001F_"},
       {"Tab\tZeile\n", "Tab\tZeile\n"},
+      // Einen rohen Wagenrücklauf machte jeder XML-Leser zum Zeilenende.
+      {"a\rb", "a_x000D_b"},
+      {"a\r\nb", "a_x000D_\nb"},
+      {"\"x\"", "&quot;x&quot;"},
       {"", ""},
   };
   for (const auto& [text, xml] : faelle) EXPECT_EQ(XmlText(text), xml) << text;
-}
-
-// Einen Wagenrücklauf im Inhalt macht jeder XML-Leser zum Zeilenende
-// (allein wie vor einem Zeilenende): roh geschrieben käme er nicht zurück.
-TEST(Xlsx, XmlTextSchreibtKeinenWagenruecklaufRoh) {
-  for (std::string_view text : {"a\rb", "a\r\nb", "\r"})
-    EXPECT_EQ(XmlText(text).find('\r'), std::string::npos) << XmlText(text);
 }
 
 // Eine Tabelle über viele Blöcke des Behälters (etwa 4 MB XML) mit
