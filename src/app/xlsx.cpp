@@ -16,10 +16,7 @@ std::size_t Zellenbreite(const Tabellenzelle& z) {
   switch (z.art) {
     case Tabellenzelle::Art::Leer: return 0;
     case Tabellenzelle::Art::Datum: return 10;  // TT.MM.JJJJ
-    default:
-      // Zeichen in UTF-8: jedes Byte außer den Folgebytes 10xxxxxx.
-      return static_cast<std::size_t>(
-          std::count_if(z.text.begin(), z.text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    default: return Utf8Laenge(z.text);
   }
 }
 
@@ -72,14 +69,12 @@ long Seriennummer(::Datum d) {
 
 namespace {
 
-std::size_t Textbreite(std::string_view t) { return Zellenbreite(Tabellenzelle::AusText(std::string(t))); }
-
 // Der erste Lauf: die Breite jeder Spalte und die Zahl der Zeilen.
 class Breiten : public Tabellenziel {
  public:
   Fehlercode Kopf(const std::vector<std::string_view>& spalten) override {
     breiten.clear();
-    for (std::string_view s : spalten) breiten.push_back(std::min(Textbreite(s), kHoechsteBreite));
+    for (std::string_view s : spalten) breiten.push_back(std::min(Utf8Laenge(s), kHoechsteBreite));
     return kOk;
   }
   Fehlercode Zeile(const std::vector<Tabellenzelle>& zellen) override {

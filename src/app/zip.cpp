@@ -106,6 +106,16 @@ Fehlercode ZipSchreiber::Ausgeben(Block block) {
   return Roh(block.aus);
 }
 
+Fehlercode ZipSchreiber::Warten(std::size_t bleiben) {
+  // Die Blöcke gehen in ihrer Reihenfolge hinaus, der älteste zuerst.
+  while (laufend_.size() > bleiben) {
+    Block fertig = laufend_.front().get();
+    laufend_.pop_front();
+    if (Ausgeben(std::move(fertig)) != kOk) return fehler_;
+  }
+  return fehler_;
+}
+
 Fehlercode ZipSchreiber::Abgeben() {
   if (fehler_ != kOk) return fehler_;
   Block b;
@@ -116,13 +126,8 @@ Fehlercode ZipSchreiber::Abgeben() {
   puffer_.clear();
   puffer_.reserve(kBlock);
   if (faeden_ <= 1) return Ausgeben(Packen(std::move(b)));
-  // Die Blöcke gehen in ihrer Reihenfolge hinaus: ist jeder Faden belegt,
-  // wartet der älteste.
-  if (laufend_.size() >= faeden_) {
-    Block fertig = laufend_.front().get();
-    laufend_.pop_front();
-    if (Ausgeben(std::move(fertig)) != kOk) return fehler_;
-  }
+  // Ist jeder Faden belegt, wartet der älteste.
+  if (Warten(faeden_ - 1) != kOk) return fehler_;
   // Der Block gehört beiden, bis der Faden läuft: std::async übernimmt
   // seine Argumente schon, bevor es scheitern kann.
   auto geteilt = std::make_shared<Block>(std::move(b));
@@ -131,11 +136,7 @@ Fehlercode ZipSchreiber::Abgeben() {
   } catch (const std::system_error&) {
     // Kein Faden mehr zu haben (die Grenze der Prozesse): dieser Block
     // hier, nach den laufenden.
-    while (!laufend_.empty()) {
-      Block fertig = laufend_.front().get();
-      laufend_.pop_front();
-      if (Ausgeben(std::move(fertig)) != kOk) return fehler_;
-    }
+    if (Warten(0) != kOk) return fehler_;
     return Ausgeben(Packen(std::move(*geteilt)));
   }
   return kOk;
@@ -146,11 +147,7 @@ Fehlercode ZipSchreiber::EintragBeenden() {
   offen_ = false;
   if (!puffer_.empty())
     if (Abgeben() != kOk) return fehler_;
-  while (!laufend_.empty()) {
-    Block fertig = laufend_.front().get();
-    laufend_.pop_front();
-    if (Ausgeben(std::move(fertig)) != kOk) return fehler_;
-  }
+  if (Warten(0) != kOk) return fehler_;
   schwanz_.clear();
   if (Roh(kSchluss) != kOk) return fehler_;
   eintrag_.gepackt += kSchluss.size();

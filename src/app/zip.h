@@ -57,6 +57,8 @@ class ZipSchreiber {
 
   Fehlercode Abgeben();
   Fehlercode Ausgeben(Block block);
+  // Gibt die ältesten laufenden Blöcke aus, bis höchstens bleiben laufen.
+  Fehlercode Warten(std::size_t bleiben);
   Fehlercode EintragBeenden();
   Fehlercode Roh(std::string_view bytes);
 

@@ -162,6 +162,13 @@ std::string Cp437NachUtf8(const Cp437Text& cp437) {
   return aus;
 }
 
+std::size_t Utf8Laenge(std::string_view utf8) {
+  std::size_t n = 0;
+  for (const char c : utf8)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
 std::string Utf8(char32_t u) {
   std::string s;
   if (u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return "?";

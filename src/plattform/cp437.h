@@ -99,3 +99,6 @@ std::string Cp437NachUtf8(const Cp437Text& cp437);
 
 // Ein Unicode-Zeichen als UTF-8.
 std::string Utf8(char32_t u);
+// Die Zahl der Zeichen eines UTF-8-Textes: jedes Byte außer den
+// Folgebytes 10xxxxxx.
+std::size_t Utf8Laenge(std::string_view utf8);

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "plattform/ausgabe.h"
+#include "plattform/cp437.h"
 #include "plattform/darstellung.h"
 #include "plattform/signale.h"
 
@@ -229,9 +230,7 @@ void Terminal::Hinweiszeichnen() {
     std::size_t ende = kHinweis.find(' ', pos);
     if (ende == std::string::npos) ende = kHinweis.size();
     const std::string wort = kHinweis.substr(pos, ende - pos);
-    int laenge = 0;
-    for (const char c : wort)
-      if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++laenge;
+    const int laenge = static_cast<int>(Utf8Laenge(wort));
     if (spalte > 0 && spalte + 1 + laenge > breite) {
       ++zeile;
       spalte = 0;

@@ -1,6 +1,7 @@
 // Die Befehlszeile: was gelesen wird, was als falsch gilt (Status 64 mit
 // dem Aufruftext auf stderr), Hilfe und Version.
 #include "app/befehle.h"
+#include "plattform/cp437.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -159,13 +160,10 @@ TEST(Befehlszeile, HilfeUndVersionAufStdout) {
                            "sichern ZIELORDNER", "--version"})
     EXPECT_NE(text.find(teil), std::string::npos) << teil;
   // Jede Zeile passt in ein Terminal von 80 Spalten (Zeichen in UTF-8).
-  std::size_t zeichen = 0;
-  for (const char c : text) {
-    if (c == '\n') {
-      zeichen = 0;
-    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-      EXPECT_LT(++zeichen, 80u) << text;
-    }
+  for (std::size_t anfang = 0, ende; anfang < text.size(); anfang = ende + 1) {
+    ende = text.find('\n', anfang);
+    if (ende == std::string::npos) ende = text.size();
+    EXPECT_LT(Utf8Laenge(std::string_view(text).substr(anfang, ende - anfang)), 80u) << text.substr(anfang, ende - anfang);
   }
   const befehlstest::Lauf v = Aufrufen({"--version"}, daten.Pfad());
   EXPECT_EQ(v.status, 0);
