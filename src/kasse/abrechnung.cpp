@@ -113,7 +113,7 @@ bool AbrechnungErrechnen(Programm& p, Datum von, Datum bis, Abrechnungslauf* lau
   Abrechnungssummen summen;
   const bool geschrieben = AbrechnungKopf(p, von, bis) && Durchlaeufe(p, von, bis, summen, l);
   BestandWiederherstellen(p.bestand);
-  if (geschrieben && AbrechnungFuss(p, summen.einnahmen, summen.ausgaben)) return true;
+  if (geschrieben && AbrechnungFuss(p, summen)) return true;
   AbrechnungVerwerfen(p);
   return false;
 }

@@ -9,7 +9,6 @@
 #include "ui/programm.h"
 #include "plattform/dateien.h"
 #include "plattform/drucker.h"
-#include "regeln/abrechnungsauswahl.h"
 #include "store/fehler.h"
 #include "plattform/cp437.h"
 #include "ui/zahlformat.h"
@@ -126,11 +125,11 @@ bool AbrechnungZeile(Programm& p, std::int16_t kundennummer, const Artikel& a) {
   return ZeileSchreiben(p, z);
 }
 
-bool AbrechnungFuss(Programm& p, long double einnahmen, long double ausgaben) {
+bool AbrechnungFuss(Programm& p, const Abrechnungssummen& summen) {
   const bool ok = ZeileSchreiben(p, Rahmenzeile("╚", "╩", "╝")) &&
-                  ZeileSchreiben(p, CP437("Gesamteinnahmen: ") + BetragText(einnahmen, 0, 2)) &&
-                  ZeileSchreiben(p, CP437("Gesamtausgaben:  ") + BetragText(ausgaben, 0, 2)) &&
-                  ZeileSchreiben(p, CP437("Gesamtgewinn:    ") + BetragText(Abrechnungssummen{0, einnahmen, ausgaben}.Gewinn(), 0, 2)) &&
+                  ZeileSchreiben(p, CP437("Gesamteinnahmen: ") + BetragText(summen.einnahmen, 0, 2)) &&
+                  ZeileSchreiben(p, CP437("Gesamtausgaben:  ") + BetragText(summen.ausgaben, 0, 2)) &&
+                  ZeileSchreiben(p, CP437("Gesamtgewinn:    ") + BetragText(summen.Gewinn(), 0, 2)) &&
                   ZeileSchreiben(p, {});
   if (!ok) return false;
   if (int code = p.bestand.DateienSchicht().ArbeitsdateiSchliessen())

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "regeln/abrechnungsauswahl.h"
 #include "store/datensatz.h"
 
 struct Programm;
@@ -18,7 +19,7 @@ bool AbrechnungKopf(Programm& p, Datum von, Datum bis);
 // Eine Artikelzeile.
 bool AbrechnungZeile(Programm& p, std::int16_t kundennummer, const Artikel& a);
 // Tabellenende, die drei Summen, die leere letzte Zeile; schließt die Datei.
-bool AbrechnungFuss(Programm& p, long double einnahmen, long double ausgaben);
+bool AbrechnungFuss(Programm& p, const Abrechnungssummen& summen);
 // Meldung auf dem Bildschirm, eine Sekunde Pause, die Datei als ein
 // Druckauftrag; danach wird sie gelöscht (auch wenn der Druck misslang).
 bool AbrechnungDrucken(Programm& p);

@@ -45,7 +45,7 @@ TEST(AbrechnungDruck, OhneVerkaeufeGenauZehnZeilenInCp437MitCrLf) {
   Umgebung u;
   ASSERT_EQ(kOben.size(), 78u);
   ASSERT_TRUE(AbrechnungKopf(u.p, D(1, 7, 2026), D(31, 12, 2026)));
-  ASSERT_TRUE(AbrechnungFuss(u.p, 0, 0));
+  ASSERT_TRUE(AbrechnungFuss(u.p, {}));
   const std::string erwartet = std::string("\r\n") +
                                "Abrechnung vom 1.7.2026 bis zum 31.12.2026\r\n" +
                                kOben + "\r\n" + kKopf + "\r\n" + kMitte + "\r\n" + kUnten + "\r\n" +
@@ -67,7 +67,7 @@ TEST(AbrechnungDruck, EineAlteArbeitsdateiWirdErsetzt) {
   Umgebung u;
   u.ordner.Schreiben("rechen.dat", std::string(5000, 'x') + "\r\n");
   ASSERT_TRUE(AbrechnungKopf(u.p, D(1, 1, 2026), D(2, 1, 2026)));
-  ASSERT_TRUE(AbrechnungFuss(u.p, 0, 0));
+  ASSERT_TRUE(AbrechnungFuss(u.p, {}));
   const std::vector<std::string> zeilen = CrLfZeilen(u.ordner.Lesen("rechen.dat"));
   ASSERT_EQ(zeilen.size(), 10u);
   EXPECT_EQ(zeilen[1], "Abrechnung vom 1.1.2026 bis zum 2.1.2026");
@@ -99,7 +99,7 @@ TEST(AbrechnungDruck, Artikelzeilen) {
     Umgebung u;
     ASSERT_TRUE(AbrechnungKopf(u.p, D(1, 1, 2026), D(31, 12, 2026)));
     ASSERT_TRUE(AbrechnungZeile(u.p, static_cast<std::int16_t>(f.kunde), f.artikel));
-    ASSERT_TRUE(AbrechnungFuss(u.p, 0, 0));
+    ASSERT_TRUE(AbrechnungFuss(u.p, {}));
     const std::vector<std::string> zeilen = CrLfZeilen(u.ordner.Lesen("rechen.dat"));
     ASSERT_EQ(zeilen.size(), 11u);
     EXPECT_EQ(Cp437NachUtf8(Cp437Text::AusBytes(zeilen[5])), f.zeile);
@@ -121,7 +121,7 @@ TEST(AbrechnungDruck, Summen) {
     SCOPED_TRACE(f.name);
     Umgebung u;
     ASSERT_TRUE(AbrechnungKopf(u.p, D(1, 1, 2026), D(31, 12, 2026)));
-    ASSERT_TRUE(AbrechnungFuss(u.p, f.einnahmen, f.ausgaben));
+    ASSERT_TRUE(AbrechnungFuss(u.p, {0, f.einnahmen, f.ausgaben}));
     const std::vector<std::string> zeilen = CrLfZeilen(u.ordner.Lesen("rechen.dat"));
     ASSERT_EQ(zeilen.size(), 10u);
     EXPECT_EQ(zeilen[6], std::string("Gesamteinnahmen: ") + f.e);
@@ -157,7 +157,7 @@ TEST(AbrechnungDruck, WiederholungenSindBegrenzt) {
     g.u.drucker.fehlerAbSchreiben = f.zeilenfehlerAb;
     if (f.lesefehler > 0) g.stoer.Regel({Dateiaufruf::kLesen, kLesefehler, "rechen.dat", 1, f.lesefehler});
     ASSERT_TRUE(AbrechnungKopf(g.p, D(1, 1, 2026), D(31, 12, 2026)));
-    ASSERT_TRUE(AbrechnungFuss(g.p, 1, 2));
+    ASSERT_TRUE(AbrechnungFuss(g.p, {0, 1, 2}));
     EXPECT_EQ(AbrechnungDrucken(g.p), f.gedruckt);
     ASSERT_EQ(g.u.drucker.auftraege.size(), f.gedruckt ? 1u : 0u);
     if (f.gedruckt) {
@@ -185,7 +185,7 @@ TEST(AbrechnungDruck, EinMisslungenesSchreibenWirdWiederholt) {
     ASSERT_TRUE(AbrechnungKopf(g.p, D(1, 1, 2026), D(31, 12, 2026)));
     g.AnfuegenScheitert(1, 1);
     ASSERT_TRUE(AbrechnungZeile(g.p, 1, a));
-    ASSERT_TRUE(AbrechnungFuss(g.p, 2, 1));
+    ASSERT_TRUE(AbrechnungFuss(g.p, {0, 2, 1}));
     const std::vector<std::string> zeilen = CrLfZeilen(g.u.ordner.Lesen("rechen.dat"));
     ASSERT_EQ(zeilen.size(), 11u);
     EXPECT_EQ(Cp437NachUtf8(Cp437Text::AusBytes(zeilen[5])),
@@ -216,7 +216,7 @@ TEST(AbrechnungDruck, AnlegenOderLoeschenUnmoeglichEndetImAbbruch) {
     GestoerteUmgebung g;
     g.stoer.Regel({Dateiaufruf::kLoeschen, kZugriffVerweigert, "rechen.dat", 1, 0});
     ASSERT_TRUE(AbrechnungKopf(g.p, D(1, 1, 2026), D(31, 12, 2026)));
-    ASSERT_TRUE(AbrechnungFuss(g.p, 0, 0));
+    ASSERT_TRUE(AbrechnungFuss(g.p, {}));
     ErwarteAbbruch(kZugriffVerweigert, "AbrechnungDrucken rechen.dat", [&] { AbrechnungDrucken(g.p); });
   }
 }
