@@ -12,11 +12,12 @@
 
 namespace {
 
-long Nummer(Datum d) { return Kalender::TagNummer(d.Tag, d.Monat, d.Jahr); }
+long Nummer(Datum d) { return Kalender::TagNummer(d); }
 
 // Der letzte Tag eines Monats (1 bis 12) eines Jahres.
 Datum Monatsende(int monat, int jahr) {
-  return Kalender::AusTagNummer(Kalender::TagNummer(1, monat % 12 + 1, jahr + monat / 12) - 1);
+  return Datum{static_cast<std::uint8_t>(Kalender::Monatslaenge(monat, jahr)), static_cast<std::uint8_t>(monat),
+               static_cast<std::int16_t>(jahr)};
 }
 
 // Der Montag der Woche eines Tags (1.1.1970 war ein Donnerstag).
@@ -39,17 +40,22 @@ std::vector<Balken> Abschnitte(Raster raster, Datum von, Datum bis) {
   return b;
 }
 
-// Der Balken eines gespeicherten Datums; keiner für Monat 0 oder 13 (und
-// darüber). Ein Tag, den der Monat nicht hat (30.2., Tag 32), zählt als
-// sein letzter Tag; was vor oder hinter den Balken liegt (ein 40.2. im
-// März), zählt zum ersten oder letzten.
-std::optional<std::size_t> BalkenVon(const std::vector<Balken>& balken, Datum d) {
-  if (d.Monat < 1 || d.Monat > 12 || balken.empty()) return std::nullopt;
-  const Datum tag = KalenderDatum(d) ? d : Monatsende(d.Monat, d.Jahr);
-  const long n = Nummer(tag);
-  for (std::size_t i = 0; i < balken.size(); ++i)
-    if (n <= Nummer(balken[i].letzter)) return i;
-  return balken.size() - 1;
+// Die Tagnummern der letzten Tage der Balken, aufsteigend.
+std::vector<long> Enden(const std::vector<Balken>& balken) {
+  std::vector<long> enden;
+  for (const Balken& b : balken) enden.push_back(Nummer(b.letzter));
+  return enden;
+}
+
+// Der Balken eines gespeicherten Datums (enden: die der Balken); keiner
+// für Monat 0 oder 13 (und darüber). Ein Tag, den der Monat nicht hat
+// (30.2., Tag 32), zählt als sein letzter Tag; was vor oder hinter den
+// Balken liegt (ein 40.2. im März), zählt zum ersten oder letzten.
+std::optional<std::size_t> BalkenVon(const std::vector<long>& enden, Datum d) {
+  if (d.Monat < 1 || d.Monat > 12 || enden.empty()) return std::nullopt;
+  const long n = Nummer(KalenderDatum(d) ? d : Monatsende(d.Monat, d.Jahr));
+  const auto i = std::lower_bound(enden.begin(), enden.end(), n);
+  return static_cast<std::size_t>(std::min(i - enden.begin(), static_cast<std::ptrdiff_t>(enden.size()) - 1));
 }
 
 // Die Stufe einer Liegezeit.
@@ -82,6 +88,7 @@ Berichtszahlen BerichtErrechnen(const Bestandsabzug& abzug, Datum von, Datum bis
   z.raster = RasterFuer(von, bis);
   z.umsatz = Abschnitte(z.raster, von, bis);
   z.auszahlungen = Abschnitte(Raster::Monat, von, bis);
+  const std::vector<long> umsatzEnden = Enden(z.umsatz), auszahlungsEnden = Enden(z.auszahlungen);
   const std::size_t kunden = std::min(abzug.kunden.size(), abzug.artikel.size());
 
   // Verkauft: die Posten der Abrechnung in ihrer Folge, so dass jede Summe
@@ -91,15 +98,11 @@ Berichtszahlen BerichtErrechnen(const Bestandsabzug& abzug, Datum von, Datum bis
     const Artikel& a = abzug.artikel[p.kunde][p.artikel];
     z.verkauft.Hinzu(a);
     jeKunde[p.kunde].summen.Hinzu(a);
-    if (const auto i = BalkenVon(z.umsatz, a.vDatum())) {
-      ++z.umsatz[*i].zahl;
-      z.umsatz[*i].betrag += a.vPreis();
-      z.umsatz[*i].zweiter += a.vPreis() - a.ePreis();
-    } else {
-      ++z.umsatzOhne.zahl;
-      z.umsatzOhne.betrag += a.vPreis();
-      z.umsatzOhne.zweiter += a.vPreis() - a.ePreis();
-    }
+    const auto i = BalkenVon(umsatzEnden, a.vDatum());
+    Balken& balken = i ? z.umsatz[*i] : z.umsatzOhne;
+    ++balken.zahl;
+    balken.betrag += a.vPreis();
+    balken.zweiter += a.vPreis() - a.ePreis();
   }
 
   for (std::size_t k = 0; k < kunden; ++k)
@@ -107,25 +110,16 @@ Berichtszahlen BerichtErrechnen(const Bestandsabzug& abzug, Datum von, Datum bis
       if (AusgezahltIn(a, von, bis)) {
         ++z.ausgezahlt;
         z.ausgezahltBetrag += a.ePreis();
-        if (const auto i = BalkenVon(z.auszahlungen, a.zDatum())) {
-          ++z.auszahlungen[*i].zahl;
-          z.auszahlungen[*i].betrag += a.ePreis();
-        } else {
-          ++z.auszahlungenOhne.zahl;
-          z.auszahlungenOhne.betrag += a.ePreis();
-        }
+        const auto i = BalkenVon(auszahlungsEnden, a.zDatum());
+        Balken& balken = i ? z.auszahlungen[*i] : z.auszahlungenOhne;
+        ++balken.zahl;
+        balken.betrag += a.ePreis();
       }
       if (EingegangenIn(a, von, bis)) ++z.eingegangen;
-      if (ImLaden(a, bis)) {
-        ++z.imLaden;
-        z.imLadenWert += a.vPreis();
+      if (z.amEnde.Hinzu(a, bis)) {
         Balken& stufe = z.liegezeit[Liegestufe(Liegetage(a, bis))];
         ++stufe.zahl;
         stufe.betrag += a.vPreis();
-      }
-      if (Offen(a, bis)) {
-        ++z.offen;
-        z.offenBetrag += a.ePreis();
       }
     }
 

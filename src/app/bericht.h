@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "regeln/abrechnungsauswahl.h"
+#include "regeln/artikelstand.h"
 #include "store/bestandsabzug.h"
 #include "store/datensatz.h"
 
@@ -23,13 +24,6 @@ struct Balken {
   long zahl = 0;
   long double betrag = 0;  // Einnahmen, ausgezahlter Betrag, Wert im Laden
   long double zweiter = 0;  // Gewinn (nur im Umsatzbild)
-};
-
-// Verkäufe und Auszahlungen mit einem Datum in Monat 0 oder ab 13: sie
-// gehören in den Zeitraum, aber in keinen Balken.
-struct Ohne {
-  long zahl = 0;
-  long double betrag = 0, zweiter = 0;
 };
 
 struct Kundenumsatz {
@@ -48,15 +42,14 @@ struct Berichtszahlen {
   long ausgezahlt = 0;
   long double ausgezahltBetrag = 0;  // Σ ePreis
   long eingegangen = 0;
-  long imLaden = 0;  // am Ende des Zeitraums
-  long double imLadenWert = 0;  // Σ vPreis
-  long offen = 0;
-  long double offenBetrag = 0;  // Σ ePreis: was der Laden schuldet
+  Ladenstand amEnde;  // im Laden und geschuldet am letzten Tag
   Raster raster = Raster::Monat;
   std::vector<Balken> umsatz;  // Einnahmen und Gewinn je Abschnitt
-  Ohne umsatzOhne;
+  // Verkäufe und Auszahlungen mit einem Datum in Monat 0 oder ab 13: sie
+  // gehören in den Zeitraum, aber in keinen Balken.
+  Balken umsatzOhne;
   std::vector<Balken> auszahlungen;  // je Monat
-  Ohne auszahlungenOhne;
+  Balken auszahlungenOhne;
   Balken liegezeit[kLiegestufen];  // Zahl und Σ vPreis je Stufe
   std::vector<Kundenumsatz> beste;  // höchstens zehn
 };

@@ -90,14 +90,14 @@ void Summen(std::string& s, const Berichtszahlen& z) {
   s += "<tr><th>eingegangen</th>" + ZahlZelle(Zahl(z.eingegangen) + " Artikel") + "</tr>\n";
   s += "</table>\n<h2>Am " + bis + "</h2>\n<table>\n";
   s += "<tr><th>im Laden (Σ Verkaufspreis)</th>" +
-       ZahlZelle(Zahl(z.imLaden) + " Artikel, " + Betrag(z.imLadenWert) + " DM") + "</tr>\n";
+       ZahlZelle(Zahl(z.amEnde.imLaden) + " Artikel, " + Betrag(z.amEnde.imLadenWert) + " DM") + "</tr>\n";
   s += "<tr><th>offen, den Kunden geschuldet (Σ Einkaufspreis)</th>" +
-       ZahlZelle(Zahl(z.offen) + " Artikel, " + Betrag(z.offenBetrag) + " DM") + "</tr>\n";
+       ZahlZelle(Zahl(z.amEnde.offen) + " Artikel, " + Betrag(z.amEnde.offenBetrag) + " DM") + "</tr>\n";
   s += "</table></div>\n";
 }
 
 // Die Zeile unter einem Bild für die Daten mit Monat 0 oder ab 13.
-std::string OhneHinweis(const Ohne& o, const char* was) {
+std::string OhneHinweis(const Balken& o, const char* was) {
   if (o.zahl == 0) return "";
   return "<p class=\"hinweis\">Ohne Balken: " + Zahl(o.zahl) + " Artikel mit einem " + was +
          " in Monat 0 oder ab 13, " + Betrag(o.betrag) + " DM.</p>\n";

@@ -26,19 +26,10 @@ Fehlercode KontenAusfuhr(const Bestandsabzug& abzug, Datum stichtag, Tabellenzie
     return code;
   std::vector<Tabellenzelle> zeile(10);
   for (std::size_t k = 0; k < abzug.kunden.size(); ++k) {
-    long imLaden = 0, offen = 0;
-    long double wert = 0, betrag = 0;
+    Ladenstand stand;
     Datum verkauf, auszahlung, eingang;
     for (const Artikel& a : k < abzug.artikel.size() ? abzug.artikel[k] : kKeine) {
-      if (ImLaden(a, stichtag)) {
-        ++imLaden;
-        wert += a.vPreis();
-        Fruehestes(eingang, a.eDatum());
-      }
-      if (Offen(a, stichtag)) {
-        ++offen;
-        betrag += a.ePreis();
-      }
+      if (stand.Hinzu(a, stichtag)) Fruehestes(eingang, a.eDatum());
       Spaetestes(verkauf, a.vDatum(), stichtag);
       Spaetestes(auszahlung, a.zDatum(), stichtag);
     }
@@ -46,10 +37,10 @@ Fehlercode KontenAusfuhr(const Bestandsabzug& abzug, Datum stichtag, Tabellenzie
     zeile[0] = Tabellenzelle::AusZahl(kunde.Kundennummer());
     zeile[1] = Tabellenzelle::AusCp437(kunde.Name());
     zeile[2] = Tabellenzelle::AusCp437(kunde.Vorname());
-    zeile[3] = Tabellenzelle::AusZahl(imLaden);
-    zeile[4] = Tabellenzelle::AusBetrag(wert);
-    zeile[5] = Tabellenzelle::AusZahl(offen);
-    zeile[6] = Tabellenzelle::AusBetrag(betrag);
+    zeile[3] = Tabellenzelle::AusZahl(stand.imLaden);
+    zeile[4] = Tabellenzelle::AusBetrag(stand.imLadenWert);
+    zeile[5] = Tabellenzelle::AusZahl(stand.offen);
+    zeile[6] = Tabellenzelle::AusBetrag(stand.offenBetrag);
     zeile[7] = Tabellenzelle::AusDatum(verkauf);
     zeile[8] = Tabellenzelle::AusDatum(auszahlung);
     zeile[9] = Tabellenzelle::AusDatum(eingang);

@@ -10,12 +10,12 @@ namespace {
 
 bool Schaltjahr(int jahr) { return (jahr % 4 == 0 && jahr % 100 != 0) || jahr % 400 == 0; }
 
-int Monatslaenge(int monat, int jahr) {
+}  // namespace
+
+int Kalender::Monatslaenge(int monat, int jahr) {
   static constexpr int kTage[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return (monat == 2 && Schaltjahr(jahr)) ? 29 : kTage[monat - 1];
 }
-
-}  // namespace
 
 std::time_t UhrLesen() { return std::time(nullptr); }
 

@@ -47,6 +47,9 @@ class Kalender {
   static bool DatumGueltig(int tag, int monat, int jahr);
   // Tage seit dem 1.1.1970 (proleptisch gregorianisch).
   static long TagNummer(int tag, int monat, int jahr);
+  static long TagNummer(Datum d) { return TagNummer(d.Tag, d.Monat, d.Jahr); }
+  // Die Tage des Monats (1 bis 12) im Jahr.
+  static int Monatslaenge(int monat, int jahr);
   static Datum AusTagNummer(long n);
 
  private:

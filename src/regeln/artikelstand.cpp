@@ -33,14 +33,22 @@ bool AusgezahltIn(const Artikel& a, Datum von, Datum bis) { return Zwischen(a.zD
 bool EingegangenIn(const Artikel& a, Datum von, Datum bis) { return Zwischen(a.eDatum(), von, bis); }
 
 bool KalenderDatum(Datum d) {
-  if (d.Monat < 1 || d.Monat > 12 || d.Tag < 1) return false;
-  // Ein Tag über der Monatslänge landet im nächsten Monat und kommt so
-  // nicht unverändert zurück.
-  return Kalender::AusTagNummer(Kalender::TagNummer(d.Tag, d.Monat, d.Jahr)) == d;
+  return d.Monat >= 1 && d.Monat <= 12 && d.Tag >= 1 && d.Tag <= Kalender::Monatslaenge(d.Monat, d.Jahr);
 }
 
 std::optional<long> Liegetage(const Artikel& a, Datum tag) {
   const Datum e = a.eDatum();
   if (!KalenderDatum(e) || !KalenderDatum(tag)) return std::nullopt;
-  return Kalender::TagNummer(tag.Tag, tag.Monat, tag.Jahr) - Kalender::TagNummer(e.Tag, e.Monat, e.Jahr);
+  return Kalender::TagNummer(tag) - Kalender::TagNummer(e);
+}
+
+bool Ladenstand::Hinzu(const Artikel& a, Datum tag) {
+  if (Offen(a, tag)) {
+    ++offen;
+    offenBetrag += a.ePreis();
+  }
+  if (!ImLaden(a, tag)) return false;
+  ++imLaden;
+  imLadenWert += a.vPreis();
+  return true;
 }

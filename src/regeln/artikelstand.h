@@ -32,3 +32,13 @@ bool KalenderDatum(Datum d);
 // nicht gesetzt ist oder einer der beiden Tage kein Kalenderdatum ist.
 // Gemeint für einen Artikel im Laden (dann nie negativ).
 std::optional<long> Liegetage(const Artikel& a, Datum tag);
+
+// Was an einem Tag im Laden liegt und was der Laden schuldet.
+struct Ladenstand {
+  long imLaden = 0;
+  long double imLadenWert = 0;  // Σ vPreis
+  long offen = 0;
+  long double offenBetrag = 0;  // Σ ePreis
+  // Zählt den Artikel am Tag mit; true: er liegt im Laden.
+  bool Hinzu(const Artikel& a, Datum tag);
+};

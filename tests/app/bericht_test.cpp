@@ -49,7 +49,7 @@ Bestandsabzug Lesen(const std::filesystem::path& ordner) {
 
 // Σ der Balken und des Hinweises: Zahl und Pfennige.
 template <class Feld>
-std::pair<long, long long> Aufsummiert(const std::vector<Balken>& balken, const Ohne& ohne, Feld feld) {
+std::pair<long, long long> Aufsummiert(const std::vector<Balken>& balken, const Balken& ohne, Feld feld) {
   long zahl = ohne.zahl;
   long double summe = feld(ohne.betrag, ohne.zweiter);
   for (const Balken& b : balken) {
@@ -164,8 +164,8 @@ TEST(Bericht, SummenWieDieGedruckteAbrechnungUndDieAusfuhr) {
     long liegend = 0;
     long double wert = 0;
     for (const Balken& b : z.liegezeit) liegend += b.zahl, wert += b.betrag;
-    EXPECT_EQ(liegend, z.imLaden);
-    EXPECT_EQ(Pf(wert), Pf(z.imLadenWert));
+    EXPECT_EQ(liegend, z.amEnde.imLaden);
+    EXPECT_EQ(Pf(wert), Pf(z.amEnde.imLadenWert));
 
     // Die Seite nennt die gedruckten Summen in deutscher Form.
     const befehlstest::Lauf seite =
@@ -248,7 +248,7 @@ TEST(Bericht, DatenOhneKalendertagImBalkenIhresMonatsOderImHinweis) {
   EXPECT_EQ(z.ausgezahlt, 2);
   // Der Tisch ist mit dem Eingang am 30.2. im Laden, seine Liegezeit
   // unbekannt; ebenso nichts anderes.
-  EXPECT_EQ(z.imLaden, 1);
+  EXPECT_EQ(z.amEnde.imLaden, 1);
   EXPECT_EQ(z.liegezeit[kLiegestufen - 1].zahl, 1);
 
   const std::string seite = BerichtHtml(abzug, z);
