@@ -2,6 +2,7 @@
 // Archiv schreiben, Fehler als eine Zeile melden.
 #include "app/befehle.h"
 
+#include <optional>
 #include <string_view>
 
 #include "app/befehlsfehler.h"
@@ -62,6 +63,22 @@ bool XlsxName(std::string_view name) {
   return name.size() > kEndung.size() && GleichOhneGross(name.substr(name.size() - kEndung.size()), kEndung);
 }
 
+// -o DATEI an der Stelle i (i rückt auf den Namen); ein Fehler oder nichts.
+std::optional<Befehl> AusgabeLesen(const std::vector<std::string>& a, std::size_t& i, Befehl& b) {
+  if (b.inDatei) return Falsch("-o ist doppelt angegeben.");
+  if (i + 1 >= a.size() || a[i + 1].empty()) return Falsch("nach -o fehlt der Dateiname.");
+  b.inDatei = true;
+  b.ausgabe = a[++i];
+  return std::nullopt;
+}
+
+// Ein Tag, den es im Kalender gibt; ein Fehler oder nichts.
+std::optional<Befehl> KalendertagLesen(const std::string& text, Datum& d) {
+  if (!DatumLesen(text, d)) return Falsch("„" + text + "“ ist kein gültiges Datum (T.M.JJJJ).");
+  if (!KalenderDatum(d)) return Falsch("„" + text + "“ ist kein Tag des Kalenders.");
+  return std::nullopt;
+}
+
 // export ART [VON BIS | STICHTAG] [-o DATEI] [--format csv|xlsx]
 // [--ab TAGE], die Optionen an beliebiger Stelle. --format gilt vor dem
 // Namen nach -o.
@@ -76,10 +93,7 @@ Befehl ExportLesen(const std::vector<std::string>& a) {
       format = a[++i];
       if (format != "csv" && format != "xlsx") return Falsch("unbekanntes Format „" + format + "“ (csv oder xlsx).");
     } else if (a[i] == "-o") {
-      if (b.inDatei) return Falsch("-o ist doppelt angegeben.");
-      if (i + 1 >= a.size() || a[i + 1].empty()) return Falsch("nach -o fehlt der Dateiname.");
-      b.inDatei = true;
-      b.ausgabe = a[++i];
+      if (auto falsch = AusgabeLesen(a, i, b)) return *falsch;
     } else if (a[i] == "--ab") {
       if (b.ab) return Falsch("--ab ist doppelt angegeben.");
       if (i + 1 >= a.size()) return Falsch("nach --ab fehlt die Zahl der Tage.");
@@ -101,8 +115,7 @@ Befehl ExportLesen(const std::vector<std::string>& a) {
     // Der Stichtag: ein Datum, das es im Kalender gibt; ohne ihn heute.
     if (werte.size() == 2) {
       Datum d;
-      if (!DatumLesen(werte[1], d)) return Falsch("„" + werte[1] + "“ ist kein gültiges Datum (T.M.JJJJ).");
-      if (!KalenderDatum(d)) return Falsch("„" + werte[1] + "“ ist kein Tag des Kalenders.");
+      if (auto falsch = KalendertagLesen(werte[1], d)) return *falsch;
       b.stichtag = d;
     }
   } else {
@@ -133,10 +146,7 @@ Befehl BerichtLesen(const std::vector<std::string>& a) {
   std::vector<std::string> werte;
   for (std::size_t i = 1; i < a.size(); ++i) {
     if (a[i] == "-o") {
-      if (b.inDatei) return Falsch("-o ist doppelt angegeben.");
-      if (i + 1 >= a.size() || a[i + 1].empty()) return Falsch("nach -o fehlt der Dateiname.");
-      b.inDatei = true;
-      b.ausgabe = a[++i];
+      if (auto falsch = AusgabeLesen(a, i, b)) return *falsch;
     } else if (a[i] == "--format" || a[i].rfind("--format=", 0) == 0) {
       return Falsch("bericht schreibt nur HTML und nimmt kein --format.");
     } else if (a[i].size() > 1 && a[i][0] == '-') {
@@ -146,11 +156,8 @@ Befehl BerichtLesen(const std::vector<std::string>& a) {
     }
   }
   if (werte.size() != 2) return Falsch("bericht braucht VON und BIS.");
-  Datum* tage[] = {&b.von, &b.bis};
-  for (std::size_t i = 0; i < 2; ++i) {
-    if (!DatumLesen(werte[i], *tage[i])) return Falsch("„" + werte[i] + "“ ist kein gültiges Datum (T.M.JJJJ).");
-    if (!KalenderDatum(*tage[i])) return Falsch("„" + werte[i] + "“ ist kein Tag des Kalenders.");
-  }
+  if (auto falsch = KalendertagLesen(werte[0], b.von)) return *falsch;
+  if (auto falsch = KalendertagLesen(werte[1], b.bis)) return *falsch;
   if (!ZeitraumGueltig(b.von, b.bis)) return Falsch("Der angegebene Zeitraum ist ungültig.");
   return b;
 }
