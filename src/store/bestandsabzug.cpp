@@ -124,10 +124,12 @@ int BestandAbziehen(Dateien& daten, Bestandsabzug& abzug, Artikelsaetze saetze) 
 int GanzLesen(Dateien& daten, const Wartevorgaben& warten, const std::function<int()>& lesen,
               bool& ordnerfehler) {
   ordnerfehler = false;
-  const std::function<std::int64_t()> uhr = warten.uhrMs ? warten.uhrMs : [] {
-    return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                         std::chrono::steady_clock::now().time_since_epoch())
-                                         .count());
+  // Ab jetzt gemessen und abgerundet: so ist die Frist nie kürzer als
+  // verlangt (zwei abgerundete Zeitpunkte könnten fast 1 ms zu früh aufgeben).
+  const auto basis = std::chrono::steady_clock::now();
+  const std::function<std::int64_t()> uhr = warten.uhrMs ? warten.uhrMs : [basis] {
+    return static_cast<std::int64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - basis).count());
   };
   const std::int64_t anfang = uhr();
   bool hingewiesen = false;
