@@ -1,6 +1,7 @@
 // Die Übersicht als eine HTML-Seite: Summen, Stand am letzten Tag, drei
 // Balkenbilder mit ihren Tabellen darunter und die zehn besten Kunden;
 // alles in einer Datei, gedruckt auf A4 hochkant.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,63 +104,67 @@ std::string OhneHinweis(const Balken& o, const char* was) {
          " in Monat 0 oder ab 13, " + Betrag(o.betrag) + " DM.</p>\n";
 }
 
+// Die Daten ohne Balken eines Bilds: die Artikel und wonach sie keinen
+// haben.
+struct OhneBalken {
+  const Balken& balken;
+  const char* was;  // "Verkaufsdatum", "Auszahlungsdatum"
+};
+
+// Ein Bild und die Tabelle seiner Zahlen darunter, als ein Block: je Balken
+// sein Name, die Zahl der Artikel und sein Betrag, mit zwei Reihen auch
+// der zweite; dazu die Daten ohne Balken als Hinweis und letzte Zeile.
+// reihen: Name und Farbe, ihre Werte kommen aus den Balken.
+void Bildblock(std::string& s, const std::string& titel, const std::vector<Balken>& balken,
+               const std::vector<std::string>& achse, const std::vector<std::string>& namen,
+               std::vector<Reihe> reihen, std::initializer_list<const char*> kopf,
+               const std::optional<OhneBalken>& ohne = std::nullopt) {
+  const bool zwei = reihen.size() > 1;
+  for (const Balken& b : balken) {
+    reihen[0].werte.push_back(b.betrag);
+    if (zwei) reihen[1].werte.push_back(b.zweiter);
+  }
+  s += "<div class=\"block\"><h2>" + HtmlMaskiert(titel) + " (DM)</h2>\n" + BalkenSvg(titel, achse, reihen);
+  if (ohne) s += OhneHinweis(ohne->balken, ohne->was);
+  const auto zeile = [&](const std::string& name, const Balken& b) {
+    std::string z = "<tr>" + Zelle(name) + ZahlZelle(Zahl(b.zahl)) + ZahlZelle(Betrag(b.betrag));
+    if (zwei) z += ZahlZelle(Betrag(b.zweiter));
+    return z + "</tr>\n";
+  };
+  std::vector<std::string> zeilen;
+  for (std::size_t i = 0; i < balken.size(); ++i) zeilen.push_back(zeile(namen[i], balken[i]));
+  if (ohne && ohne->balken.zahl > 0) zeilen.push_back(zeile("ohne Balken (Monat 0 oder ab 13)", ohne->balken));
+  s += Zahlentabelle(Kopf(kopf), zeilen) + "</div>\n";
+}
+
 void Umsatzbild(std::string& s, const Berichtszahlen& z) {
-  const std::string titel = std::string("Einnahmen und Gewinn je ") + RasterName(z.raster);
-  std::vector<std::string> achse;
-  Reihe einnahmen{"Einnahmen", kBlau, {}}, gewinn{"Gewinn", kGruen, {}};
+  std::vector<std::string> achse, namen;
   for (const Balken& b : z.umsatz) {
     achse.push_back(Achsenname(z.raster, b));
-    einnahmen.werte.push_back(b.betrag);
-    gewinn.werte.push_back(b.zweiter);
+    namen.push_back(Abschnittsname(z.raster, b));
   }
-  s += "<div class=\"block\"><h2>" + HtmlMaskiert(titel) + " (DM)</h2>\n" + BalkenSvg(titel, achse, {einnahmen, gewinn});
-  s += OhneHinweis(z.umsatzOhne, "Verkaufsdatum");
-  std::vector<std::string> zeilen;
-  for (const Balken& b : z.umsatz)
-    zeilen.push_back("<tr>" + Zelle(Abschnittsname(z.raster, b)) + ZahlZelle(Zahl(b.zahl)) +
-                     ZahlZelle(Betrag(b.betrag)) + ZahlZelle(Betrag(b.zweiter)) + "</tr>\n");
-  if (z.umsatzOhne.zahl > 0)
-    zeilen.push_back("<tr>" + Zelle("ohne Balken (Monat 0 oder ab 13)") + ZahlZelle(Zahl(z.umsatzOhne.zahl)) +
-                     ZahlZelle(Betrag(z.umsatzOhne.betrag)) + ZahlZelle(Betrag(z.umsatzOhne.zweiter)) + "</tr>\n");
-  s += Zahlentabelle(Kopf({z.raster == Raster::Woche ? "Woche" : RasterName(z.raster), "Artikel", "Einnahmen (DM)",
-                           "Gewinn (DM)"}),
-                     zeilen) +
-       "</div>\n";
+  Bildblock(s, std::string("Einnahmen und Gewinn je ") + RasterName(z.raster), z.umsatz, achse, namen,
+            {{"Einnahmen", kBlau, {}}, {"Gewinn", kGruen, {}}},
+            {z.raster == Raster::Woche ? "Woche" : RasterName(z.raster), "Artikel", "Einnahmen (DM)", "Gewinn (DM)"},
+            OhneBalken{z.umsatzOhne, "Verkaufsdatum"});
 }
 
 void Auszahlungsbild(std::string& s, const Berichtszahlen& z) {
-  std::vector<std::string> achse;
-  Reihe betrag{"ausgezahlt", kOrange, {}};
+  std::vector<std::string> achse, namen;
   for (const Balken& b : z.auszahlungen) {
     achse.push_back(Achsenname(Raster::Monat, b));
-    betrag.werte.push_back(b.betrag);
+    namen.push_back(Abschnittsname(Raster::Monat, b));
   }
-  s += "<div class=\"block\"><h2>Auszahlungen je Monat (DM)</h2>\n" +
-       BalkenSvg("Auszahlungen je Monat", achse, {betrag});
-  s += OhneHinweis(z.auszahlungenOhne, "Auszahlungsdatum");
-  std::vector<std::string> zeilen;
-  for (const Balken& b : z.auszahlungen)
-    zeilen.push_back("<tr>" + Zelle(Abschnittsname(Raster::Monat, b)) + ZahlZelle(Zahl(b.zahl)) +
-                     ZahlZelle(Betrag(b.betrag)) + "</tr>\n");
-  if (z.auszahlungenOhne.zahl > 0)
-    zeilen.push_back("<tr>" + Zelle("ohne Balken (Monat 0 oder ab 13)") + ZahlZelle(Zahl(z.auszahlungenOhne.zahl)) +
-                     ZahlZelle(Betrag(z.auszahlungenOhne.betrag)) + "</tr>\n");
-  s += Zahlentabelle(Kopf({"Monat", "Artikel", "ausgezahlt (DM)"}), zeilen) + "</div>\n";
+  Bildblock(s, "Auszahlungen je Monat", z.auszahlungen, achse, namen, {{"ausgezahlt", kOrange, {}}},
+            {"Monat", "Artikel", "ausgezahlt (DM)"}, OhneBalken{z.auszahlungenOhne, "Auszahlungsdatum"});
 }
 
 void Liegezeitbild(std::string& s, const Berichtszahlen& z) {
-  static const char* const kStufen[kLiegestufen] = {"0–30 Tage",    "31–90 Tage",      "91–180 Tage",
-                                                     "181–365 Tage", "über 365 Tage", "unbekannt"};
-  const std::string titel = "Liegezeit der Artikel im Laden am " + CsvDatum(z.bis);
-  std::vector<std::string> achse(kStufen, kStufen + kLiegestufen);
-  Reihe wert{"Wert (Σ Verkaufspreis)", kBlau, {}};
-  for (const Balken& b : z.liegezeit) wert.werte.push_back(b.betrag);
-  s += "<div class=\"block\"><h2>" + HtmlMaskiert(titel) + " (DM)</h2>\n" + BalkenSvg(titel, achse, {wert});
-  s += "<table>\n" + Kopf({"Liegezeit", "Artikel", "Wert (DM)"});
-  for (std::size_t i = 0; i < kLiegestufen; ++i)
-    s += "<tr>" + Zelle(kStufen[i]) + ZahlZelle(Zahl(z.liegezeit[i].zahl)) +
-         ZahlZelle(Betrag(z.liegezeit[i].betrag)) + "</tr>\n";
-  s += "</table></div>\n";
+  const std::vector<std::string> stufen = {"0–30 Tage",    "31–90 Tage",    "91–180 Tage",
+                                           "181–365 Tage", "über 365 Tage", "unbekannt"};
+  Bildblock(s, "Liegezeit der Artikel im Laden am " + CsvDatum(z.bis),
+            std::vector<Balken>(z.liegezeit, z.liegezeit + kLiegestufen), stufen, stufen,
+            {{"Wert (Σ Verkaufspreis)", kBlau, {}}}, {"Liegezeit", "Artikel", "Wert (DM)"});
 }
 
 void BesteKunden(std::string& s, const Bestandsabzug& abzug, const Berichtszahlen& z) {
