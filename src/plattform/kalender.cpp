@@ -39,9 +39,11 @@ Datum Kalender::DatumAm(std::time_t zeit) {
 }
 
 bool Kalender::DatumGueltig(int tag, int monat, int jahr) {
-  if (jahr < 1980 || jahr > 2099) return false;
-  if (monat < 1 || monat > 12) return false;
-  return tag >= 1 && tag <= Monatslaenge(monat, jahr);
+  return jahr >= 1980 && jahr <= 2099 && ImKalender(tag, monat, jahr);
+}
+
+bool Kalender::ImKalender(int tag, int monat, int jahr) {
+  return monat >= 1 && monat <= 12 && tag >= 1 && tag <= Monatslaenge(monat, jahr);
 }
 
 // Tage seit dem 1.1.1970 im proleptisch gregorianischen Kalender; das Jahr

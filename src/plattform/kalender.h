@@ -45,6 +45,9 @@ class Kalender {
   // Das Datum eines Zeitpunkts der Uhr in Ortszeit.
   static Datum DatumAm(std::time_t zeit);
   static bool DatumGueltig(int tag, int monat, int jahr);
+  // Ob es den Tag im gregorianischen Kalender gibt: Monat 1 bis 12, Tag 1
+  // bis zur Länge des Monats, in jedem Jahr.
+  static bool ImKalender(int tag, int monat, int jahr);
   // Tage seit dem 1.1.1970 (proleptisch gregorianisch).
   static long TagNummer(int tag, int monat, int jahr);
   static long TagNummer(Datum d) { return TagNummer(d.Tag, d.Monat, d.Jahr); }

@@ -19,7 +19,7 @@ bool Zwischen(Datum d, Datum von, Datum bis) {
 
 bool ImLaden(const Artikel& a, Datum tag) {
   const Datum e = a.eDatum();
-  return !BisZum(a.vDatum(), tag) && (!e.Gesetzt() || Tageszahl(e) <= Tageszahl(tag));
+  return !BisZum(a.vDatum(), tag) && (!e.Gesetzt() || BisZum(e, tag));
 }
 
 bool Offen(const Artikel& a, Datum tag) { return BisZum(a.vDatum(), tag) && !BisZum(a.zDatum(), tag); }
@@ -32,9 +32,7 @@ bool AusgezahltIn(const Artikel& a, Datum von, Datum bis) { return Zwischen(a.zD
 
 bool EingegangenIn(const Artikel& a, Datum von, Datum bis) { return Zwischen(a.eDatum(), von, bis); }
 
-bool KalenderDatum(Datum d) {
-  return d.Monat >= 1 && d.Monat <= 12 && d.Tag >= 1 && d.Tag <= Kalender::Monatslaenge(d.Monat, d.Jahr);
-}
+bool KalenderDatum(Datum d) { return Kalender::ImKalender(d.Tag, d.Monat, d.Jahr); }
 
 std::optional<long> Liegetage(const Artikel& a, Datum tag) {
   const Datum e = a.eDatum();
